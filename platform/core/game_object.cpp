@@ -1,0 +1,117 @@
+// Scene objects: active state, hierarchy and transform.
+#include "platform/game_object.h"
+
+#include <algorithm>
+
+namespace wp {
+
+GameObject::GameObject(Engine& engine, Scene* scene, std::string objectName)
+    : name(std::move(objectName)), engine_(&engine), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_)
+            return false;
+    return !destroyed_;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active)
+        return;
+    active_ = active;
+    refreshTree();
+}
+
+void GameObject::refreshTree() {
+    // Hooks may change the tree while it is walked: take the components and children first.
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        engine_->refresh(*components_[i]);
+    std::vector<GameObject*> children = children_;
+    for (GameObject* child : children)
+        if (child->parent_ == this)
+            child->refreshTree();
+}
+
+GameObject* GameObject::findChild(std::string_view childName) const {
+    for (GameObject* c : children_)
+        if (c->name == childName)
+            return c;
+    return nullptr;
+}
+
+bool GameObject::isAncestorOf(const GameObject& other) const {
+    for (const GameObject* o = other.parent_; o; o = o->parent_)
+        if (o == this)
+            return true;
+    return false;
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this || (parent && isAncestorOf(*parent)))
+        return;
+    Vec3 worldPosition = position();
+    Quat worldRotation = rotation();
+    Vec3 worldScale = lossyScale();
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else if (scene_)
+        scene_->removeRoot(*this);
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else if (scene_)
+        scene_->addRoot(*this);
+    if (keepWorld) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y, worldScale.z / parentScale.z};
+    }
+    if (scene_ && scene_->activated())
+        refreshTree();
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        s = s * o->localScale;
+    return s;
+}
+
+Vec3 GameObject::transformPoint(Vec3 local) const {
+    return position() + rotation() * (local * lossyScale());
+}
+
+Vec3 GameObject::position() const {
+    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+}
+
+void GameObject::setPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    Vec3 s = parent_->lossyScale();
+    Vec3 local = parent_->rotation().inverse() * (world - parent_->position());
+    localPosition = {local.x / s.x, local.y / s.y, local.z / s.z};
+}
+
+Quat GameObject::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void GameObject::setRotation(Quat world) {
+    localRotation = parent_ ? parent_->rotation().inverse() * world : world;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    component->object_ = this;
+    Component& c = *component;
+    components_.push_back(std::move(component));
+    if (scene_ && scene_->activated())
+        engine_->refresh(c);
+}
+
+} // namespace wp

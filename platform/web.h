@@ -1,0 +1,79 @@
+// Web requests: GET transfers of http://, https:// and file:// URLs, run by one client that the
+// engine polls once per frame, so the main thread never waits on the network.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wp {
+
+// One transfer. Its fields are filled in when it is done and do not change afterwards.
+class WebRequest {
+public:
+    [[nodiscard]] const std::string& url() const { return address; }
+    // True once the transfer has ended, well or not.
+    [[nodiscard]] bool isDone() const { return done; }
+    // Empty on success; otherwise what went wrong: "HTTP/1.1 404 Not Found" for an HTTP status of
+    // 400 or above, or the transfer's own text ("Failed to connect to ...", "Operation timed out
+    // after ...", "Couldn't open file ...").
+    [[nodiscard]] const std::string& error() const { return failure; }
+    // The response body as received (also on an HTTP error status), as text or as bytes.
+    [[nodiscard]] const std::string& text() const { return body; }
+    [[nodiscard]] std::span<const std::uint8_t> bytes() const {
+        return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
+    }
+    // The HTTP status of the last response (after redirects); 0 for file:// and when no response came.
+    [[nodiscard]] long status() const { return httpStatus; }
+
+private:
+    friend class WebClient;
+    explicit WebRequest(std::string url) : address(std::move(url)) {}
+
+    std::string address;
+    bool done = false;
+    std::string failure;
+    std::string body;
+    long httpStatus = 0;
+};
+
+// Owns the transfers in flight. get() starts one; poll() advances all of them without blocking
+// and completes those that have ended. Redirects are followed (at most 5, http and https only).
+// Destroying the client ends its transfers in flight with an error.
+class WebClient {
+public:
+    // Longest time one transfer may take from start to end; usually 30 s.
+    static constexpr std::chrono::milliseconds defaultTimeout{30'000};
+
+    WebClient();
+    ~WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // Starts a GET of `url`; it makes progress in later poll() calls. Every URL is recorded.
+    std::shared_ptr<WebRequest> get(std::string url);
+    // Runs the transfers as far as they can go now and completes the finished ones. Never blocks.
+    void poll();
+    // Number of transfers started and not yet done.
+    [[nodiscard]] std::size_t inFlight() const;
+
+    // The timeout of transfers started from now on.
+    void setTimeout(std::chrono::milliseconds timeout);
+
+    // Every URL given to get(), in order.
+    [[nodiscard]] const std::vector<std::string>& requestedUrls() const;
+    // The URLs given to get() since the last call of takeNewUrls().
+    [[nodiscard]] std::vector<std::string> takeNewUrls();
+
+private:
+    struct Impl;
+    static void complete(WebRequest& request, long status, std::string error, std::string body);
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace wp

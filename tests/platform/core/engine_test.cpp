@@ -1,0 +1,384 @@
+// The engine's semantics that the game relies on: hook order, clocks, delayed calls, routines,
+// object lifetime and scene loading.
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wp {
+namespace {
+
+std::vector<std::string> events;
+
+class Probe : public Component {
+    WP_COMPONENT(Probe)
+public:
+    std::string label = "probe";
+    int frames = 0;
+    int steps = 0;
+    void awake() override { events.push_back(label + ".awake"); }
+    void onEnable() override { events.push_back(label + ".enable"); }
+    void start() override { events.push_back(label + ".start"); }
+    void onDisable() override { events.push_back(label + ".disable"); }
+    void onDestroy() override { events.push_back(label + ".destroy"); }
+    void update() { ++frames; }
+    void fixedUpdate() { ++steps; }
+    void Ping() { events.push_back(label + ".Ping"); }
+    void Count(int n) { events.push_back(label + ".Count" + std::to_string(n)); }
+    Routine waitThenLog(float seconds) {
+        co_await WaitSeconds{seconds};
+        events.push_back(label + ".waited");
+    }
+};
+const ClassInfo Probe::info{"Probe", {WP_OP(Ping), WP_OP(Count)}, {WP_FIELD(label), WP_FIELD(frames)}};
+
+// A component whose start hook builds more of the scene.
+class Spawner : public Component {
+    WP_COMPONENT(Spawner)
+public:
+    void awake() override {
+        // Activating an inactive sibling during the creation step wakes it at once.
+        if (GameObject* hidden = engine().loadedScenes().back()->roots().back(); !hidden->activeSelf())
+            hidden->setActive(true);
+    }
+};
+const ClassInfo Spawner::info{"Spawner", {}, {}};
+
+// Holds references into and out of its own tree.
+class Holder : public Component {
+    WP_COMPONENT(Holder)
+public:
+    Ref<GameObject> inner;
+    Ref<GameObject> outer;
+};
+const ClassInfo Holder::info{"Holder", {}, {WP_FIELD(inner), WP_FIELD(outer)}};
+
+constexpr float frame = 1.0f / 60.0f;
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events.clear();
+        log::clear();
+        log::setEcho(false);
+    }
+    test::TempDir dir;
+    Engine engine{{.dataDir = dir.path()}};
+
+    Probe& probe(Scene& scene, const std::string& label, GameObject* parent = nullptr) {
+        Probe& p = scene.create(label, parent).addComponent<Probe>();
+        p.label = label;
+        return p;
+    }
+};
+
+TEST_F(EngineTest, SceneWakesAndEnablesEverythingBeforeAnythingStarts) {
+    engine.registerScene("first", [&](Scene& s) {
+        probe(s, "a");
+        GameObject& b = probe(s, "b").gameObject();
+        probe(s, "c", &b);
+        GameObject& hidden = probe(s, "hidden").gameObject();
+        hidden.setActive(false);
+    });
+    engine.start();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "c.awake", "c.enable"}));
+    events.clear();
+    engine.tick(frame);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.start", "b.start", "c.start"}));
+}
+
+TEST_F(EngineTest, InactiveObjectsGetNoFramesAndActivationCallsEnableAndDisable) {
+    Probe* p = nullptr;
+    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine.start();
+    engine.tick(frame);
+    engine.tick(frame);
+    EXPECT_EQ(p->frames, 2);
+    events.clear();
+    p->gameObject().setActive(false);
+    engine.tick(frame);
+    EXPECT_EQ(p->frames, 2);
+    p->gameObject().setActive(true);
+    engine.tick(frame);
+    EXPECT_EQ(p->frames, 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"p.disable", "p.enable"})); // started only once
+}
+
+TEST_F(EngineTest, DeactivatingAParentStopsTheWholeSubtree) {
+    Probe* child = nullptr;
+    engine.registerScene("first", [&](Scene& s) {
+        GameObject& parent = s.create("parent");
+        child = &probe(s, "child", &parent);
+    });
+    engine.start();
+    engine.tick(frame);
+    child->gameObject().parent()->setActive(false);
+    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    EXPECT_TRUE(child->gameObject().activeSelf());
+    engine.tick(frame);
+    EXPECT_EQ(child->frames, 1);
+}
+
+TEST_F(EngineTest, FrameTimeFollowsTheTimeScaleAndPhysicsStepsOnlyWhileTheClockRuns) {
+    Probe* p = nullptr;
+    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine.start();
+    for (int i = 0; i < 60; ++i)
+        engine.tick(frame);
+    EXPECT_EQ(p->steps, 60);
+    EXPECT_NEAR(engine.time().time, 1.0, 1e-4);
+    engine.time().timeScale = 0;
+    for (int i = 0; i < 60; ++i)
+        engine.tick(frame);
+    EXPECT_EQ(p->steps, 60);
+    EXPECT_EQ(engine.time().deltaTime, 0.0f);
+    EXPECT_EQ(engine.time().unscaledDeltaTime, frame);
+    EXPECT_NEAR(engine.time().time, 1.0, 1e-4);
+    EXPECT_NEAR(engine.time().realtimeSinceStartup, 2.0, 1e-4);
+    EXPECT_EQ(p->frames, 120); // frames run while frozen
+}
+
+TEST_F(EngineTest, DelayedCallsCountGameClockTimeAndWaitWhileFrozen) {
+    Probe* p = nullptr;
+    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine.start();
+    p->invoke("Ping", 1.0f);
+    for (int i = 0; i < 30; ++i)
+        engine.tick(frame);
+    engine.time().timeScale = 0;
+    for (int i = 0; i < 100; ++i)
+        engine.tick(frame);
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "p.Ping") == events.end());
+    engine.time().timeScale = 1;
+    for (int i = 0; i < 29; ++i)
+        engine.tick(frame);
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "p.Ping") == events.end());
+    engine.tick(frame);
+    engine.tick(frame);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.Ping"), 1);
+}
+
+TEST_F(EngineTest, AnUnknownOperationIsLoggedNotCalled) {
+    Probe* p = nullptr;
+    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine.start();
+    EXPECT_FALSE(invokeByName(*p, "Nope"));
+    EXPECT_FALSE(invokeByName(*p, "Count", std::string("text")));
+    EXPECT_TRUE(invokeByName(*p, "Count", 3));
+    p->invoke("Missing", 0.1f);
+    for (int i = 0; i < 10; ++i)
+        engine.tick(frame);
+    ASSERT_GE(log::lines().size(), 3u);
+    EXPECT_EQ(log::lines()[0].text, "Probe has no operation Nope");
+    EXPECT_EQ(log::lines().back().text, "Probe has no operation Missing");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.Count3"), 1);
+}
+
+TEST_F(EngineTest, RoutinesWaitGameClockSecondsAndStopWithTheirObject) {
+    Probe* p = nullptr;
+    Probe* q = nullptr;
+    engine.registerScene("first", [&](Scene& s) {
+        p = &probe(s, "p");
+        q = &probe(s, "q");
+    });
+    engine.start();
+    p->startRoutine(p->waitThenLog(0.5f));
+    q->startRoutine(q->waitThenLog(0.5f));
+    q->gameObject().setActive(false);
+    engine.time().timeScale = 0;
+    for (int i = 0; i < 60; ++i)
+        engine.tick(frame);
+    EXPECT_EQ(engine.runningRoutines(), 1u);
+    engine.time().timeScale = 1;
+    for (int i = 0; i < 31; ++i)
+        engine.tick(frame);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.waited"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "q.waited"), 0);
+    EXPECT_EQ(engine.runningRoutines(), 0u);
+}
+
+TEST_F(EngineTest, RoutineStoppedByHandleAndUntilCondition) {
+    Probe* p = nullptr;
+    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine.start();
+    bool ready = false;
+    auto waiter = [&]() -> Routine {
+        co_await WaitUntil{[&] { return ready; }};
+        events.push_back("ready");
+    };
+    p->startRoutine(waiter());
+    RoutineId stopped = p->startRoutine(p->waitThenLog(0.1f));
+    p->stopRoutine(stopped);
+    for (int i = 0; i < 20; ++i)
+        engine.tick(frame);
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "ready") == events.end());
+    ready = true;
+    engine.tick(frame);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "ready"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.waited"), 0);
+}
+
+TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrameAndEndsCallsAndReferences) {
+    Probe* p = nullptr;
+    engine.registerScene("first", [&](Scene& s) {
+        p = &probe(s, "p");
+        probe(s, "child", &p->gameObject());
+    });
+    engine.start();
+    Ref<GameObject> ref(p->gameObject());
+    p->invoke("Ping", 0.1f);
+    p->startRoutine(p->waitThenLog(0.1f));
+    engine.destroy(p->gameObject());
+    EXPECT_TRUE(ref); // still there until the frame ends
+    engine.tick(frame);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(engine.pendingInvokes(), 0u);
+    EXPECT_EQ(engine.runningRoutines(), 0u);
+    EXPECT_EQ(events.back(), "child.destroy");
+    for (int i = 0; i < 20; ++i)
+        engine.tick(frame);
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "p.Ping") == events.end());
+}
+
+TEST_F(EngineTest, DestroyAfterGameClockSeconds) {
+    GameObject* o = nullptr;
+    engine.registerScene("first", [&](Scene& s) { o = &s.create("o"); });
+    engine.start();
+    Ref<GameObject> ref(*o);
+    engine.destroy(*o, 0.5f);
+    engine.time().timeScale = 0;
+    for (int i = 0; i < 60; ++i)
+        engine.tick(frame);
+    EXPECT_TRUE(ref);
+    engine.time().timeScale = 1;
+    for (int i = 0; i < 31; ++i)
+        engine.tick(frame);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(EngineTest, LoadReplacesTheSceneAfterTheCallAndSurvivorsStay) {
+    Probe* keeper = nullptr;
+    Probe* local = nullptr;
+    engine.registerScene("first", [&](Scene& s) {
+        keeper = &probe(s, "keeper");
+        local = &probe(s, "local");
+    });
+    engine.registerScene("second", [&](Scene& s) { probe(s, "next"); });
+    engine.start();
+    engine.dontDestroyOnLoad(keeper->gameObject());
+    Ref<Probe> keeperRef(keeper), localRef(local);
+    keeper->invoke("Ping", 0.5f);
+    local->invoke("Ping", 0.5f);
+    EXPECT_TRUE(engine.loadScene("second"));
+    EXPECT_EQ(engine.activeSceneName(), "first"); // not before the frame ends
+    engine.tick(frame);
+    EXPECT_EQ(engine.activeSceneName(), "second");
+    EXPECT_EQ(engine.activeSceneBuildIndex(), 1);
+    EXPECT_TRUE(keeperRef);
+    EXPECT_FALSE(localRef);
+    EXPECT_NE(engine.find("next"), nullptr);
+    for (int i = 0; i < 40; ++i)
+        engine.tick(frame);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "keeper.Ping"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "local.Ping"), 0);
+    EXPECT_FALSE(engine.loadScene("nowhere"));
+    EXPECT_FALSE(engine.loadScene(7));
+}
+
+TEST_F(EngineTest, AdditiveLoadAndUnload) {
+    engine.registerScene("base", [&](Scene& s) { probe(s, "base"); });
+    engine.registerScene("overlay", [&](Scene& s) { probe(s, "over"); });
+    engine.start();
+    engine.loadSceneAdditive("overlay");
+    engine.tick(frame);
+    ASSERT_EQ(engine.loadedScenes().size(), 2u);
+    EXPECT_EQ(engine.activeSceneName(), "base");
+    EXPECT_NE(engine.find("over"), nullptr);
+    EXPECT_TRUE(engine.unloadScene("overlay"));
+    engine.tick(frame);
+    EXPECT_EQ(engine.loadedScenes().size(), 1u);
+    EXPECT_EQ(engine.find("over"), nullptr);
+    EXPECT_NE(engine.find("base"), nullptr);
+    EXPECT_FALSE(engine.unloadScene("overlay"));
+}
+
+TEST_F(EngineTest, ActivatingAnObjectDuringTheCreationStepWakesItAtOnce) {
+    engine.registerScene("first", [&](Scene& s) {
+        s.create("spawner").addComponent<Spawner>();
+        probe(s, "late").gameObject().setActive(false);
+    });
+    engine.start();
+    EXPECT_EQ(events, (std::vector<std::string>{"late.awake", "late.enable"}));
+}
+
+TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
+    GameObject* outside = nullptr;
+    engine.registerScene("first", [&](Scene& s) { outside = &s.create("outside"); });
+    engine.start();
+    GameObject& tpl = engine.prefab("wreck", [&](GameObject& root) {
+        root.tag = "Wreck";
+        GameObject& part = root.scene()->create("part", &root);
+        part.localPosition = {1, 0, 0};
+        probe(*root.scene(), "tplprobe", &part);
+        Holder& holder = root.addComponent<Holder>();
+        holder.inner = &part;
+        holder.outer = outside;
+    });
+    GameObject& copy = engine.instantiate(tpl, {10, 0, 0}, Quat{});
+    EXPECT_EQ(copy.tag, "Wreck");
+    ASSERT_EQ(copy.childCount(), 1u);
+    EXPECT_FLOAT_EQ(copy.child(0)->position().x, 11.0f);
+    EXPECT_NE(copy.child(0)->child(0)->getComponent<Probe>(), nullptr);
+    EXPECT_EQ(copy.getComponent<Holder>()->inner.get(), copy.child(0));
+    EXPECT_EQ(copy.getComponent<Holder>()->outer.get(), outside);
+    EXPECT_EQ(events, (std::vector<std::string>{"tplprobe.awake", "tplprobe.enable"})); // template itself never live
+    EXPECT_EQ(&engine.prefab("wreck", [](GameObject&) { FAIL(); }), &tpl);
+}
+
+TEST_F(EngineTest, WorldTransformsThroughParents) {
+    engine.registerScene("first", [&](Scene& s) {
+        GameObject& parent = s.create("parent");
+        parent.localPosition = {0, 0, 10};
+        parent.setEulerAngles({0, 90, 0});
+        GameObject& child = s.create("child", &parent);
+        child.localPosition = {0, 0, 1};
+    });
+    engine.start();
+    GameObject* child = engine.find("child");
+    ASSERT_NE(child, nullptr);
+    EXPECT_NEAR(child->position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(child->position().z, 10.0f, 1e-5f);
+    EXPECT_NEAR(child->forward().x, 1.0f, 1e-5f);
+    child->setParent(nullptr);
+    EXPECT_NEAR(child->position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(child->eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST_F(EngineTest, FindFirstPrefersActiveObjects) {
+    engine.registerScene("first", [&](Scene& s) {
+        probe(s, "hidden").gameObject().setActive(false);
+        probe(s, "shown");
+    });
+    engine.start();
+    EXPECT_EQ(engine.findFirst<Probe>()->label, "shown");
+    EXPECT_EQ(static_cast<Probe*>(engine.findFirstByClass("Probe"))->label, "shown");
+    engine.find("shown")->setActive(false);
+    EXPECT_EQ(engine.findFirst<Probe>(), nullptr);
+    EXPECT_EQ(engine.findFirst<Probe>(true)->label, "hidden");
+    EXPECT_EQ(engine.find("shown"), nullptr);
+}
+
+TEST(ValueFormat, ShortestRoundTrip) {
+    EXPECT_EQ(formatValue(300.0f), "300");
+    EXPECT_EQ(formatValue(0.85f), "0.85");
+    EXPECT_EQ(formatValue(0.40000004f), "0.40000004");
+    EXPECT_EQ(formatValue(true), "true");
+    EXPECT_EQ(formatValue(-3), "-3");
+}
+
+} // namespace
+} // namespace wp
