@@ -1,0 +1,40 @@
+// One curl easy transfer: its options, what it receives, and its outcome as the game sees it.
+// Internal to platform/web.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <string>
+
+namespace wp::web {
+
+class Transfer {
+public:
+    struct Outcome {
+        long status = 0;
+        std::string error; // empty on success
+        std::string body;
+    };
+
+    // Sets up a GET of `url`; handle() is null when curl cannot make one.
+    Transfer(const std::string& url, std::chrono::milliseconds timeout);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    [[nodiscard]] CURL* handle() const { return easy; }
+    // The outcome once curl has reported `result` for this transfer.
+    [[nodiscard]] Outcome finish(CURLcode result);
+
+private:
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
+
+    CURL* easy = nullptr;
+    std::string body;
+    std::string statusLine; // of the last response, "HTTP/1.1 404 Not Found"
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+} // namespace wp::web

@@ -1,0 +1,101 @@
+// The web client: one curl multi handle holding every transfer in flight, advanced by poll().
+#include "platform/web.h"
+
+#include "platform/web/transfer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace wp {
+namespace {
+
+void initCurlOnce() {
+    // curl_global_init is not safe to race with other curl calls: run it once, before any handle.
+    [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+} // namespace
+
+struct WebClient::Impl {
+    struct Active {
+        std::unique_ptr<web::Transfer> transfer;
+        std::shared_ptr<WebRequest> request;
+    };
+
+    CURLM* multi = nullptr;
+    std::vector<Active> active;
+    std::chrono::milliseconds timeout = defaultTimeout;
+    std::vector<std::string> urls;
+    std::size_t urlsTaken = 0;
+};
+
+WebClient::WebClient() : impl(std::make_unique<Impl>()) {
+    initCurlOnce();
+    impl->multi = curl_multi_init();
+    if (!impl->multi)
+        throw std::runtime_error("cannot create a curl multi handle");
+}
+
+WebClient::~WebClient() {
+    for (Impl::Active& a : impl->active) {
+        curl_multi_remove_handle(impl->multi, a.transfer->handle());
+        a.transfer.reset();
+        complete(*a.request, 0, "web client closed before the transfer ended", {});
+    }
+    curl_multi_cleanup(impl->multi);
+}
+
+void WebClient::complete(WebRequest& request, long status, std::string error, std::string body) {
+    request.httpStatus = status;
+    request.failure = std::move(error);
+    request.body = std::move(body);
+    request.done = true;
+}
+
+std::shared_ptr<WebRequest> WebClient::get(std::string url) {
+    impl->urls.push_back(url);
+    auto transfer = std::make_unique<web::Transfer>(url, impl->timeout);
+    std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
+    if (!transfer->handle() || curl_multi_add_handle(impl->multi, transfer->handle()) != CURLM_OK) {
+        complete(*request, 0, "cannot start a web request", {});
+        return request;
+    }
+    impl->active.push_back({std::move(transfer), request});
+    return request;
+}
+
+void WebClient::poll() {
+    if (impl->active.empty())
+        return;
+    int running = 0;
+    curl_multi_perform(impl->multi, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(impl->multi, &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        // The message dies with the handle's removal: read it first.
+        CURL* handle = message->easy_handle;
+        const CURLcode result = message->data.result;
+        const auto it = std::find_if(impl->active.begin(), impl->active.end(),
+                                     [handle](const Impl::Active& a) { return a.transfer->handle() == handle; });
+        curl_multi_remove_handle(impl->multi, handle);
+        web::Transfer::Outcome outcome = it->transfer->finish(result);
+        const std::shared_ptr<WebRequest> request = std::move(it->request);
+        impl->active.erase(it);
+        complete(*request, outcome.status, std::move(outcome.error), std::move(outcome.body));
+    }
+}
+
+std::size_t WebClient::inFlight() const { return impl->active.size(); }
+
+void WebClient::setTimeout(std::chrono::milliseconds timeout) { impl->timeout = timeout; }
+
+const std::vector<std::string>& WebClient::requestedUrls() const { return impl->urls; }
+
+std::vector<std::string> WebClient::takeNewUrls() {
+    std::vector<std::string> fresh(impl->urls.begin() + static_cast<std::ptrdiff_t>(impl->urlsTaken), impl->urls.end());
+    impl->urlsTaken = impl->urls.size();
+    return fresh;
+}
+
+} // namespace wp

@@ -1,0 +1,183 @@
+// Web requests against a loopback HTTP server and local files: bodies, every kind of failure,
+// redirects, the URL log, and a client destroyed with transfers in flight.
+#include "platform/web.h"
+
+#include "tests/support/http_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/web_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fstream>
+#include <functional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace wp {
+namespace {
+
+using namespace std::chrono_literals;
+using test::HttpServer;
+using test::pollUntilDone;
+
+// A loopback port that nothing listens on: bound to find a free one, then released.
+std::uint16_t closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string fileUrl(const std::filesystem::path& file) { return "file://" + file.string(); }
+
+class WebClientTest : public ::testing::Test {
+protected:
+    std::shared_ptr<WebRequest> fetch(const std::string& url) {
+        auto request = client.get(url);
+        EXPECT_TRUE(pollUntilDone(client, *request)) << url;
+        return request;
+    }
+
+    HttpServer server;
+    WebClient client;
+    test::TempDir dir;
+};
+
+TEST_F(WebClientTest, BodyArrivesAsTextAndAsBytes) {
+    const std::string binary("\x89PNG\0\r\n\x1a\n\0\xff\0end", 16);
+    server.route("/pic.png", binary, 200, "image/png");
+    server.route("/doc.txt", "plain text");
+
+    const auto picture = fetch(server.url("/pic.png"));
+    EXPECT_EQ(picture->error(), "");
+    EXPECT_EQ(picture->status(), 200);
+    EXPECT_EQ(picture->text(), binary);
+    ASSERT_EQ(picture->bytes().size(), binary.size());
+    EXPECT_EQ(picture->bytes()[4], 0u);
+    EXPECT_EQ(picture->bytes()[10], 0xffu);
+    EXPECT_EQ(picture->url(), server.url("/pic.png"));
+
+    EXPECT_EQ(fetch(server.url("/doc.txt"))->text(), "plain text");
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST_F(WebClientTest, FileUrlReadsTheFile) {
+    const std::string content("line one\nline two\0tail", 22);
+    std::ofstream(dir / "Data.xml", std::ios::binary) << content;
+
+    const auto request = fetch(fileUrl(dir / "Data.xml"));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->text(), content);
+}
+
+TEST_F(WebClientTest, FailuresCarryAnErrorText) {
+    server.route("/missing", "gone", 404);
+    server.route("/broken", "", 500);
+    server.redirect("/loop", "/loop");
+    server.hang("/hang");
+
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string errorPart;
+        long status;
+        std::chrono::milliseconds timeout = WebClient::defaultTimeout;
+    };
+    const Case cases[] = {
+        {"404", server.url("/missing"), "HTTP/1.1 404 Not Found", 404},
+        {"500", server.url("/broken"), "HTTP/1.1 500 Internal Server Error", 500},
+        {"refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/x", "Failed to connect", 0},
+        {"timeout", server.url("/hang"), "timed out", 0, 200ms},
+        {"missing file", fileUrl(dir / "absent.xml"), "Couldn't open file", 0},
+        {"redirect loop", server.url("/loop"), "redirects", 302},
+        {"unsupported scheme", "market://details?id=com.example", "not supported", 0},
+        {"empty url", "", "URL", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        client.setTimeout(c.timeout);
+        const auto request = fetch(c.url);
+        EXPECT_NE(request->error().find(c.errorPart), std::string::npos) << request->error();
+        EXPECT_EQ(request->status(), c.status);
+    }
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST_F(WebClientTest, ErrorStatusKeepsTheBody) {
+    server.route("/missing", "no such page", 404);
+    const auto request = fetch(server.url("/missing"));
+    EXPECT_EQ(request->error(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(request->text(), "no such page");
+}
+
+TEST_F(WebClientTest, RedirectsAreFollowedToHttpOnly) {
+    server.redirect("/old", "/new");
+    server.route("/new", "moved here");
+    std::ofstream(dir / "secret.txt") << "local";
+    server.redirect("/to-file", fileUrl(dir / "secret.txt"));
+
+    const auto moved = fetch(server.url("/old"));
+    EXPECT_EQ(moved->error(), "");
+    EXPECT_EQ(moved->text(), "moved here");
+    EXPECT_EQ(server.requestedPaths(), (std::vector<std::string>{"/old", "/new"}));
+
+    const auto toFile = fetch(server.url("/to-file"));
+    EXPECT_NE(toFile->error(), "");
+    EXPECT_EQ(toFile->text().find("local"), std::string::npos);
+}
+
+TEST_F(WebClientTest, TransfersRunSideBySide) {
+    server.hang("/hang");
+    server.route("/quick", "quick");
+    const auto stuck = client.get(server.url("/hang"));
+    const auto quick = fetch(server.url("/quick"));
+    EXPECT_EQ(quick->text(), "quick");
+    EXPECT_FALSE(stuck->isDone());
+    EXPECT_EQ(client.inFlight(), 1u);
+}
+
+TEST_F(WebClientTest, RequestedUrlsAreLoggedInOrder) {
+    const std::string a = server.url("/a"), b = fileUrl(dir / "b"), c = server.url("/c");
+    client.get(a);
+    client.get(b);
+    EXPECT_EQ(client.takeNewUrls(), (std::vector<std::string>{a, b}));
+    EXPECT_TRUE(client.takeNewUrls().empty());
+    client.get(c);
+    client.get(a);
+    EXPECT_EQ(client.takeNewUrls(), (std::vector<std::string>{c, a}));
+    EXPECT_EQ(client.requestedUrls(), (std::vector<std::string>{a, b, c, a}));
+}
+
+TEST(WebClient, RequestOutlivingItsClientEndsWithAnError) {
+    HttpServer server;
+    server.hang("/hang");
+    server.route("/done", "kept");
+    std::shared_ptr<WebRequest> pending, finished;
+    {
+        WebClient client;
+        finished = client.get(server.url("/done"));
+        ASSERT_TRUE(pollUntilDone(client, *finished));
+        pending = client.get(server.url("/hang"));
+        // Let the transfer reach the server, so that it is really in flight.
+        for (int i = 0; i < 400 && server.requestCount("/hang") == 0; ++i) {
+            client.poll();
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_FALSE(pending->isDone());
+    }
+    EXPECT_TRUE(pending->isDone());
+    EXPECT_NE(pending->error(), "");
+    EXPECT_EQ(finished->error(), "");
+    EXPECT_EQ(finished->text(), "kept");
+}
+
+} // namespace
+} // namespace wp
