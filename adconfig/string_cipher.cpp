@@ -1,0 +1,120 @@
+// StringCipher over the platform's Base64, PBKDF2, random bytes and Rijndael-256 CBC.
+#include "adconfig/string_cipher.h"
+
+#include "platform/crypto.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace wp {
+namespace {
+
+constexpr std::size_t fieldSize = StringCipher::Keysize / 8;
+static_assert(fieldSize == crypto::Rijndael256::keySize && fieldSize == crypto::Rijndael256::blockSize);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isUtf8(std::span<const std::uint8_t> bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::uint8_t lead = bytes[i];
+        std::size_t length = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xbf;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            if (lead == 0xe0)
+                low = 0xa0;
+            else if (lead == 0xed)
+                high = 0x9f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            if (lead == 0xf0)
+                low = 0x90;
+            else if (lead == 0xf4)
+                high = 0x8f;
+        } else {
+            return false;
+        }
+        if (bytes.size() - i < length)
+            return false;
+        // Only the first continuation byte has the narrowed range.
+        if (bytes[i + 1] < low || bytes[i + 1] > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k) {
+            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xbf)
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> deriveKey(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
+    return crypto::pbkdf2HmacSha1(crypto::bytesOf(passPhrase), salt, StringCipher::DerivationIterations,
+                                  fieldSize);
+}
+
+crypto::Rijndael256 makeCipher(const std::vector<std::uint8_t>& key) {
+    return crypto::Rijndael256(std::span<const std::uint8_t, fieldSize>(key.data(), fieldSize));
+}
+
+} // namespace
+
+std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
+    const std::optional<std::vector<std::uint8_t>> decoded = crypto::base64Decode(cipherText);
+    if (!decoded)
+        throw CipherError("encrypted document is not valid Base64");
+    const std::vector<std::uint8_t>& bytes = *decoded;
+    if (bytes.size() < 2 * fieldSize) {
+        throw CipherError("encrypted document is too short: " + std::to_string(bytes.size()) +
+                          " bytes, salt and IV need 64");
+    }
+    const std::span<const std::uint8_t> all(bytes);
+    const auto salt = all.subspan<0, fieldSize>();
+    const auto iv = all.subspan<fieldSize, fieldSize>();
+    const auto body = all.subspan(2 * fieldSize);
+    // Checked before the key is derived, which is the expensive step.
+    if (body.empty())
+        throw CipherError("encrypted document holds no ciphertext after salt and IV");
+    if (body.size() % crypto::Rijndael256::blockSize != 0) {
+        throw CipherError("ciphertext is not a whole number of 32-byte blocks: " + std::to_string(body.size()) +
+                          " bytes");
+    }
+
+    const crypto::CbcDecrypted result = crypto::cbcDecrypt(makeCipher(deriveKey(passPhrase, salt)), iv, body);
+    if (result.status != crypto::CbcStatus::ok)
+        throw CipherError("bad padding after decryption: wrong passphrase or corrupt document");
+    if (!isUtf8(result.plain))
+        throw CipherError("decrypted document is not valid UTF-8: wrong passphrase or corrupt document");
+    return std::string(result.plain.begin(), result.plain.end());
+}
+
+std::string StringCipher::Encrypt(std::string_view plainText, std::string_view passPhrase) {
+    const std::span<const std::uint8_t> plain = crypto::bytesOf(plainText);
+    if (!isUtf8(plain))
+        throw CipherError("plain text is not valid UTF-8");
+    const auto salt = Generate256BitsOfRandomEntropy();
+    const auto iv = Generate256BitsOfRandomEntropy();
+    const std::vector<std::uint8_t> body = crypto::cbcEncrypt(makeCipher(deriveKey(passPhrase, salt)), iv, plain);
+
+    std::vector<std::uint8_t> document;
+    document.reserve(salt.size() + iv.size() + body.size());
+    document.insert(document.end(), salt.begin(), salt.end());
+    document.insert(document.end(), iv.begin(), iv.end());
+    document.insert(document.end(), body.begin(), body.end());
+    return crypto::base64Encode(document);
+}
+
+std::array<std::uint8_t, StringCipher::Keysize / 8> StringCipher::Generate256BitsOfRandomEntropy() {
+    std::array<std::uint8_t, Keysize / 8> bytes{};
+    crypto::randomBytes(bytes);
+    return bytes;
+}
+
+} // namespace wp
