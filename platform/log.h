@@ -16,6 +16,10 @@ struct Line {
     std::string text;
 };
 
+// Name of the log file in the data folder.
+inline constexpr std::string_view fileName = "wreckpark.log";
+[[nodiscard]] inline bool ownsFile(std::string_view name) { return name == fileName; }
+
 void info(std::string_view text);
 void error(std::string_view text);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,6 +46,10 @@ public:
     [[nodiscard]] std::string getString(std::string_view key) const;
     void setString(std::string_view key, std::string_view value);
 
+    // The value under `key` as stored, or nothing when the key is missing.
+    using StoredValue = std::variant<std::int32_t, std::string>;
+    [[nodiscard]] std::optional<StoredValue> lookup(std::string_view key) const;
+
     // Removes every key.
     void deleteAll();
 
@@ -64,7 +69,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
-    using Value = std::variant<std::int32_t, std::string>;
+    using Value = StoredValue;
 
     void open(const std::filesystem::path& file);
     void openInMemory();

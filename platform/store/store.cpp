@@ -207,6 +207,13 @@ std::string Store::getString(std::string_view key) const {
     return value ? *value : std::string();
 }
 
+std::optional<Store::StoredValue> Store::lookup(std::string_view key) const {
+    const auto it = values.find(key);
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
 void Store::setInt(std::string_view key, std::int32_t value) { write(key, Value(value)); }
 
 void Store::setString(std::string_view key, std::string_view value) { write(key, Value(std::string(value))); }

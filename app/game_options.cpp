@@ -1,0 +1,55 @@
+// Command line of the game, on CLI11.
+#include "app/game_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <map>
+
+namespace wp {
+
+std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options) {
+    CLI::App cli{"wreckpark: ram enemy vehicles into wrecks and park before the countdown runs out"};
+    cli.add_flag("--headless", options.headless, "run without a window, driven by a script");
+    cli.add_option("--script", options.script, "scenario script to run headless (- for standard input)");
+    cli.add_option("--data-dir", options.dataDir, "persistent data folder (progress store, caches)");
+    cli.add_option("--assets", options.assetsDir, "packaged assets folder (holds Data.xml)");
+    const std::map<std::string, AppPlatform> platforms{{"android", AppPlatform::android}, {"desktop", AppPlatform::desktop}};
+    cli.add_option("--platform", options.platform, "platform the game believes it runs on")
+        ->transform(CLI::CheckedTransformer(platforms, CLI::ignore_case));
+    const std::map<std::string, Reachability> reaches{
+        {"none", Reachability::none}, {"carrier", Reachability::carrier}, {"lan", Reachability::lan}};
+    cli.add_option("--reachability", options.reachability, "internet reachability the game sees")
+        ->transform(CLI::CheckedTransformer(reaches, CLI::ignore_case));
+    std::string ads = "fail";
+    cli.add_option("--ads", ads, "ad networks: every load fails, or every load fills")->check(CLI::IsMember({"fail", "fill"}));
+    std::string host;
+    cli.add_option("--host", host, "Android host helper: none, accept or reward")
+        ->check(CLI::IsMember({"none", "accept", "reward"}));
+    cli.add_option("--installed", options.installed, "package names installed on the device")->delimiter(',');
+    cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "wreckpark: " << e.what() << "\n" << "Run with --help for the options.\n";
+        return 2;
+    }
+    if (options.headless && options.script.empty()) {
+        std::cerr << "wreckpark: --headless needs --script FILE (or - for standard input)\n";
+        return 2;
+    }
+    options.adsFill = ads == "fill";
+    if (host == "none")
+        options.host = HostMode::none;
+    else if (host == "accept")
+        options.host = HostMode::accept;
+    else if (host == "reward")
+        options.host = HostMode::reward;
+    return std::nullopt;
+}
+
+} // namespace wp

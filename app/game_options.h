@@ -1,0 +1,32 @@
+// Command line of the game: the headless scenario runner's options (see docs/scenario-runner.md).
+#pragma once
+
+#include "platform/android.h"
+#include "platform/app.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wp {
+
+struct GameOptions {
+    bool headless = false;
+    std::string script;                 // "-" for standard input
+    std::filesystem::path dataDir;      // empty: the user's data folder
+    std::filesystem::path assetsDir;    // empty: the installed assets
+    AppPlatform platform = AppPlatform::desktop;
+    Reachability reachability = Reachability::lan;
+    bool adsFill = false;
+    std::optional<HostMode> host;       // empty: none on desktop, accept on android
+    std::vector<std::string> installed;
+    std::uint32_t seed = 20261222;
+};
+
+// Parses argv. Returns the exit status to leave with (0 for --help, 2 for bad options, after a
+// message on standard error), or nothing when the game should run.
+std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options);
+
+} // namespace wp

@@ -1,0 +1,40 @@
+// A run of the game.
+#include "app/game_session.h"
+
+#include "content/build_order.h"
+#include "platform/android.h"
+#include "platform/build_settings.h"
+#include "platform/log.h"
+
+#include <system_error>
+
+namespace wp {
+
+std::unique_ptr<Engine> startGame(const GameOptions& options) {
+    EngineConfig config;
+    config.dataDir = options.dataDir.empty() ? defaultDataPath() : options.dataDir;
+    config.assetsDir = options.assetsDir.empty() ? std::filesystem::path(build::defaultAssetsDir) : options.assetsDir;
+    config.platform = options.platform;
+    config.reachability = options.reachability;
+    config.seed = options.seed;
+    config.headless = options.headless;
+    config.adsFill = options.adsFill;
+
+    std::error_code ec;
+    std::filesystem::create_directories(config.dataDir, ec);
+    if (ec)
+        log::error("cannot create the data folder " + config.dataDir.string() + ": " + ec.message());
+    else
+        log::setFile(config.dataDir / log::fileName);
+
+    auto engine = std::make_unique<Engine>(config);
+    AndroidInterop& interop = engine->extension<AndroidInterop>();
+    if (options.host)
+        interop.setHostMode(*options.host);
+    interop.setInstalledPackages(options.installed);
+    content::registerScenes(*engine);
+    engine->start();
+    return engine;
+}
+
+} // namespace wp

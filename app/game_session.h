@@ -1,0 +1,15 @@
+// A run of the game: the engine set up from the command line with every scene registered.
+#pragma once
+
+#include "app/game_options.h"
+#include "platform/engine.h"
+
+#include <memory>
+
+namespace wp {
+
+// Makes the engine for these options (creating the data folder), registers the scenes and the
+// platform's clients, and opens the first scene.
+std::unique_ptr<Engine> startGame(const GameOptions& options);
+
+} // namespace wp

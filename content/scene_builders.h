@@ -1,0 +1,11 @@
+// One builder per scene; each fills a freshly created scene with its objects.
+#pragma once
+
+#include "platform/scene.h"
+
+namespace wp::content {
+
+// A screen whose content is not built yet: a canvas with the scene's name as its title.
+void buildTitleScreen(Scene& scene);
+
+} // namespace wp::content

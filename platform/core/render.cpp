@@ -1,0 +1,22 @@
+// Cameras and shapes.
+#include "platform/render.h"
+
+#include "platform/game_object.h"
+
+namespace wp {
+
+const ClassInfo Camera::info{"Camera", {}, {WP_FIELD(fieldOfView), WP_FIELD(depth)}};
+const ClassInfo MeshRenderer::info{"MeshRenderer", {}, {}};
+
+Camera* Camera::main() {
+    Camera* found = nullptr;
+    Engine::current().forEachObject([&](GameObject& o) {
+        if (found || o.tag != "MainCamera" || !o.activeInHierarchy())
+            return;
+        if (Camera* c = o.getComponent<Camera>(); c && c->enabled())
+            found = c;
+    });
+    return found;
+}
+
+} // namespace wp

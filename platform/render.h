@@ -1,0 +1,34 @@
+// What a renderer draws: cameras and simple shaded shapes. Headless runs keep them as data.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/ui.h"
+
+namespace wp {
+
+class Camera : public Component {
+    WP_COMPONENT(Camera)
+public:
+    float fieldOfView = 60; // vertical, degrees
+    float nearPlane = 0.3f;
+    float farPlane = 1000;
+    int depth = 0;          // the live camera with the highest depth renders
+    Color background{0.45f, 0.62f, 0.8f, 1};
+
+    // The live camera tagged "MainCamera" (the first one), or null.
+    [[nodiscard]] static Camera* main();
+};
+
+// A shape drawn at its object's transform: a box of `size`, a sphere of diameter size.x, or a
+// cylinder (wheel) of diameter size.y and width size.x along its local x axis.
+class MeshRenderer : public Component {
+    WP_COMPONENT(MeshRenderer)
+public:
+    enum class Shape { box, sphere, cylinder } shape = Shape::box;
+    Vec3 size{1, 1, 1};
+    Vec3 offset;
+    Color color{0.8f, 0.8f, 0.8f, 1};
+};
+
+} // namespace wp
