@@ -1,0 +1,22 @@
+// Pictures: a texture decoded from PNG or JPEG bytes, as 8-bit RGBA pixels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace wp {
+
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba; // width * height * 4 bytes, rows top to bottom
+};
+
+// The decoded picture, or null (with the reason in `error` when given) for bytes that are not a
+// PNG or JPEG picture.
+[[nodiscard]] std::shared_ptr<Texture> decodeImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+} // namespace wp
