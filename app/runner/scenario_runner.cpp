@@ -11,6 +11,7 @@
 #include "platform/web.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <istream>
@@ -96,6 +97,18 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(start, end - start + 1);
 }
 
+// `#` starts a comment at the start of a line or after a blank, except in a build index (#3).
+std::string_view withoutComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '#' || (i > 0 && line[i - 1] != ' ' && line[i - 1] != '\t'))
+            continue;
+        const bool buildIndex = i > 0 && i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]));
+        if (!buildIndex)
+            return line.substr(0, i);
+    }
+    return line;
+}
+
 } // namespace
 
 ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err)
@@ -126,8 +139,7 @@ void ScenarioRunner::frame() {
 }
 
 void ScenarioRunner::execute(std::string_view line) {
-    if (const auto hash = line.find('#'); hash != std::string_view::npos)
-        line = line.substr(0, hash);
+    line = withoutComment(line);
     std::string_view rest = trimmed(line);
     if (rest.empty())
         return;

@@ -1,0 +1,162 @@
+// The scenario runner: commands, print targets, streams and failures, on a small game of its own.
+#include "app/runner/scenario_runner.h"
+
+#include "platform/android.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace wp {
+namespace {
+
+class Panel : public Component {
+    WP_COMPONENT(Panel)
+public:
+    static int shared;
+    int count = 0;
+    float ratio = 0.85f;
+    bool flag = false;
+    std::string title = "hello";
+    Ref<GameObject> panel;
+    Ref<Label> caption;
+    Ref<FilledImage> bar;
+    std::string lastText;
+    void Open() { panel->setActive(true); }
+    void Add(int n) { count += n; }
+    void Scale(float f) { ratio *= f; }
+    void Say(std::string text) { lastText = text; log::info("said " + text); }
+    void update() {
+        if (engine().input().backDown())
+            log::info("back");
+    }
+};
+int Panel::shared = 7;
+const ClassInfo Panel::info{"Panel",
+                            {WP_OP(Open), WP_OP(Add), WP_OP(Scale), WP_OP(Say)},
+                            {WP_FIELD(count), WP_FIELD(ratio), WP_FIELD(flag), WP_FIELD(title), WP_FIELD(lastText), WP_FIELD(panel),
+                             WP_FIELD(caption), WP_FIELD(bar), WP_STATIC(shared)}};
+
+struct Outcome {
+    std::string out, err;
+    bool ok;
+};
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::clear();
+        log::setEcho(false);
+        engine.registerScene("Menu", [](Scene& s) {
+            GameObject& o = s.create("Manager");
+            Panel& p = o.addComponent<Panel>();
+            GameObject& panel = s.create("Panel", &o);
+            panel.setActive(false);
+            p.panel = &panel;
+            p.caption = &s.create("Caption").addComponent<Label>();
+            p.caption->text = "caption text";
+            p.bar = &s.create("Bar").addComponent<FilledImage>();
+            p.bar->setFillAmount(0.7f);
+            log::info("menu opened");
+        });
+        engine.registerScene("Overlay", [](Scene& s) { s.create("Overlay"); });
+        engine.registerScene("Level", [](Scene& s) { s.create("Level"); });
+        engine.start();
+    }
+
+    Outcome run(const std::string& script) {
+        std::istringstream in(script);
+        bool ok = runner.run(in, "test.scenario");
+        return {output.str(), errors.str(), ok};
+    }
+
+    test::TempDir dir;
+    Engine engine{{.dataDir = dir.path()}};
+    std::ostringstream output, errors;
+    ScenarioRunner runner{engine, output, errors};
+};
+
+TEST_F(ScenarioRunnerTest, PrintsFieldsWidgetsAndScenes) {
+    Outcome r = run("print scene\nprint value Panel.ratio\nprint value Panel.title\nprint value Panel.flag\n"
+                "print value Panel.shared\nprint text Panel.caption\nprint fill Panel.bar\n"
+                "print active Panel.panel\ncall Panel.Open\nprint active Panel.panel\nprint timescale\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    EXPECT_EQ(r.out, "scene = Menu\nvalue Panel.ratio = 0.85\nvalue Panel.title = hello\nvalue Panel.flag = false\n"
+                     "value Panel.shared = 7\ntext Panel.caption = caption text\nfill Panel.bar = 0.7\n"
+                     "active Panel.panel = false\nactive Panel.panel = true\ntimescale = 1\n");
+}
+
+TEST_F(ScenarioRunnerTest, CallsAndSetsWithTypedArguments) {
+    Outcome r = run("call Panel.Add 3\ncall Panel.Scale 2\ncall Panel.Say two words  here\nset Panel.title new title\n"
+                "set Panel.flag true\nset Panel.shared 12\nprint value Panel.count\nprint value Panel.ratio\n"
+                "print value Panel.lastText\nprint value Panel.title\nprint value Panel.flag\nprint value Panel.shared\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    EXPECT_EQ(r.out, "value Panel.count = 3\nvalue Panel.ratio = 1.7\nvalue Panel.lastText = two words  here\n"
+                     "value Panel.title = new title\nvalue Panel.flag = true\nvalue Panel.shared = 12\n");
+}
+
+TEST_F(ScenarioRunnerTest, StreamsPrintOnlyWhatIsNew) {
+    Outcome r = run("print log\ncall Panel.Say a\nprint log\nprint log\nback\nframe\nframe\nprint log\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    EXPECT_EQ(r.out, "log = info: menu opened\nlog = info: said a\nlog = info: back\n");
+}
+
+TEST_F(ScenarioRunnerTest, ScenesLoadAndOverlay) {
+    Outcome r = run("scene Level\nprint scene\nopen Overlay\nprint scenes\nscene #0\nprint scenes\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    EXPECT_EQ(r.out, "scene = Level\nscenes = Level,Overlay\nscenes = Menu\n");
+}
+
+TEST_F(ScenarioRunnerTest, StoreCommandsAndMissingKeys) {
+    Outcome r = run("store set Coins int 250\nstore set Name text two words\nprint store Coins\nprint store Name\n"
+                "print store Other\nstore clear\nprint store Coins\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    EXPECT_EQ(r.out, "store Coins = 250\nstore Name = two words\nstore Other = <missing>\nstore Coins = <missing>\n");
+}
+
+TEST_F(ScenarioRunnerTest, WaitRunsFramesOfRealTime) {
+    Outcome r = run("wait 0.5\nframe 10\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    EXPECT_EQ(engine.time().frameCount, 40u);
+}
+
+TEST_F(ScenarioRunnerTest, HostCallsReachTheNamedObject) {
+    Outcome r = run("host Manager.Say from host\nprint log\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    EXPECT_EQ(r.out, "log = info: menu opened\nlog = info: said from host\n");
+}
+
+TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"call Nobody.Open", "unknown class Nobody"},
+        {"call Panel.Close", "Panel has no operation Close"},
+        {"call Panel.Add many", "expected an integer argument, got \"many\""},
+        {"print value Panel.missing", "Panel has no field missing"},
+        {"set Panel.panel 3", "Panel.panel is not a plain field"},
+        {"scene Nowhere", "unknown scene Nowhere"},
+        {"scene #9", "no scene with build index 9"},
+        {"print nonsense", "unknown print target nonsense"},
+        {"jump 3", "unknown command jump"},
+        {"autoplay", "autoplay: no level is loaded"},
+        {"reach wifi", "reachability must be none, carrier or lan, got \"wifi\""},
+    };
+    for (const Case& c : cases) {
+        output.str("");
+        errors.str("");
+        Outcome r = run(std::string("# comment\n\nframe\n") + c.line + "\nprint scene\n");
+        EXPECT_FALSE(r.ok) << c.line;
+        EXPECT_EQ(r.err, std::string("test.scenario:4: ") + c.reason + "\n") << c.line;
+        EXPECT_EQ(r.out, "") << c.line; // nothing after the failing line runs
+    }
+}
+
+} // namespace
+} // namespace wp
