@@ -1,4 +1,4 @@
-// Registers the scenes in build order.
+// Registers the scenes in build order, each with its builder.
 #include "content/build_order.h"
 
 #include "content/scene_builders.h"
@@ -8,8 +8,22 @@
 namespace wp::content {
 
 void registerScenes(Engine& engine) {
-    for (std::string_view name : buildOrder)
-        engine.registerScene(std::string(name), buildTitleScreen);
+    const SceneBuilder builders[buildOrder.size()] = {
+        buildTitleScreen, // Splash
+        buildTitleScreen, // Main Menu
+        buildTitleScreen, // Vehicle Selection
+        buildTitleScreen, // Gameplay
+        buildTitleScreen, // Missions
+        buildTitleScreen, // Levelselection
+        buildTitleScreen, // Levelselection 1
+        buildTitleScreen, // Levelselection 2
+        buildTitleScreen, // FullScrenInstertitial
+        buildTitleScreen, // AdViewScene
+        buildTitleScreen, // RewardedVideoAdScene
+        buildTitleScreen, // NativeAdScene
+    };
+    for (std::size_t i = 0; i < buildOrder.size(); ++i)
+        engine.registerScene(std::string(buildOrder[i]), builders[i]);
 }
 
 } // namespace wp::content
