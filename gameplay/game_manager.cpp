@@ -1,0 +1,199 @@
+// The level flow: panels, game clock, outcomes, success bookkeeping and leaving the level.
+// Depends on the progress store, the host bridge and the level index.
+#include "gameplay/game_manager.h"
+
+#include "gameplay/level_manegs.h"
+#include "gameplay/scene_refs.h"
+#include "gameplay/time_controller.h"
+#include "hostbridge/send_msg_android_util.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace wp {
+
+const ClassInfo GameManager::info{"GameManager",
+    {WP_OP(showMissionDescription), WP_OP(OnMissionStart), WP_OP(OnPause), WP_OP(OnResume), WP_OP(OnTimesup),
+     WP_OP(OnFailedAfter), WP_OP(OnFailed), WP_OP(OnSucessAfter), WP_OP(OnSucess), WP_OP(OnNext),
+     WP_OP(OnRestart), WP_OP(OnMainMenu), WP_OP(ClearGamePlayUI), WP_OP(ShowGamePlayUI)},
+    {WP_STATIC(instance), WP_FIELD(Sucesspanel), WP_FIELD(Failedpanel), WP_FIELD(Timeuppanel),
+     WP_FIELD(Pausedpanel), WP_FIELD(Missionpanel), WP_FIELD(ImageFade), WP_FIELD(pausedbt), WP_FIELD(gameplay),
+     WP_FIELD(gamecontrol), WP_FIELD(AsActionCam), WP_FIELD(AnimCamera), WP_FIELD(health),
+     WP_FIELD(missionFailed), WP_FIELD(missionAccomp), WP_FIELD(misionjob)}};
+
+Ref<GameManager> GameManager::instance;
+
+void GameManager::awake() { instance = this; }
+
+void GameManager::start() {
+    timeController = gameObject().getComponent<TimeController>();
+    showMissionDescription();
+}
+
+// [SECTION] Panels and the clock
+
+void GameManager::setClock(bool running) { engine().time().timeScale = running ? 1.0f : 0.0f; }
+
+void GameManager::play(const AudioClip& clip) { playOneShotOn(*this, clip); }
+
+void GameManager::setGamePlayUI(bool shown) {
+    setShown(pausedbt, shown, "GameManager.pausedbt");
+    setShown(gameplay, shown, "GameManager.gameplay");
+    setShown(gamecontrol, shown, "GameManager.gamecontrol");
+}
+
+void GameManager::ClearGamePlayUI() { setGamePlayUI(false); }
+void GameManager::ShowGamePlayUI() { setGamePlayUI(true); }
+
+void GameManager::showMissionDescription() {
+    setClock(false);
+    setShown(Missionpanel, true, "GameManager.Missionpanel");
+    SendMsgAndroidUtil::Instance().ClickOpenUIBtn("MissionDescriptionPanel", true);
+}
+
+void GameManager::OnMissionStart() {
+    play(btsound);
+    setShown(Missionpanel, false, "GameManager.Missionpanel");
+    setShown(AsActionCam, true, "GameManager.AsActionCam");
+    ShowGamePlayUI();
+    setClock(true);
+    SendMsgAndroidUtil::Instance().ClickOpenUIBtn("MissionDescriptionPanel", false);
+}
+
+void GameManager::OnPause() {
+    setClock(false);
+    ClearGamePlayUI();
+    setShown(Pausedpanel, true, "GameManager.Pausedpanel");
+    play(btsound);
+    SendMsgAndroidUtil::Instance().ClickOpenUIBtn("pausePanel", true);
+}
+
+void GameManager::OnResume() {
+    play(btsound);
+    setClock(true);
+    ShowGamePlayUI();
+    setShown(Pausedpanel, false, "GameManager.Pausedpanel");
+    SendMsgAndroidUtil::Instance().ClickOpenUIBtn("pausePanel", false);
+}
+
+// [SECTION] Outcomes
+
+void GameManager::OnTimesup() {
+    outcomeShown = true;
+    setClock(false);
+    ClearGamePlayUI();
+    setShown(Timeuppanel, true, "GameManager.Timeuppanel");
+    play(onfail);
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("GameFail");
+}
+
+void GameManager::OnFailedAfter(float settime) { invoke("OnFailed", settime); }
+
+void GameManager::OnFailed() {
+    if (outcomeShown)
+        return;
+    outcomeShown = true;
+    log::info("fail");
+    setClock(false);
+    ClearGamePlayUI();
+    setShown(Failedpanel, true, "GameManager.Failedpanel");
+    play(onfail);
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("GameFail");
+}
+
+void GameManager::OnSucessAfter(float settime) { invoke("OnSucess", settime); }
+
+void GameManager::OnSucess() {
+    if (outcomeShown)
+        return;
+    outcomeShown = true;
+    log::info("sucess");
+    creditWin(LevelManegs::Levelindex);
+    setClock(false);
+    ClearGamePlayUI();
+    setShown(Sucesspanel, true, "GameManager.Sucesspanel");
+    play(onsucess);
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("GameWin");
+}
+
+void GameManager::creditWin(int levelIndex) {
+    Store& store = wp::engine().store();
+    // Saturates instead of wrapping round to a negative balance.
+    const std::int64_t coins = std::int64_t{store.getInt("TotalEarning")} + 100;
+    store.setInt("TotalEarning", static_cast<std::int32_t>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
+
+    const char* key = nullptr;
+    int n = 0;
+    if (levelIndex >= 0 && levelIndex <= 9) {
+        key = "UnlockedLevel";
+        n = levelIndex + 1;
+    } else if (levelIndex >= 10 && levelIndex <= 19) {
+        key = "UnlockedL1";
+        n = levelIndex - 9;
+    } else if (levelIndex >= 20 && levelIndex <= 29) {
+        key = "UnlockedL2";
+        n = levelIndex - 19;
+    } else {
+        return; // no mode: no unlock
+    }
+    // Only winning the newest unlocked level of the mode opens the next one.
+    if (store.getInt(key) == n)
+        store.setInt(key, n + 1);
+}
+
+// [SECTION] Leaving the level
+
+void GameManager::OnNext() {
+    play(btsound);
+    setClock(true);
+    LevelManegs::Levelindex = LevelManegs::Levelindex >= 29 ? 0 : LevelManegs::Levelindex + 1;
+    engine().loadScene(gameObject().scene()->name());
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("OnNextBtn");
+}
+
+void GameManager::OnRestart() {
+    play(btsound);
+    setClock(true);
+    engine().loadScene(gameObject().scene()->buildIndex());
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("OnRestartBtn");
+}
+
+void GameManager::OnMainMenu() {
+    setClock(true);
+    play(btsound);
+    engine().loadScene(0);
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("OnMainMenuBtn");
+}
+
+// [SECTION] Intro sequence
+
+Routine GameManager::startAnimation() {
+    if (GameObject* camera = require(AnimCamera, "GameManager.AnimCamera")) {
+        camera->setActive(true);
+        static constexpr const char* triggers[] = {"Anim1", "Anim2", "Anim3", "Anim4", "Anim4"};
+        const int index = LevelManegs::Levelindex;
+        if (index >= 0 && index <= 4) {
+            if (Animator* animator = camera->getComponent<Animator>())
+                animator->setTrigger(triggers[index]);
+            else
+                log::error("GameManager.AnimCamera has no Animator");
+        }
+    }
+    co_await WaitSeconds{4.5f};
+    if (GameObject* fade = require(ImageFade, "GameManager.ImageFade")) {
+        if (Animator* animator = fade->getComponent<Animator>())
+            animator->setTrigger("fade");
+        else
+            log::error("GameManager.ImageFade has no Animator");
+    }
+    setShown(AnimCamera, false, "GameManager.AnimCamera");
+    invoke("showMissionDescription", 1.0f);
+}
+
+} // namespace wp

@@ -1,0 +1,10 @@
+// The class-wide level index and its binding table.
+#include "gameplay/level_manegs.h"
+
+namespace wp {
+
+const ClassInfo LevelManegs::info{"LevelManegs", {}, {WP_STATIC(Levelindex)}};
+
+int LevelManegs::Levelindex = 0;
+
+} // namespace wp

@@ -1,0 +1,58 @@
+// Turns the one level scene into the chosen level (vehicle, environment, spawn point, mission
+// text) and runs its mission: objectives in order, the enemy counter, success at the end.
+#pragma once
+
+#include "gameplay/mission.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/ui.h"
+
+#include <vector>
+
+namespace wp {
+
+// Arrays indexed by level index (totalenemies, AllMissions) need an entry for each of the 30
+// levels; player_pos holds the spawn points 0 to 28 (9 and 29 are never used).
+class ObjectivesHandler : public Component {
+    WP_COMPONENT(ObjectivesHandler)
+public:
+    static Ref<ObjectivesHandler> instance; // set when the scene starts
+
+    Ref<GameObject> GameCanvas;
+    Ref<GameObject> Player;                // the active vehicle, chosen when the scene is created
+    std::vector<int> totalenemies;         // the N of the counter "k / N", per level index
+    std::vector<Ref<GameObject>> vehicles; // element 0 active, the others inactive, as built
+    std::vector<PlayerPositions> player_pos;
+    Ref<Label> missiontext;
+    Ref<Label> enemycount;
+    std::vector<Ref<GameObject>> LevelsEnv; // one environment per mode, all inactive as built
+    std::vector<Mission> AllMissions;       // per level index
+
+    // Vehicle choice, then environment, spawn point and mission text.
+    void awake() override;
+    // Starts objective 0 of the level's mission and the counter "0 / N".
+    void start() override;
+
+    void InitMission(int index);
+    void InitObjective(int index);
+    void ClearObjective(int index);
+    // The current objective is done: the next begins, or success follows 3 s later.
+    void Progressed();
+    // One enemy wrecked (or fallen into a death zone).
+    void EnemyKilled();
+
+private:
+    void selectplayer();
+    void mission_starter();
+    void setplayer_postion(int level);
+    [[nodiscard]] const Mission* currentMission() const;
+    [[nodiscard]] const Objective* objectiveAt(int index) const;
+    [[nodiscard]] int totalEnemies() const;
+
+    int CurrentMission = 0;
+    int CurrentObjective = 0;
+    int enemies = 0;     // still to wreck for the current kill objective
+    int enemy_count = 0; // wrecked so far in the level
+};
+
+} // namespace wp

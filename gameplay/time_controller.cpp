@@ -1,0 +1,65 @@
+// The countdown step and the label text.
+#include "gameplay/time_controller.h"
+
+#include "gameplay/game_manager.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+#include <cmath>
+#include <string>
+
+namespace wp {
+
+const ClassInfo TimeController::info{"TimeController", {},
+    {WP_FIELD(timeTM), WP_FIELD(levelnum), WP_FIELD(timeToCompleteLevel), WP_STATIC(isTimeOver),
+     WP_STATIC(isGamePaused), WP_FIELD(GameControls)}};
+
+bool TimeController::isTimeOver = false;
+bool TimeController::isGamePaused = false;
+
+void TimeController::start() {
+    if (AudioSource* source = gameObject().getComponent<AudioSource>())
+        source->loop = true;
+    else
+        log::error("TimeController: no AudioSource on " + gameObject().name);
+
+    int index = engine().activeSceneBuildIndex();
+    const int last = static_cast<int>(timeToCompleteLevels.size()) - 1;
+    if (index < 0 || index > last) {
+        const int used = index < 0 ? 0 : last;
+        log::error("TimeController: no time limit for build index " + std::to_string(index) + "; using the one of build index " +
+                   std::to_string(used));
+        index = used;
+    }
+    timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[static_cast<std::size_t>(index)]);
+    isTimeOver = false;
+    isGamePaused = false;
+    if (!timeTM)
+        log::error("TimeController.timeTM is not set");
+}
+
+void TimeController::update() {
+    float t = timeToCompleteLevel;
+    const int seconds = static_cast<int>(t) % 60;
+    const int minutes = static_cast<int>(std::abs(t / 60.0f));
+
+    if (t >= 0 && !isGamePaused) {
+        // The clock may have been frozen after this frame's time was taken (the scene start
+        // freezes it under the mission panel): a frozen clock advances nothing.
+        const Time& time = engine().time();
+        t -= time.timeScale == 0 ? 0.0f : time.deltaTime;
+        timeToCompleteLevel = t;
+    }
+    if (t < 0 && !isTimeOver) {
+        if (GameManager* manager = GameManager::instance.get())
+            manager->OnTimesup();
+        else
+            log::error("TimeController: time is up but there is no GameManager");
+        isTimeOver = true;
+    }
+    if (Label* label = timeTM.get())
+        label->text = "0" + std::to_string(minutes) + ":" + (seconds <= 9 ? "0" : "") + std::to_string(seconds);
+}
+
+} // namespace wp

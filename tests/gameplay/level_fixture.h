@@ -1,0 +1,217 @@
+// A small level scene for the level-play tests: the manager with its panels and countdown, the
+// objectives handler with four vehicles, 30 spawn points, three environments and a mission per
+// level, and the bridge talking to the emulated host. Tests adjust the scene through `customize`.
+#pragma once
+
+#include "gameplay/game_manager.h"
+#include "gameplay/level_manegs.h"
+#include "gameplay/objectives_handler.h"
+#include "gameplay/time_controller.h"
+#include "platform/android.h"
+#include "platform/audio.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wp::test {
+
+constexpr float frame = 1.0f / 60.0f;
+
+// What the builder made, refreshed every time the level scene is built.
+struct Level {
+    GameManager* manager = nullptr;
+    TimeController* timer = nullptr;
+    ObjectivesHandler* handler = nullptr;
+    GameObject* success = nullptr;
+    GameObject* failed = nullptr;
+    GameObject* timeUp = nullptr;
+    GameObject* paused = nullptr;
+    GameObject* mission = nullptr;
+    std::vector<GameObject*> controls; // pausedbt, gameplay, gamecontrol
+    GameObject* actionCam = nullptr;
+    GameObject* animCamera = nullptr;
+    GameObject* fade = nullptr;
+    Label* timeLabel = nullptr;
+    Label* missionText = nullptr;
+    Label* enemyCounter = nullptr;
+    FilledImage* health = nullptr;
+    std::vector<GameObject*> vehicles;
+    std::vector<GameObject*> spawns;
+    std::vector<GameObject*> environments;
+    std::vector<GameObject*> enemies; // the default mission's three enemies
+    Scene* scene = nullptr;
+};
+
+class LevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEcho(false);
+        log::clear();
+        LevelManegs::Levelindex = 0;
+    }
+    void TearDown() override { log::setEcho(true); }
+
+    // Registers "Start" (build index 0), fillers, then "Gameplay" at `gameplayIndex`, and starts
+    // the run in "Start" with the emulated host accepting messages.
+    void registerScenes(int gameplayIndex = 3) {
+        engine.registerScene("Start", [](Scene&) {});
+        for (int i = 1; i < gameplayIndex; ++i)
+            engine.registerScene("Filler" + std::to_string(i), [](Scene&) {});
+        engine.registerScene("Gameplay", [this](Scene& s) { build(s); });
+        engine.extension<AndroidInterop>().setHostMode(HostMode::accept);
+        engine.start();
+    }
+
+    // Opens the level scene for `levelIndex` and runs its first frame (the scene start).
+    void openLevel(int levelIndex, int gameplayIndex = 3) {
+        if (engine.sceneCount() == 0)
+            registerScenes(gameplayIndex);
+        LevelManegs::Levelindex = levelIndex;
+        engine.loadScene("Gameplay");
+        engine.tick(frame);
+        engine.tick(frame);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.tick(frame);
+    }
+    // Runs frames for about `s` seconds (of real time; game time when the clock runs).
+    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    [[nodiscard]] Store& store() { return engine.store(); }
+    [[nodiscard]] const std::vector<std::string>& sent() { return engine.extension<AndroidInterop>().hostMessages(); }
+    [[nodiscard]] std::size_t sentCount(const std::string& message) {
+        return static_cast<std::size_t>(std::count(sent().begin(), sent().end(), message));
+    }
+    [[nodiscard]] static std::vector<std::string> logTexts() {
+        std::vector<std::string> texts;
+        for (const log::Line& l : log::lines())
+            texts.push_back((l.level == log::Level::info ? "info: " : "error: ") + l.text);
+        return texts;
+    }
+    [[nodiscard]] static bool logged(const std::string& line) {
+        const auto texts = logTexts();
+        return std::find(texts.begin(), texts.end(), line) != texts.end();
+    }
+    [[nodiscard]] static std::size_t errorCount() {
+        return static_cast<std::size_t>(
+            std::count_if(log::lines().begin(), log::lines().end(), [](const log::Line& l) { return l.level == log::Level::error; }));
+    }
+    [[nodiscard]] bool clockRuns() const { return engine.time().timeScale == 1.0f; }
+    [[nodiscard]] std::vector<std::string> oneShots() {
+        std::vector<std::string> clips;
+        for (const AudioEvent& e : engine.audio().events())
+            if (e.kind == AudioEvent::Kind::oneShot)
+                clips.push_back(e.clip.name);
+        return clips;
+    }
+
+    // Mission helpers for `customize`.
+    static AssociateObject associate(GameObject& o, bool hideAfter = true) { return {hideAfter, Ref<GameObject>(o)}; }
+    static Objective objective(ObjectiveTypes type, std::vector<AssociateObject> objects) { return {type, std::move(objects)}; }
+
+    TempDir dir;
+    Engine engine{{.dataDir = dir.path()}};
+    Level level;
+    // Runs at the end of every build of the level scene.
+    std::function<void(Scene&, Level&)> customize;
+
+private:
+    GameObject& hidden(Scene& s, const std::string& name, GameObject* parent = nullptr) {
+        GameObject& o = s.create(name, parent);
+        o.setActive(false);
+        return o;
+    }
+    Label& label(Scene& s, const std::string& name) { return s.create(name).addComponent<Label>(); }
+
+    void build(Scene& s) {
+        level = Level{};
+        level.scene = &s;
+        GameObject& managerObject = s.create("GameManager");
+        managerObject.addComponent<AudioSource>().clip = AudioClip{"ambience"};
+        GameManager& gm = managerObject.addComponent<GameManager>();
+        TimeController& tc = managerObject.addComponent<TimeController>();
+        level.manager = &gm;
+        level.timer = &tc;
+
+        gm.Sucesspanel = level.success = &hidden(s, "Sucesspanel");
+        gm.Failedpanel = level.failed = &hidden(s, "Failedpanel");
+        gm.Timeuppanel = level.timeUp = &hidden(s, "Timeuppanel");
+        gm.Pausedpanel = level.paused = &hidden(s, "Pausedpanel");
+        gm.Missionpanel = level.mission = &hidden(s, "Missionpanel");
+        gm.pausedbt = &hidden(s, "pausedbt");
+        gm.gameplay = &hidden(s, "gameplay");
+        gm.gamecontrol = &hidden(s, "gamecontrol");
+        level.controls = {gm.pausedbt.get(), gm.gameplay.get(), gm.gamecontrol.get()};
+        gm.AsActionCam = level.actionCam = &hidden(s, "AsActionCam");
+        level.animCamera = &hidden(s, "AnimCamera");
+        level.animCamera->addComponent<Animator>();
+        gm.AnimCamera = level.animCamera;
+        level.fade = &s.create("ImageFade");
+        level.fade->addComponent<Animator>();
+        gm.ImageFade = level.fade;
+        gm.onsucess = AudioClip{"win"};
+        gm.onfail = AudioClip{"lose"};
+        gm.btsound = AudioClip{"click"};
+        level.health = &s.create("health").addComponent<FilledImage>();
+        gm.health = level.health;
+        gm.missionFailed = &s.create("missionFailed");
+        gm.misionjob = &s.create("misionjob");
+        level.timeLabel = &label(s, "timeTM");
+        tc.timeTM = level.timeLabel;
+
+        GameObject& handlerObject = s.create("ObjectivesHandler");
+        ObjectivesHandler& oh = handlerObject.addComponent<ObjectivesHandler>();
+        level.handler = &oh;
+        for (int v = 0; v < 4; ++v) {
+            GameObject& vehicle = s.create("Vehicle" + std::to_string(v + 1));
+            vehicle.setActive(v == 0);
+            level.vehicles.push_back(&vehicle);
+            oh.vehicles.emplace_back(vehicle);
+        }
+        for (int p = 0; p < 30; ++p) {
+            GameObject& spawn = s.create("Spawn" + std::to_string(p));
+            spawn.localPosition = {10.0f * static_cast<float>(p), 0.5f, -3.0f};
+            spawn.setEulerAngles({0, static_cast<float>(p), 0});
+            level.spawns.push_back(&spawn);
+            oh.player_pos.push_back({Ref<GameObject>(spawn)});
+        }
+        for (int e = 0; e < 3; ++e) {
+            GameObject& env = hidden(s, "Env" + std::to_string(e));
+            level.environments.push_back(&env);
+            oh.LevelsEnv.emplace_back(env);
+        }
+        level.missionText = &label(s, "missiontext");
+        level.missionText->text = "as built";
+        oh.missiontext = level.missionText;
+        level.enemyCounter = &label(s, "enemycount");
+        oh.enemycount = level.enemyCounter;
+
+        // Every level: one kill objective of three enemies; N = level index + 5.
+        Objective kill{ObjectiveTypes::kill, {}};
+        for (int e = 0; e < 3; ++e) {
+            GameObject& enemy = hidden(s, "Enemy" + std::to_string(e));
+            level.enemies.push_back(&enemy);
+            kill.AssociatedObjects.push_back({true, Ref<GameObject>(enemy)});
+        }
+        for (int i = 0; i < 30; ++i) {
+            oh.totalenemies.push_back(i + 5);
+            oh.AllMissions.push_back(Mission{{kill}});
+        }
+        if (customize)
+            customize(s, level);
+    }
+};
+
+} // namespace wp::test
