@@ -18,13 +18,14 @@ bool isUtf8(std::span<const std::uint8_t> bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::uint8_t lead = bytes[i];
-        std::size_t length = 0;
-        std::uint8_t low = 0x80;
-        std::uint8_t high = 0xbf;
         if (lead < 0x80) {
             ++i;
             continue;
-        } else if (lead >= 0xc2 && lead <= 0xdf) {
+        }
+        std::size_t length = 0;
+        std::uint8_t low = 0x80; // range of the first continuation byte
+        std::uint8_t high = 0xbf;
+        if (lead >= 0xc2 && lead <= 0xdf) {
             length = 2;
         } else if (lead >= 0xe0 && lead <= 0xef) {
             length = 3;
@@ -43,7 +44,6 @@ bool isUtf8(std::span<const std::uint8_t> bytes) {
         }
         if (bytes.size() - i < length)
             return false;
-        // Only the first continuation byte has the narrowed range.
         if (bytes[i + 1] < low || bytes[i + 1] > high)
             return false;
         for (std::size_t k = 2; k < length; ++k) {
@@ -88,6 +88,7 @@ std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view 
     }
 
     const crypto::CbcDecrypted result = crypto::cbcDecrypt(makeCipher(deriveKey(passPhrase, salt)), iv, body);
+    // Only the padding can fail here: the block checks above have passed.
     if (result.status != crypto::CbcStatus::ok)
         throw CipherError("bad padding after decryption: wrong passphrase or corrupt document");
     if (!isUtf8(result.plain))

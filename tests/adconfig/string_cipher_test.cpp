@@ -305,8 +305,8 @@ TEST(StringCipherRandomInput, EndsInTextOrCipherError) {
         decrypt(crypto::base64Encode(randomBytes(random, size)));
     }
 
-    // Damaged copies of a real document.
-    const std::string valid = StringCipher::Encrypt(sampleXml, passPhrase);
+    // Damaged copies of a real document (fixed salt and IV, so the outcomes repeat).
+    const std::string valid = referenceDocument(passPhrase, Bytes(32, 0x11), Bytes(32, 0x22), pkcs7(bytesOf(sampleXml)));
     std::uniform_int_distribution<std::size_t> position(0, valid.size() - 1);
     for (int i = 0; i < 200; ++i) {
         std::string damaged = valid;
@@ -318,7 +318,13 @@ TEST(StringCipherRandomInput, EndsInTextOrCipherError) {
         }
         decrypt(damaged);
     }
-    EXPECT_GT(texts, 0) << "some damage (in the IV, say) still decrypts to text";
+    // A changed IV character alters only the first block's text, which may stay UTF-8.
+    for (std::size_t at = 44; at < 84; ++at) {
+        std::string damaged = valid;
+        damaged[at] = damaged[at] == 'A' ? 'B' : 'A';
+        decrypt(damaged);
+    }
+    EXPECT_GT(texts, 0) << "damage in the IV can still decrypt to text";
 }
 
 } // namespace
