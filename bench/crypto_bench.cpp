@@ -61,7 +61,7 @@ BENCHMARK(Rijndael256CbcDecrypt_Libmcrypt)->Arg(4096)->Arg(65536);
 void Pbkdf2HmacSha1_DocumentKey(benchmark::State& state) {
     const std::array<std::uint8_t, 32> salt{};
     for (auto _ : state) {
-        auto key = wp::crypto::pbkdf2HmacSha1(wp::crypto::bytesOf("Kpt4wazuyv7hn3b"), salt,
+        auto key = wp::crypto::pbkdf2HmacSha1(wp::crypto::bytesOf("bench passphrase"), salt,
                                               wp::StringCipher::DerivationIterations, 32);
         benchmark::DoNotOptimize(key.data());
     }
@@ -75,9 +75,9 @@ void StringCipherDecrypt_Document(benchmark::State& state) {
     while (xml.size() < static_cast<std::size_t>(state.range(0)))
         xml += element;
     xml += "</Config>\n";
-    const std::string document = wp::StringCipher::Encrypt(xml, "Kpt4wazuyv7hn3b");
+    const std::string document = wp::StringCipher::Encrypt(xml, "bench passphrase");
     for (auto _ : state) {
-        std::string plain = wp::StringCipher::Decrypt(document, "Kpt4wazuyv7hn3b");
+        std::string plain = wp::StringCipher::Decrypt(document, "bench passphrase");
         benchmark::DoNotOptimize(plain.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
