@@ -1,0 +1,49 @@
+// XML documents: text parsed into a tree of elements (name, attributes in document order, child
+// elements). Only platform/xml knows the XML library; the game sees this tree.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wp::xml {
+
+struct Attribute {
+    std::string name;
+    std::string value; // entities and character references already replaced
+};
+
+struct Element {
+    std::string name;
+    std::vector<Attribute> attributes; // in document order; names are unique
+    std::vector<Element> children;     // child elements in document order (text is dropped)
+
+    // The value of the attribute `name`, or null when the element has no such attribute (an
+    // attribute present with an empty value gives a pointer to "").
+    [[nodiscard]] const std::string* attribute(std::string_view attributeName) const;
+};
+
+// A text that is not a well-formed document. what() reads "XML error at line L, column C: ..."
+// (line and column count from 1; column in bytes).
+class ParseError : public std::runtime_error {
+public:
+    ParseError(const std::string& message, std::size_t line, std::size_t column);
+    [[nodiscard]] std::size_t line() const { return line_; }
+    [[nodiscard]] std::size_t column() const { return column_; }
+
+private:
+    std::size_t line_;
+    std::size_t column_;
+};
+
+// Deepest nesting of elements parse() accepts (the root is level 1).
+inline constexpr std::size_t maxDepth = 256;
+
+// The root element of a UTF-8 document (a byte-order mark is skipped). Throws ParseError for
+// text that is not well-formed: broken markup, no root element, more than one root element,
+// duplicate attributes, or elements nested deeper than maxDepth.
+[[nodiscard]] Element parse(std::string_view text);
+
+} // namespace wp::xml
