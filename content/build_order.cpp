@@ -9,7 +9,7 @@ namespace wp::content {
 
 void registerScenes(Engine& engine) {
     const SceneBuilder builders[buildOrder.size()] = {
-        buildTitleScreen, // Splash
+        buildSplashScene, // Splash
         buildTitleScreen, // Main Menu
         buildTitleScreen, // Vehicle Selection
         buildTitleScreen, // Gameplay
@@ -17,7 +17,7 @@ void registerScenes(Engine& engine) {
         buildTitleScreen, // Levelselection
         buildTitleScreen, // Levelselection 1
         buildTitleScreen, // Levelselection 2
-        buildTitleScreen, // FullScrenInstertitial
+        buildFullScreenInterstitialScene, // FullScrenInstertitial
         buildTitleScreen, // AdViewScene
         buildTitleScreen, // RewardedVideoAdScene
         buildTitleScreen, // NativeAdScene

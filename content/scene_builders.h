@@ -8,4 +8,11 @@ namespace wp::content {
 // A screen whose content is not built yet: a canvas with the scene's name as its title.
 void buildTitleScreen(Scene& scene);
 
+// "Splash", build index 0: the configuration singleton (ReaderXMLController) and the AdsCaller
+// template of the ad placements.
+void buildSplashScene(Scene& scene);
+
+// "FullScrenInstertitial": the full-screen cross-promotion screen, opened additively.
+void buildFullScreenInterstitialScene(Scene& scene);
+
 } // namespace wp::content
