@@ -1,0 +1,121 @@
+// Flattens the live canvases' widget trees into screen-space draw items and clickable areas.
+// Reads only the scene graph; no display needed.
+#include "desktop/ui_display_list.h"
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+
+#include <algorithm>
+
+namespace wp {
+namespace {
+
+// Dimmed colour of a button that cannot be pressed.
+constexpr Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+template <class T>
+T* liveComponent(const GameObject& object) {
+    T* c = object.getComponent<T>();
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+Color tinted(Color c, bool dim) {
+    return dim ? Color{c.r * disabledTint.r, c.g * disabledTint.g, c.b * disabledTint.b, c.a * disabledTint.a} : c;
+}
+
+class Flattener {
+public:
+    explicit Flattener(UiDisplayList& out) : out_(out) {}
+
+    void widget(const GameObject& object, const UiRect& rect, const UiFrame& frame, Button* enclosing) {
+        const UiQuad quad = toScreen(frame, rect);
+        Button* own = liveComponent<Button>(object);
+        Button* owner = own ? own : enclosing;
+        const bool dim = own && !own->interactable;
+        bool isTarget = own != nullptr;
+
+        if (const auto* image = liveComponent<FilledImage>(object)) {
+            UiRect filled = rect;
+            if (image->horizontal)
+                filled.max.x = rect.min.x + rect.width() * image->fillAmount();
+            else
+                filled.max.y = rect.min.y + rect.height() * image->fillAmount();
+            add({.kind = UiItem::Kind::fill, .quad = toScreen(frame, filled), .color = tinted(image->color, dim)});
+            isTarget = true;
+        }
+        if (const auto* raw = liveComponent<RawImage>(object)) {
+            // Without pixels it shows as a plain rectangle of its colour.
+            const Texture* t = raw->texture.get();
+            const bool hasPixels = t && t->width > 0 && t->height > 0 &&
+                                   t->rgba.size() >= static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+            add({.kind = hasPixels ? UiItem::Kind::image : UiItem::Kind::fill, .quad = quad,
+                 .color = tinted(raw->color, dim), .texture = hasPixels ? raw->texture : nullptr});
+            isTarget = true;
+        }
+        if (isTarget)
+            out_.targets.push_back({quad, Ref<Button>(owner)});
+        if (own && own->interactable)
+            add({.kind = UiItem::Kind::highlight, .quad = quad, .button = Ref<Button>(own)});
+        if (const auto* label = liveComponent<Label>(object); label && !label->text.empty())
+            add({.kind = UiItem::Kind::text, .quad = quad, .color = label->color, .text = label->text,
+                 .fontPx = label->fontSize * frame.scale(), .align = label->align});
+
+        for (const GameObject* child : object.children())
+            if (child->activeSelf())
+                childWidget(*child, rect, frame, owner);
+    }
+
+private:
+    void childWidget(const GameObject& object, const UiRect& parentRect, const UiFrame& parentFrame, Button* enclosing) {
+        const auto* transform = object.getComponent<RectTransform>();
+        const UiRect rect = placeRect(transform, parentRect);
+        const Vec2 pivot = transform ? transform->pivot : Vec2{0.5f, 0.5f};
+        widget(object, rect, widgetFrame(parentFrame, object, rect, pivot), enclosing);
+    }
+
+    void add(UiItem item) { out_.items.push_back(std::move(item)); }
+
+    UiDisplayList& out_;
+};
+
+bool insideAnotherCanvas(const GameObject& object) {
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        if (o->getComponent<Canvas>())
+            return true;
+    return false;
+}
+
+} // namespace
+
+UiDisplayList buildUiDisplayList(const Engine& engine, Vec2 screenSize) {
+    std::vector<const Canvas*> canvases;
+    engine.forEachObject([&](GameObject& object) {
+        // A canvas inside another canvas's tree is drawn as part of that tree.
+        if (const auto* canvas = liveComponent<Canvas>(object); canvas && !insideAnotherCanvas(object))
+            canvases.push_back(canvas);
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+
+    UiDisplayList list;
+    Flattener flattener(list);
+    for (const Canvas* canvas : canvases) {
+        // The canvas itself covers the screen, whatever its own rectangle says.
+        const CanvasPlacement placement = placeCanvas(*canvas, screenSize);
+        flattener.widget(canvas->gameObject(), placement.rect, placement.frame, nullptr);
+    }
+    return list;
+}
+
+Button* buttonAt(const UiDisplayList& list, Vec2 point) {
+    for (auto it = list.targets.rbegin(); it != list.targets.rend(); ++it) {
+        if (!it->quad.contains(point))
+            continue;
+        Button* button = it->button.get();
+        return button && button->interactable && button->isActiveAndEnabled() ? button : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace wp

@@ -1,0 +1,103 @@
+// Matrices of the 3D pass: placement of shapes, the camera's view and its projection.
+// Column-major, as OpenGL reads them.
+#include "desktop/view_math.h"
+
+#include "platform/game_object.h"
+#include "platform/render.h"
+
+#include <cmath>
+
+namespace wp {
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a.at(row, k) * b.at(k, col);
+            r.at(row, col) = sum;
+        }
+    return r;
+}
+
+Vec4 operator*(const Mat4& m, Vec4 v) {
+    auto row = [&](int r) { return m.at(r, 0) * v.x + m.at(r, 1) * v.y + m.at(r, 2) * v.z + m.at(r, 3) * v.w; };
+    return {row(0), row(1), row(2), row(3)};
+}
+
+Mat4 translation(Vec3 t) {
+    Mat4 r;
+    r.at(0, 3) = t.x;
+    r.at(1, 3) = t.y;
+    r.at(2, 3) = t.z;
+    return r;
+}
+
+Mat4 rotation(Quat q) {
+    Mat4 r;
+    r.at(0, 0) = 1 - 2 * (q.y * q.y + q.z * q.z);
+    r.at(0, 1) = 2 * (q.x * q.y - q.w * q.z);
+    r.at(0, 2) = 2 * (q.x * q.z + q.w * q.y);
+    r.at(1, 0) = 2 * (q.x * q.y + q.w * q.z);
+    r.at(1, 1) = 1 - 2 * (q.x * q.x + q.z * q.z);
+    r.at(1, 2) = 2 * (q.y * q.z - q.w * q.x);
+    r.at(2, 0) = 2 * (q.x * q.z - q.w * q.y);
+    r.at(2, 1) = 2 * (q.y * q.z + q.w * q.x);
+    r.at(2, 2) = 1 - 2 * (q.x * q.x + q.y * q.y);
+    return r;
+}
+
+Mat4 scaling(Vec3 s) {
+    Mat4 r;
+    r.at(0, 0) = s.x;
+    r.at(1, 1) = s.y;
+    r.at(2, 2) = s.z;
+    return r;
+}
+
+Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
+    const float f = 1.0f / std::tan(fovYDegrees * degToRad * 0.5f);
+    Mat4 r;
+    r.at(0, 0) = f / aspect;
+    r.at(1, 1) = f;
+    // Camera space already looks along +z, so w takes +z (no mirroring as in a right-handed setup).
+    r.at(2, 2) = (farPlane + nearPlane) / (farPlane - nearPlane);
+    r.at(2, 3) = -2 * farPlane * nearPlane / (farPlane - nearPlane);
+    r.at(3, 2) = 1;
+    r.at(3, 3) = 0;
+    return r;
+}
+
+Mat4 viewMatrix(const GameObject& cameraObject) {
+    return rotation(cameraObject.rotation().inverse()) * translation(-cameraObject.position());
+}
+
+Mat4 shapeMatrix(const GameObject& object, const MeshRenderer& shape) {
+    Vec3 size = shape.size;
+    if (shape.shape == MeshRenderer::Shape::sphere)
+        size = {size.x, size.x, size.x};
+    else if (shape.shape == MeshRenderer::Shape::cylinder)
+        size = {size.x, size.y, size.y};
+    return translation(object.position()) * rotation(object.rotation()) * scaling(object.lossyScale()) *
+           translation(shape.offset) * scaling(size);
+}
+
+Mat4 normalMatrix(const Mat4& model) {
+    // Inverse transpose of the 3x3 = cofactor matrix / determinant.
+    auto e = [&](int r, int c) { return model.at(r, c); };
+    Mat4 cof;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cof.at(r, c) = e(r1, c1) * e(r2, c2) - e(r1, c2) * e(r2, c1);
+        }
+    const float det = e(0, 0) * cof.at(0, 0) + e(0, 1) * cof.at(0, 1) + e(0, 2) * cof.at(0, 2);
+    const float inv = std::abs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            cof.at(r, c) *= inv;
+    return cof;
+}
+
+} // namespace wp

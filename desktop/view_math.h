@@ -1,0 +1,48 @@
+// 4x4 matrices for the 3D pass: object and shape placement, the camera's view and a left-handed
+// perspective (+x right, +y up, +z forward, as the engine's transforms). Display-free.
+#pragma once
+
+#include "platform/math.h"
+
+#include <array>
+
+namespace wp {
+
+class Camera;
+class GameObject;
+class MeshRenderer;
+
+// Column-major, as OpenGL reads it: element (row r, column c) is m[c * 4 + r].
+struct Mat4 {
+    std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    [[nodiscard]] float at(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
+    float& at(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
+    friend Mat4 operator*(const Mat4& a, const Mat4& b);
+};
+
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+};
+[[nodiscard]] Vec4 operator*(const Mat4& m, Vec4 v);
+
+[[nodiscard]] Mat4 translation(Vec3 t);
+[[nodiscard]] Mat4 rotation(Quat q);
+[[nodiscard]] Mat4 scaling(Vec3 s);
+
+// Perspective for a camera looking along +z: vertical field of view in degrees, width/height,
+// near and far planes in metres; depth maps to -1 (near) .. 1 (far).
+[[nodiscard]] Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
+
+// World to camera space of the camera's object (its scale ignored).
+[[nodiscard]] Mat4 viewMatrix(const GameObject& cameraObject);
+
+// Unit shape to world: the object's position, rotation and scale, then the shape's offset and
+// size (a box of size, a sphere of diameter size.x, a cylinder of width size.x along x and
+// diameter size.y). The unit shapes span -0.5 .. 0.5 on each axis.
+[[nodiscard]] Mat4 shapeMatrix(const GameObject& object, const MeshRenderer& shape);
+
+// Inverse transpose of the upper 3x3 (normals under non-uniform scale), in a Mat4.
+[[nodiscard]] Mat4 normalMatrix(const Mat4& model);
+
+} // namespace wp
