@@ -54,7 +54,7 @@ std::string_view kindName(XMLType kind) {
 
 std::vector<std::string> checkConfigDocument(const xml::Element& root, XMLType kind) {
     std::vector<std::string> problems;
-    const std::string document = "a " + std::string(kindName(kind)) + " document";
+    const std::string document = (kind == XMLType::Acount ? "an " : "a ") + std::string(kindName(kind)) + " document";
     bool checkAdmob = false; // as in a fresh run: only a global document can switch it on
     int number = 0;
     for (const xml::Element& element : root.children) {

@@ -118,7 +118,10 @@ Routine ReaderXMLController::cacheStep(const CacheWalk& walk) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         const std::shared_ptr<WebRequest> request = engine().web().get(link);
-        co_await WaitUntil{[request] { return request->isDone(); }};
+        // A plain pointer (the request lives in this frame): GCC 12 destroys a co_await temporary's
+        // non-trivial captures twice.
+        const WebRequest* pending = request.get();
+        co_await WaitUntil{[pending] { return pending->isDone(); }};
         if (!request->error().empty()) {
             log::error("Icon not find.");
             co_return;

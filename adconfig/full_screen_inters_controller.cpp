@@ -75,7 +75,10 @@ Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
         co_return;
     }
     const std::shared_ptr<WebRequest> request = engine().web().get(temp_iconurl);
-    co_await WaitUntil{[request] { return request->isDone(); }};
+    // A plain pointer (the request lives in this frame): GCC 12 destroys a co_await temporary's
+    // non-trivial captures twice.
+    const WebRequest* pending = request.get();
+    co_await WaitUntil{[pending] { return pending->isDone(); }};
     if (!request->error().empty()) {
         log::error("icon not find");
         gameObject().setActive(false);

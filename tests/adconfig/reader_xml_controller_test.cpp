@@ -1,0 +1,241 @@
+// The load chain over real HTTP: the online chain of three documents, the offline start, the
+// Android start through a web request, and every way the chain ends early.
+#include "adconfig/reader_xml_controller.h"
+
+#include "tests/adconfig/config_fixture.h"
+#include "platform/store.h"
+#include "platform/web.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace wp::test {
+namespace {
+
+using Kind = ReaderXMLController::XMLType;
+
+class LoadChainTest : public ConfigTest {
+protected:
+    // A local document that names the two online documents on the test server.
+    Attributes localDocument(Attributes extra = {}) {
+        Attributes a = {{"AO_UR", server.url("/account.txt")}, {"GO_UR", server.url("/global.txt")},
+                        {"StartApp_ID", "startapp-local"}, {"Flurry_ID", "flurry-local"}, {"FbInter_ID", "inter-local"}};
+        for (const auto& [name, value] : extra) {
+            auto same = std::find_if(a.begin(), a.end(), [&](const auto& e) { return e.first == name; });
+            if (same != a.end())
+                same->second = value;
+            else
+                a.emplace_back(name, value);
+        }
+        return a;
+    }
+    void serveAll() {
+        packageLocal(localDocument());
+        serve("/account.txt", {{"Inster_GPAdOrder", "account,order"}});
+        serve("/global.txt", {{"Flurry_ID", "flurry-global"}, {"FbInter_ID", "inter-global"}});
+    }
+    bool logged(const std::string& line) const {
+        const auto texts = logTexts();
+        return std::find(texts.begin(), texts.end(), line) != texts.end();
+    }
+    // The state of a chain that ended before its global step.
+    void expectNoAdsStarted() {
+        EXPECT_EQ(adsCallerCount(), 0);
+        EXPECT_FALSE(config().is_ParsingDone);
+        EXPECT_FALSE(config().is_Available_adscallerobj);
+        EXPECT_EQ(config().time_MainLoading, 20.0f);
+        EXPECT_TRUE(sdkLines().empty());
+        EXPECT_FALSE(logged("info: globalcomplete"));
+    }
+};
+
+TEST_F(LoadChainTest, OnlineChainReadsExactlyThreeDocuments) {
+    serveAll();
+    startRun();
+    ASSERT_TRUE(runUntil([&] { return config().is_ParsingDone; }));
+    settle();
+
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: Accountcomplete",
+                                                    "info: Flurry_Id-flurry-global", "info: globalcomplete"}));
+    EXPECT_EQ(engine->web().requestedUrls(), (std::vector<std::string>{server.url("/account.txt"), server.url("/global.txt")}));
+    EXPECT_EQ(server.requestCount("/account.txt"), 1u);
+    EXPECT_EQ(server.requestCount("/global.txt"), 1u);
+    EXPECT_EQ(config().type_xml, Kind::Global);
+    EXPECT_EQ(config().time_MainLoading, 5.0f);
+    EXPECT_EQ(config().FB_InterId, "inter-global");
+    EXPECT_EQ(engine->store().getString("StartAppID"), "startapp-local");
+    EXPECT_EQ(adsCallerCount(), 1);
+    EXPECT_EQ(sdkLines(), (std::vector<std::string>{"analytics start flurry-global"}));
+    EXPECT_EQ(config().icon_linkKey, "#icon");
+    EXPECT_EQ(config().fullinters_linkKey, "%fulladd");
+    EXPECT_FALSE(logged("info: start-up ad due")); // only on Android
+}
+
+TEST_F(LoadChainTest, SingletonAndItsChainSurviveSceneLoads) {
+    serveAll();
+    startRun();
+    GameObject* object = &config().gameObject();
+    engine->loadScene("Menu");
+    ASSERT_TRUE(runUntil([&] { return config().is_ParsingDone; }));
+    EXPECT_EQ(engine->activeSceneName(), "Menu");
+    EXPECT_EQ(&config().gameObject(), object);
+    EXPECT_EQ(config().Ads_Purchase, false);
+}
+
+TEST_F(LoadChainTest, OfflineStartReadsOnlyThePackagedDocument) {
+    packageLocal(localDocument());
+    startRun({.reachability = Reachability::none});
+    settle();
+    runFrames(120);
+
+    EXPECT_EQ(logTexts(), std::vector<std::string>{});
+    EXPECT_FALSE(engine->store().lookup("StartAppID").has_value());
+    EXPECT_TRUE(engine->web().requestedUrls().empty());
+    EXPECT_EQ(config().time_MainLoading, 2.0f);
+    EXPECT_FALSE(config().is_ParsingDone);
+    EXPECT_EQ(adsCallerCount(), 1);
+    EXPECT_EQ(sdkLines(), (std::vector<std::string>{"analytics start flurry-local"}));
+    EXPECT_EQ(config().FB_InterId, "inter-local");
+    EXPECT_EQ(engine->pendingInvokes(), 0u);
+}
+
+TEST_F(LoadChainTest, AnalyticsThatCannotStartDoNotStopTheAds) {
+    packageLocal({{"FbInter_ID", "x"}});
+    startRun({.reachability = Reachability::none});
+    EXPECT_EQ(adsCallerCount(), 1);
+    EXPECT_TRUE(sdkLines().empty());
+}
+
+TEST_F(LoadChainTest, AndroidReadsThePackagedDocumentByUrlAndSchedulesTheStartUpAd) {
+    packageLocal(localDocument({{"AO_UR", ""}}));
+    startRun({.platform = AppPlatform::android});
+    ASSERT_TRUE(runUntil([&] { return logged("error: xml path is null"); }));
+    ASSERT_FALSE(engine->web().requestedUrls().empty());
+    const std::string& url = engine->web().requestedUrls().front();
+    EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+    EXPECT_TRUE(url.ends_with("/assets/Data.xml")) << url;
+    EXPECT_EQ(engine->store().getString("StartAppID"), "startapp-local");
+
+    EXPECT_FALSE(logged("info: start-up ad due"));
+    runFrames(95); // 1.5 s of game time after the local step
+    EXPECT_TRUE(logged("info: start-up ad due"));
+}
+
+TEST_F(LoadChainTest, AndroidWithoutAPackagedDocumentDoesNothingElse) {
+    startRun({.platform = AppPlatform::android});
+    settle();
+    runFrames(120);
+    EXPECT_EQ(logTexts(), std::vector<std::string>{"error: filenotfound"});
+    expectNoAdsStarted();
+    EXPECT_FALSE(engine->store().lookup("StartAppID").has_value());
+    EXPECT_EQ(engine->pendingInvokes(), 0u);
+}
+
+TEST_F(LoadChainTest, AnEmptyFollowUpUrlEndsTheChain) {
+    packageLocal(localDocument({{"AO_UR", ""}}));
+    startRun();
+    settle();
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "error: xml path is null"}));
+    EXPECT_TRUE(engine->web().requestedUrls().empty());
+    expectNoAdsStarted();
+
+    // The same for the global document's URL.
+    log::clear();
+    Attributes local = localDocument();
+    std::erase_if(local, [](const auto& a) { return a.first == "GO_UR"; });
+    packageLocal(local);
+    serve("/account.txt", {});
+    startRun();
+    settle();
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: Accountcomplete", "error: xml path is null"}));
+}
+
+TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
+    const std::string xml = document({localDocument()});
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* error; // part of the last line logged, an error
+        bool localRead;    // the local document was read (so "localcomplete" came first)
+    };
+    const Case cases[] = {
+        {"local file missing", [&] { std::filesystem::remove(assets / "Data.xml"); }, " is missing or not a file", false},
+        {"local file is a folder", [&] {
+             std::filesystem::remove(assets / "Data.xml");
+             std::filesystem::create_directory(assets / "Data.xml");
+         },
+         " is missing or not a file", false},
+        {"local not Base64", [&] { writeFile(assets / "Data.xml", "this is *not* Base64"); }, "cannot be decrypted: ", false},
+        {"local too short", [&] { writeFile(assets / "Data.xml", "AAAAAAAAAAAAAAAAAAAAAA=="); }, "cannot be decrypted: ", false},
+        {"local wrong passphrase", [&] { writeFile(assets / "Data.xml", StringCipher::Encrypt(xml, "another-passphrase")); },
+         "cannot be decrypted: ", false},
+        {"local broken XML", [&] { writeFile(assets / "Data.xml", encrypted("<Config><ADDIDs FbInter_ID='1'>")); },
+         "is not well-formed: XML error at line 1", false},
+        {"local plain XML", [&] { writeFile(assets / "Data.xml", xml); }, "cannot be decrypted: ", false},
+        {"account missing on the server", [&] { server.route("/account.txt", "gone", 404); }, "filenotfound", true},
+        {"account server unreachable",
+         [&] {
+             Attributes local = localDocument();
+             local[0].second = "http://127.0.0.1:1/account.txt";
+             packageLocal(local);
+         },
+         "filenotfound", true},
+        {"account not Base64", [&] { server.route("/account.txt", "<html>error page</html>"); }, "account.txt cannot be decrypted: ", true},
+        {"global broken XML", [&] { server.route("/global.txt", encrypted("<Config><ADDIDs")); }, "global.txt is not well-formed: ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log::clear();
+        serveAll();
+        c.arrange();
+        startRun();
+        settle();
+        const auto texts = logTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().rfind("error: ", 0), 0u) << texts.back();
+        EXPECT_NE(texts.back().find(c.error), std::string::npos) << texts.back();
+        EXPECT_EQ(texts.front() == "info: localcomplete", c.localRead);
+        expectNoAdsStarted();
+        std::filesystem::remove_all(assets / "Data.xml");
+    }
+}
+
+TEST_F(LoadChainTest, AGlobalDocumentWithAnotherPassphraseChangesNothing) {
+    serveAll();
+    server.route("/global.txt", StringCipher::Encrypt(document({{{"FbInter_ID", "changed"}, {"CheckNative", "true"}}}),
+                                                      "Kpt4wazuyv7hn3c"));
+    startRun();
+    settle();
+    EXPECT_EQ(config().FB_InterId, "inter-local");
+    EXPECT_FALSE(config().checkNative);
+    EXPECT_EQ(config().type_xml, Kind::Global);
+    expectNoAdsStarted();
+}
+
+TEST_F(LoadChainTest, ReachabilityLostBeforeTheAccountStepEndsTheChain) {
+    serveAll();
+    startRun(); // the local step ran inside start() and the account request is in flight
+    ASSERT_EQ(engine->web().inFlight(), 1u);
+    engine->app().reachability = Reachability::none;
+    settle();
+    EXPECT_EQ(logTexts(), std::vector<std::string>{"info: localcomplete"});
+    EXPECT_EQ(server.requestCount("/global.txt"), 0u);
+    expectNoAdsStarted();
+}
+
+TEST_F(LoadChainTest, ReachabilityAndTheAdsCallerOperation) {
+    packageLocal({});
+    for (const auto& [reach, online] : {std::pair{Reachability::none, false}, {Reachability::carrier, true}, {Reachability::lan, true}}) {
+        startRun({.reachability = Reachability::none});
+        engine->app().reachability = reach;
+        EXPECT_EQ(config().isNetConnected(), online);
+    }
+    EXPECT_EQ(adsCallerCount(), 1);
+    config().start_adscallerobj(); // no once-per-run flag here
+    config().start_adscallerobj();
+    EXPECT_EQ(adsCallerCount(), 3);
+}
+
+} // namespace
+} // namespace wp::test
