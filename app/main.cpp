@@ -42,8 +42,10 @@ int main(int argc, char** argv) {
     if (options.headless)
         return runHeadless(options);
 #ifdef WP_HAVE_DESKTOP
-    if (const char* display = std::getenv("DISPLAY"); display && *display)
-        return wp::runDesktop(options);
+    if (const char* display = std::getenv("DISPLAY"); display && *display) {
+        auto engine = wp::startGame(options);
+        return wp::playInWindow(*engine);
+    }
 #endif
     std::cerr << "wreckpark: no display; playing the demo scenario headless\n";
     options.headless = true;

@@ -2,7 +2,6 @@
 // pass and the debug overlay.
 #include "desktop/desktop_app.h"
 
-#include "app/game_session.h"
 #include "desktop/debug_overlay.h"
 #include "desktop/font_atlas.h"
 #include "desktop/input_devices.h"
@@ -138,11 +137,6 @@ int playInWindow(Engine& engine) {
     window.reset();
     SDL_Quit();
     return 0;
-}
-
-int runDesktop(const GameOptions& options) {
-    std::unique_ptr<Engine> engine = startGame(options);
-    return playInWindow(*engine);
 }
 
 } // namespace wp
