@@ -1,0 +1,160 @@
+// The full-screen promotion screen over another scene: when it closes at once, which cached
+// picture it shows, the ad button, closing by button and Back key, and a failed download.
+#include "adconfig/full_screen_inters_controller.h"
+
+#include "platform/image.h"
+#include "tests/adconfig/config_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace wp::test {
+namespace {
+
+class FullScreenTest : public ConfigTest {
+protected:
+    std::string fullPath(char letter) const { return std::string("/full/com.example.") + letter + ".png"; }
+
+    // An online run whose global document lists these full-screen pictures (served unless told
+    // otherwise), run until the full-screen walk has stopped.
+    void startWithPictures(const std::string& letters, const std::string& served) {
+        packageLocal({{"AO_UR", server.url("/account.txt")}, {"GO_UR", server.url("/global.txt")}});
+        serve("/account.txt", {});
+        Attributes global = {{"CheckAdIcon", "true"}};
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            global.emplace_back(std::string("FULAd") + char('A' + i), server.url(fullPath(letters[i])));
+            if (served.find(letters[i]) != std::string::npos)
+                server.route(fullPath(letters[i]), pngBytes(), 200, "image/png");
+        }
+        serve("/global.txt", global);
+        startRun();
+        engine->loadScene("Menu");
+        ASSERT_TRUE(runUntil([&] { return config().is_ParsingDone; }));
+        runFrames(200); // the walk starts 3 s after the global document
+        ASSERT_TRUE(runUntil([&] { return config().fullinters_iterate || loggedIconError(); }));
+    }
+    bool loggedIconError() const {
+        const auto texts = logTexts();
+        return std::find(texts.begin(), texts.end(), "error: Icon not find.") != texts.end();
+    }
+    bool screenLoaded() const {
+        const auto& scenes = engine->loadedScenes();
+        return std::any_of(scenes.begin(), scenes.end(), [](const auto& s) { return s->name() == "FullScrenInstertitial"; });
+    }
+    void open() {
+        engine->loadSceneAdditive("FullScrenInstertitial");
+        engine->tick(frame);
+    }
+    FullScreen_IntersController* screen() const { return engine->findFirst<FullScreen_IntersController>(true); }
+    RawImage* display() const { return screen() ? screen()->gameObject().getComponent<RawImage>() : nullptr; }
+    void click(const char* button) { engine->find(button)->getComponent<Button>()->click(); }
+    // Opens the screen, waits for its picture and returns the package shown.
+    std::string openAndShow() {
+        open();
+        EXPECT_TRUE(runUntil([&] { return display() && display()->enabled(); }));
+        EXPECT_EQ(display()->texture->width, 2);
+        return screen()->temp_addpackage;
+    }
+    void close() {
+        click("CloseButton");
+        engine->tick(frame);
+        ASSERT_FALSE(screenLoaded());
+    }
+};
+
+TEST_F(FullScreenTest, ClosesAtOnceUntilTheConfigurationIsComplete) {
+    packageLocal({{"CheckAdIcon", "true"}});
+    startRun({.reachability = Reachability::none});
+    engine->loadScene("Menu");
+    engine->tick(frame);
+    open();
+    EXPECT_FALSE(screenLoaded());
+    EXPECT_EQ(engine->activeSceneName(), "Menu");
+
+    // Complete, but ads switched off, or cross-promotion off: closed as well.
+    config().is_ParsingDone = true;
+    config().checkAdIcon = true;
+    config().Ads_Purchase = true;
+    open();
+    EXPECT_FALSE(screenLoaded());
+    config().Ads_Purchase = false;
+    config().checkAdIcon = false;
+    open();
+    EXPECT_FALSE(screenLoaded());
+}
+
+TEST_F(FullScreenTest, StaysOpenWithoutAPictureWhileNothingIsCached) {
+    startWithPictures("ab", "");
+    EXPECT_FALSE(config().fullinters_firstload);
+    open();
+    runFrames(30);
+    ASSERT_TRUE(screenLoaded());
+    EXPECT_FALSE(display()->enabled());
+    EXPECT_EQ(screen()->temp_iconurl, "");
+    close();
+}
+
+TEST_F(FullScreenTest, ShowsTheFirstPictureWhileTheWalkStoppedEarly) {
+    startWithPictures("ab", "a");
+    ASSERT_TRUE(config().fullinters_firstload);
+    ASSERT_FALSE(config().fullinters_iterate);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(openAndShow(), "com.example.a");
+        EXPECT_EQ(screen()->temp_iconurl, server.url(fullPath('a')));
+        close();
+    }
+    EXPECT_EQ(server.requestCount(fullPath('a')), 1u); // shown from the cache
+}
+
+TEST_F(FullScreenTest, ShowsEachCachedPictureAtRandom) {
+    startWithPictures("abc", "abc");
+    std::set<std::string> shown;
+    for (int i = 0; i < 40 && shown.size() < 3; ++i) {
+        shown.insert(openAndShow());
+        close();
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"com.example.a", "com.example.b", "com.example.c"}));
+}
+
+TEST_F(FullScreenTest, AdButtonOpensTheStorePageAndBackKeyCloses) {
+    startWithPictures("g", "g");
+    EXPECT_EQ(openAndShow(), "com.example.g");
+    click("AdButton");
+    EXPECT_EQ(engine->app().openedUrls(), std::vector<std::string>{"market://details?id=com.example.g"});
+    engine->tick(frame);
+    EXPECT_TRUE(screenLoaded());
+
+    engine->input().pressBack();
+    engine->tick(frame);
+    EXPECT_FALSE(screenLoaded());
+    EXPECT_EQ(engine->activeSceneName(), "Menu");
+}
+
+TEST_F(FullScreenTest, DownloadsAPictureMissingFromTheCache) {
+    startWithPictures("a", "a");
+    std::filesystem::remove(data / "com.example.a%fulladd.png");
+    EXPECT_EQ(openAndShow(), "com.example.a");
+    EXPECT_EQ(server.requestCount(fullPath('a')), 2u);
+    EXPECT_TRUE(std::filesystem::exists(data / "com.example.a%fulladd.png"));
+    close();
+}
+
+TEST_F(FullScreenTest, AFailedDownloadHidesThePictureAndOnlyTheButtonCloses) {
+    startWithPictures("a", "a");
+    std::filesystem::remove(data / "com.example.a%fulladd.png");
+    server.route(fullPath('a'), "gone", 404);
+    open();
+    ASSERT_TRUE(runUntil([&] { return !screen()->gameObject().activeSelf(); }));
+    EXPECT_EQ(logTexts().back(), "error: icon not find");
+    EXPECT_TRUE(screenLoaded());
+
+    engine->input().pressBack(); // the per-frame check stopped with the object
+    engine->tick(frame);
+    EXPECT_TRUE(screenLoaded());
+    close();
+}
+
+} // namespace
+} // namespace wp::test
