@@ -1,0 +1,144 @@
+// The runner's ad-configuration print targets on the real game: a whole online configuration
+// chain against a loopback server, then `print adorder`, `iconlist`, `fulllist`, `files`, `web`,
+// `urls` and the promotion screen, as a script sees them.
+#include "app/runner/runner_setup.h"
+
+#include "adconfig/reader_xml_controller.h"
+#include "adconfig/string_cipher.h"
+#include "app/game_session.h"
+#include "platform/log.h"
+#include "tests/support/http_server.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace wp {
+namespace {
+
+// A 2x1 PNG picture.
+const std::array<unsigned char, 71> png = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00,
+    0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x00, 0x0f, 0x7a, 0x03,
+    0x7e, 0x77, 0xe9, 0x7f, 0x97, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+std::string encrypted(const std::string& addids) {
+    return StringCipher::Encrypt("<Config><ADDIDs " + addids + "/></Config>", build::configPassphrase);
+}
+
+class RunnerSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEcho(false);
+        log::clear();
+        std::filesystem::create_directories(assets);
+    }
+    void TearDown() override {
+        engine.reset();
+        log::setFile({});
+        log::setEcho(true);
+    }
+
+    void start(Reachability reachability) {
+        GameOptions options;
+        options.headless = true;
+        options.dataDir = data.path();
+        options.assetsDir = assets;
+        options.reachability = reachability;
+        engine = startGame(options);
+        runner = std::make_unique<ScenarioRunner>(*engine, out, err);
+        setUpRunner(*runner);
+    }
+    // Runs frames until `done` (giving the loopback server real time to answer).
+    bool frameUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            runner->execute("frame");
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return done();
+    }
+    std::string run(const std::string& script) {
+        out.str("");
+        std::istringstream in(script);
+        EXPECT_TRUE(runner->run(in, "test.scenario")) << err.str();
+        return out.str();
+    }
+
+    test::TempDir data;
+    test::TempDir packaged;
+    std::filesystem::path assets = packaged / "assets";
+    test::HttpServer server;
+    std::unique_ptr<Engine> engine;
+    std::ostringstream out, err;
+    std::unique_ptr<ScenarioRunner> runner;
+};
+
+TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
+    std::ofstream(assets / "Data.xml") << encrypted("AO_UR='" + server.url("/account.txt") + "' GO_UR='" +
+                                                    server.url("/global.txt") + "' AO_N='Wreck Studio' Flurry_ID='key-1'");
+    server.route("/account.txt", encrypted("Inster_GPAdOrder='fb,,unity'"));
+    server.route("/global.txt",
+                 encrypted("CheckAdmb='false' Video_AdOrder='applovin' Flurry_ID='key-2' CheckAdIcon='true' PakgeA='" +
+                           server.url("/i/com.example.a.png") + "' PakgeB='" + server.url("/i/com.example.b.png") +
+                           "' FULAdA='" + server.url("/f/com.example.f.jpg") + "' AO_N='Wreck Studio'"));
+    const std::string picture(png.begin(), png.end());
+    for (const char* path : {"/i/com.example.a.png", "/i/com.example.b.png", "/f/com.example.f.jpg"})
+        server.route(path, picture, 200, "image/png");
+
+    start(Reachability::lan);
+    EXPECT_EQ(run("frame\nprint scene\nprint iconlist\nprint adorder\n"),
+              "scene = Splash\n"
+              "adorder = 0 0 admob\nadorder = 0 1 unity\nadorder = 0 2 fb\nadorder = 0 3 adcolony\n"
+              "adorder = 1 0 fb\nadorder = 1 1 unity\nadorder = 1 2 admob\nadorder = 1 3 adcolony\n"
+              "adorder = 2 0 unity\nadorder = 2 1 fb\nadorder = 2 2 adcolony\n"
+              "adorder = 3 0 unity\nadorder = 3 1 admob\nadorder = 3 2 adcolony\nadorder = 3 3 applovin\n");
+    ASSERT_TRUE(frameUntil([] {
+        const ReaderXMLController* c = ReaderXMLController::instance.get();
+        return c && c->icon_iterate && c->fullinters_iterate;
+    }));
+
+    EXPECT_EQ(run("print adorder\nprint iconlist\nprint fulllist\nprint files\nprint web\nprint log\nprint ads\n"
+                  "print store StartAppID\nprint value ReaderXMLController.is_ParsingDone\n"),
+              "adorder = 0 0 admob\nadorder = 0 1 unity\nadorder = 0 2 fb\nadorder = 0 3 adcolony\n"
+              "adorder = 1 0 fb\nadorder = 1 1 \nadorder = 1 2 unity\n" // the account's order; the global one is off
+              "adorder = 2 0 unity\nadorder = 2 1 fb\nadorder = 2 2 adcolony\n"
+              "adorder = 3 0 unity\nadorder = 3 1 admob\nadorder = 3 2 adcolony\nadorder = 3 3 applovin\n"
+              "iconlist = " + server.url("/i/com.example.a.png") + "\n"
+              "iconlist = " + server.url("/i/com.example.b.png") + "\n"
+              "fulllist = " + server.url("/f/com.example.f.jpg") + "\n"
+              "files = com.example.a#icon.png\nfiles = com.example.b#icon.png\nfiles = com.example.f%fulladd.png\n"
+              "web = " + server.url("/account.txt") + "\nweb = " + server.url("/global.txt") + "\n"
+              "web = " + server.url("/i/com.example.a.png") + "\nweb = " + server.url("/i/com.example.b.png") + "\n"
+              "web = " + server.url("/f/com.example.f.jpg") + "\n"
+              "log = info: localcomplete\nlog = info: Accountcomplete\nlog = info: Flurry_Id-key-2\n"
+              "log = info: globalcomplete\n"
+              "ads = analytics start key-2\n"
+              "store StartAppID = \n"
+              "value ReaderXMLController.is_ParsingDone = true\n");
+
+    // The promotion screen over the main menu, its ad button, the store links, then closing.
+    EXPECT_EQ(run("scene Main Menu\nopen FullScrenInstertitial\nprint scenes\n"
+                  "print value FullScreen_IntersController.temp_addpackage\n"
+                  "call FullScreen_IntersController.on_ClickAdButton\ncall ReaderXMLController.moreapps_Link\n"
+                  "call ReaderXMLController.rateus_Link\nprint urls\nback\nframe\nprint scenes\nprint web\n"),
+              "scenes = Main Menu,FullScrenInstertitial\n"
+              "value FullScreen_IntersController.temp_addpackage = com.example.f\n"
+              "urls = market://details?id=com.example.f\nurls = market://search?q=pub:Wreck Studio\n"
+              "urls = market://details?id=" + std::string(App::packageId()) + "\n"
+              "scenes = Main Menu\n");
+}
+
+TEST_F(RunnerSetupTest, ListsAreEmptyBeforeAnythingIsRead) {
+    start(Reachability::none); // no packaged document at all
+    EXPECT_EQ(run("frame\nprint iconlist\nprint fulllist\nprint adorder\nprint files\nprint log\n"),
+              "log = error: configuration document " + (assets / "Data.xml").string() + " is missing or not a file\n");
+}
+
+} // namespace
+} // namespace wp
