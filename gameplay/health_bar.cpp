@@ -1,0 +1,17 @@
+// Damage to a health bar.
+#include "gameplay/health_bar.h"
+
+namespace wp {
+
+float damageBar(FilledImage& bar, float damage, float yellowAt, float redAt) {
+    bar.setFillAmount(bar.fillAmount() - damage);
+    const float fill = bar.fillAmount();
+    // Exact comparisons on purpose: a bar starting full never lands on these values.
+    if (fill == yellowAt)
+        bar.color = barYellow;
+    if (fill == redAt)
+        bar.color = barRed;
+    return fill;
+}
+
+} // namespace wp
