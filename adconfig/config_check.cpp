@@ -36,9 +36,9 @@ void checkLink(const std::string& where, const std::string& link, std::vector<st
     else if (!isPlainPackageName(*package))
         problems.push_back(where + " " + inQuotes(link) + ": its package name " + inQuotes(*package) +
                            " cannot name a cached picture; the link is skipped");
+    else if (!isWebLink(link))
+        problems.push_back(where + " " + inQuotes(link) + " is not an http:// or https:// link; the link is skipped");
 }
-
-} // namespace
 
 std::string_view kindName(XMLType kind) {
     switch (kind) {
@@ -51,6 +51,8 @@ std::string_view kindName(XMLType kind) {
     }
     return "?";
 }
+
+} // namespace
 
 std::vector<std::string> checkConfigDocument(const xml::Element& root, XMLType kind) {
     std::vector<std::string> problems;

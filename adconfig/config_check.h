@@ -11,15 +11,12 @@
 
 namespace wp {
 
-// "local", "account" or "global".
-[[nodiscard]] std::string_view kindName(ReaderXMLController::XMLType kind);
-
 // One message per problem, in document order ("ADDIDs element 2: unknown attribute
 // \"FbInter_Id\" is ignored"); empty for a document that the game reads as written. Problems:
 // no "ADDIDs" element, other elements under the root, unknown attributes, attributes that this
 // kind does not read (ad orders of a global document while "CheckAdmb" is off; switches that a
 // local document always turns off), ad-order tokens that are empty or have blanks around them,
-// and promotion links without a usable package name.
+// and promotion links without a usable package name or not over http(s).
 [[nodiscard]] std::vector<std::string> checkConfigDocument(const xml::Element& root, ReaderXMLController::XMLType kind);
 
 } // namespace wp

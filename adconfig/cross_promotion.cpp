@@ -77,6 +77,10 @@ void ReaderXMLController::add_icon_inList() {
                        "\" cannot name a cached picture");
             return;
         }
+        if (!isWebLink(link)) {
+            log::error("promotion link " + link + " skipped: pictures are downloaded over http:// or https:// only");
+            return;
+        }
         if (!isapppresent(*package))
             list.push_back(link);
     };
@@ -117,6 +121,10 @@ Routine ReaderXMLController::cacheStep(const CacheWalk& walk) {
     const std::filesystem::path file = engine().app().dataPath / *name;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
+        if (!isWebLink(link)) {
+            log::error("promotion link " + link + " is not an http:// or https:// link; the walk stops");
+            co_return;
+        }
         const std::shared_ptr<WebRequest> request = engine().web().get(link);
         // A plain pointer (the request lives in this frame): GCC 12 destroys a co_await temporary's
         // non-trivial captures twice.

@@ -74,6 +74,10 @@ Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
             show(gameObject(), {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, file.string());
         co_return;
     }
+    if (!isWebLink(temp_iconurl)) {
+        log::error("promotion link " + temp_iconurl + " is not an http:// or https:// link");
+        co_return;
+    }
     const std::shared_ptr<WebRequest> request = engine().web().get(temp_iconurl);
     // A plain pointer (the request lives in this frame): GCC 12 destroys a co_await temporary's
     // non-trivial captures twice.

@@ -3,6 +3,7 @@
 
 #include "platform/log.h"
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -19,6 +20,18 @@ bool hasPathSyntax(std::string_view part) {
 } // namespace
 
 bool isPlainPackageName(std::string_view package) { return !package.empty() && !hasPathSyntax(package); }
+
+bool isWebLink(std::string_view link) {
+    const auto startsWith = [&](std::string_view scheme) {
+        if (link.size() < scheme.size())
+            return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(link[i])) != scheme[i])
+                return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
 
 std::optional<std::string> cachedPictureName(std::string_view package, std::string_view linkKey) {
     if (!isPlainPackageName(package) || hasPathSyntax(linkKey))

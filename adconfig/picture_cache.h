@@ -15,6 +15,10 @@ namespace wp {
 // "/", "\", ".." or NUL in it.
 [[nodiscard]] bool isPlainPackageName(std::string_view package);
 
+// True for an http:// or https:// link (any case): promotion pictures come only from the web,
+// never from local files named by a downloaded document.
+[[nodiscard]] bool isWebLink(std::string_view link);
+
 // PACKAGE + LINKKEY + ".png" ("com.example.game#icon.png"), or nothing when the package is not a
 // plain package name or the link key holds a "/", "\", ".." or NUL.
 [[nodiscard]] std::optional<std::string> cachedPictureName(std::string_view package, std::string_view linkKey);

@@ -47,10 +47,11 @@ TEST(ConfigCheck, NamesEveryMistake) {
           "ADDIDs element 1: Video_AdOrder has an empty network token",
           "ADDIDs element 1: Video_AdOrder: network token \"admob \" has blanks around it",
           "ADDIDs element 1: Inster_GPAdOrder has an empty network token"}},
-        {Kind::Global, "<C><ADDIDs PakgeA='com.a.png' FULAdB='http://h/noextension' PakgeC='http://h/a..b.png'/></C>",
+        {Kind::Global, "<C><ADDIDs PakgeA='com.a.png' FULAdB='http://h/noextension' PakgeC='http://h/a..b.png' FULAdD='file:///etc/com.e.png'/></C>",
          {"ADDIDs element 1: PakgeA \"com.a.png\" has no package name (PACKAGE.EXT as its last path segment); the link is skipped",
           "ADDIDs element 1: FULAdB \"http://h/noextension\" has no package name (PACKAGE.EXT as its last path segment); the link is skipped",
-          "ADDIDs element 1: PakgeC \"http://h/a..b.png\": its package name \"a..b\" cannot name a cached picture; the link is skipped"}},
+          "ADDIDs element 1: PakgeC \"http://h/a..b.png\": its package name \"a..b\" cannot name a cached picture; the link is skipped",
+          "ADDIDs element 1: FULAdD \"file:///etc/com.e.png\" is not an http:// or https:// link; the link is skipped"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(checkConfigDocument(xml::parse(c.xml), c.kind), c.problems) << c.xml;

@@ -159,13 +159,15 @@ TEST_F(CrossPromotionTest, ListsSkipLinksWithoutAUsablePackageName) {
     c.ICON_AdE = "http://h/..%2f..%2fescape..png";
     c.ICON_AdF = "http://h/..\\escape.png";
     c.ICON_AdG = "http://h/.png";
+    c.ICON_AdH = "file:///home/user/com.secret.png";
+    c.ICON_AdI = "ftp://h/com.i.png";
     c.ICON_AdJ = "http://h/com.a.png";
     c.Fullscreen_AdF = "http://h/com.f.png";
     c.add_icon_inList();
     EXPECT_EQ(c.Iconlist, (std::vector<std::string>{"http://h/com.a.png", "http://h/com.a.png"}));
     EXPECT_EQ(c.FullInst_list, (std::vector<std::string>{"http://h/com.f.png"}));
     const auto texts = logTexts();
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("error: promotion link "); }), 3);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("error: promotion link "); }), 5);
 }
 
 TEST_F(CrossPromotionTest, AWalkNeverWritesOutsideTheDataFolder) {
@@ -181,6 +183,16 @@ TEST_F(CrossPromotionTest, AWalkNeverWritesOutsideTheDataFolder) {
     EXPECT_TRUE(cachedFiles().empty());
     EXPECT_FALSE(c.icon_firstload);
     EXPECT_EQ(logTexts().back().rfind("error: promotion link ", 0), 0u);
+
+    // Nor copies a local file that a document names.
+    const std::filesystem::path secret = packaged / "com.secret.png";
+    writeFile(secret, pngBytes());
+    c.Iconlist = {"file://" + secret.string()};
+    c.save_Adicon();
+    runFrames(10);
+    EXPECT_TRUE(cachedFiles().empty());
+    EXPECT_TRUE(engine->web().requestedUrls().empty());
+    EXPECT_NE(logTexts().back().find("is not an http:// or https:// link"), std::string::npos);
 }
 
 TEST_F(CrossPromotionTest, AWalkWithoutAListOrSwitchChangesNothing) {
