@@ -110,7 +110,7 @@ void ReaderXMLController::saveNext(const CacheWalk& walk) {
     this->*walk.iterate = true;
 }
 
-Routine ReaderXMLController::cacheStep(const CacheWalk& walk) {
+Routine ReaderXMLController::cacheStep(CacheWalk walk) {
     const std::string link = this->*walk.link;
     const std::optional<std::string> package = Get_package(link, ".");
     const std::optional<std::string> name = package ? cachedPictureName(*package, this->*walk.linkKey) : std::nullopt;

@@ -164,7 +164,7 @@ private:
     void startAnalytics();
     void instantiateAdsCaller();
     void saveNext(const CacheWalk& walk);
-    Routine cacheStep(const CacheWalk& walk);
+    Routine cacheStep(CacheWalk walk); // by value: it outlives the call
 };
 
 } // namespace wp
