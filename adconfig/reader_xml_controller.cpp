@@ -142,7 +142,8 @@ void ReaderXMLController::get_localXmlPath(const std::string& xml_path) {
 Routine ReaderXMLController::get_onlineXmlPath(std::string xml_path) {
     xmlpath = xml_path;
     if (xml_path.empty()) {
-        log::error("xml path is null");
+        // No further document is configured (the packaged default): the chain ends here.
+        log::info("xml path is null");
         co_return;
     }
     const std::shared_ptr<WebRequest> request = engine().web().get(xml_path);

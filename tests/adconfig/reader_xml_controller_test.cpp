@@ -110,7 +110,7 @@ TEST_F(LoadChainTest, AnalyticsThatCannotStartDoNotStopTheAds) {
 TEST_F(LoadChainTest, AndroidReadsThePackagedDocumentByUrlAndSchedulesTheStartUpAd) {
     packageLocal(localDocument({{"AO_UR", ""}}));
     startRun({.platform = AppPlatform::android});
-    ASSERT_TRUE(runUntil([&] { return logged("error: xml path is null"); }));
+    ASSERT_TRUE(runUntil([&] { return logged("info: xml path is null"); }));
     ASSERT_FALSE(engine->web().requestedUrls().empty());
     const std::string& url = engine->web().requestedUrls().front();
     EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
@@ -136,7 +136,7 @@ TEST_F(LoadChainTest, AnEmptyFollowUpUrlEndsTheChain) {
     packageLocal(localDocument({{"AO_UR", ""}}));
     startRun();
     settle();
-    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "error: xml path is null"}));
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: xml path is null"}));
     EXPECT_TRUE(engine->web().requestedUrls().empty());
     expectNoAdsStarted();
 
@@ -148,7 +148,7 @@ TEST_F(LoadChainTest, AnEmptyFollowUpUrlEndsTheChain) {
     serve("/account.txt", {});
     startRun();
     settle();
-    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: Accountcomplete", "error: xml path is null"}));
+    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: Accountcomplete", "info: xml path is null"}));
 }
 
 TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
