@@ -1,0 +1,70 @@
+// The cost of one physics step with many trigger colliders: resting ones, overlapping pairs that
+// report a stay every step, and triggers carried by moving kinematic bodies through the rest.
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+namespace wp {
+namespace {
+
+class TriggerCounter : public Component {
+    WP_COMPONENT(TriggerCounter)
+public:
+    int calls = 0;
+    void onTriggerEnter(Collider&) override { ++calls; }
+    void onTriggerStay(Collider&) override { ++calls; }
+    void onTriggerExit(Collider&) override { ++calls; }
+};
+const ClassInfo TriggerCounter::info{"BenchTriggerCounter", {}, {}};
+
+// range(0) trigger boxes on a grid 2 m apart: every fifth one has an overlapping partner
+// next to it, and every tenth rides a kinematic body that sweeps along x each step.
+void PhysicsStepWithTriggers(benchmark::State& state) {
+    log::setEcho(false);
+    const int count = static_cast<int>(state.range(0));
+    Engine engine({.dataDir = std::filesystem::temp_directory_path()});
+    std::vector<GameObject*> movers;
+    engine.registerScene("bench", [&](Scene& scene) {
+        const int columns = 40;
+        int made = 0;
+        for (int i = 0; made < count; ++i) {
+            GameObject& o = scene.create("trigger");
+            o.localPosition = {2.0f * static_cast<float>(i % columns), 0, 2.0f * static_cast<float>(i / columns)};
+            o.addComponent<BoxCollider>().isTrigger = true;
+            o.addComponent<TriggerCounter>();
+            ++made;
+            if (i % 5 == 0 && made < count) {
+                GameObject& partner = scene.create("partner");
+                partner.localPosition = o.localPosition + Vec3{0.5f, 0, 0};
+                partner.addComponent<BoxCollider>().isTrigger = true;
+                ++made;
+            }
+            if (i % 10 == 3) {
+                o.addComponent<RigidBody>().isKinematic = true;
+                movers.push_back(&o);
+            }
+        }
+    });
+    engine.start();
+    engine.tick(1.0f / 60.0f);
+    PhysicsWorld& world = engine.extension<PhysicsWorld>();
+    int step = 0;
+    for (auto _ : state) {
+        const float sweep = 0.1f * std::sin(0.05f * static_cast<float>(step++));
+        for (GameObject* m : movers)
+            m->localPosition.x += sweep;
+        world.fixedStep(1.0f / 60.0f);
+    }
+    state.counters["colliders"] = static_cast<double>(world.colliderCount());
+    state.counters["pairs"] = static_cast<double>(world.triggerPairCount());
+}
+BENCHMARK(PhysicsStepWithTriggers)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace wp

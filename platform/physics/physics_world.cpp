@@ -1,0 +1,58 @@
+// The physics extension: one Bullet world per engine, stepped with the game clock's fixed steps.
+#include "platform/physics.h"
+
+#include "platform/game_object.h"
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/world_state.h"
+
+#include <algorithm>
+
+namespace wp {
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<physics::WorldState>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::fixedStep(float dt) { state_->step(dt); }
+
+void PhysicsWorld::frame(float, float) { state_->triggers.sendPendingExits(); }
+
+void PhysicsWorld::objectDestroyed(GameObject& object) {
+    // Live parts left with their disable hooks; a body that was not live may still hold
+    // colliders waiting for it.
+    for (const auto& c : object.components()) {
+        if (auto* body = dynamic_cast<RigidBody*>(c.get())) {
+            state_->removeBody(*body);
+            state_->forgetBody(*body);
+        } else if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+            state_->removeCollider(*collider);
+        }
+    }
+    // The tree's components are all disabled by now; its colliders' exits go out before it is freed.
+    state_->triggers.sendPendingExits();
+}
+
+Vec3 PhysicsWorld::gravity() const { return physics::fromBullet(state_->world.getGravity()); }
+
+void PhysicsWorld::setGravity(Vec3 gravity) {
+    state_->world.setGravity(physics::toBullet(gravity));
+    // Bullet only tells the bodies that are awake.
+    for (RigidBody* b : state_->bodies) {
+        physics::BodyState& s = physics::Access::of(*b);
+        if (s.inWorld && !s.builtKinematic && s.builtGravity)
+            s.rigid->setGravity(physics::toBullet(gravity));
+    }
+}
+
+float PhysicsWorld::interpolationAlpha() const {
+    const Time& t = engine_.time();
+    const double ahead = (t.time - t.fixedTime) / t.fixedDeltaTime;
+    return static_cast<float>(std::clamp(ahead, 0.0, 1.0));
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return state_->colliders.size(); }
+std::size_t PhysicsWorld::bodyCount() const { return state_->bodies.size(); }
+std::size_t PhysicsWorld::triggerPairCount() const { return state_->triggers.pairCount(); }
+std::uint64_t PhysicsWorld::stepCount() const { return state_->steps; }
+
+} // namespace wp

@@ -1,0 +1,70 @@
+// The physics world's inside: the Bullet world, the live colliders and bodies, and how they are
+// built and kept in step with their objects. Internal to the physics and vehicle libraries.
+#pragma once
+
+#include "platform/physics/physics_state.h"
+#include "platform/physics/trigger_tracker.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace wp::physics {
+
+// Broadphase filter: the usual group and mask test, and no pairs between the parts of one body.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+// Collision groups (Bullet's filter bits).
+inline constexpr int groupDynamic = btBroadphaseProxy::DefaultFilter;
+inline constexpr int groupStatic = btBroadphaseProxy::StaticFilter; // static and kinematic
+inline constexpr int groupTrigger = btBroadphaseProxy::SensorTrigger;
+
+struct WorldState {
+    WorldState();
+    ~WorldState();
+    WorldState(const WorldState&) = delete;
+    WorldState& operator=(const WorldState&) = delete;
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    TriggerTracker triggers;
+
+    std::vector<Collider*> colliders; // registered (live) colliders
+    std::vector<RigidBody*> bodies;   // registered (live) bodies
+    std::vector<ColliderState*> awake; // own collision objects simulated this step
+    std::uint32_t nextId = 1;
+    bool ownersDirty = false;         // a body came or went: colliders look for theirs again
+    std::uint64_t steps = 0;
+
+    // --- Registration (component hooks) ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(RigidBody& b);
+    void removeBody(RigidBody& b);
+    void forgetBody(RigidBody& b); // a body that is going away lets go of its colliders
+
+    // --- One step ---
+    void step(float dt);
+    // Builds what changed since the last step (also before the vehicle kit reads a body).
+    void flush();
+
+private:
+    void detectChanges();
+    void resolveOwner(Collider& c);
+    void detachFromOwner(Collider& c);
+    void rebuildBody(RigidBody& b);
+    void rebuildCollider(Collider& c);
+    void removeOwnObject(ColliderState& s);
+    void wake(ColliderState& s);
+    void syncInbound();
+    void writeBack();
+};
+
+} // namespace wp::physics

@@ -1,0 +1,112 @@
+// Which body a collider moves with (the first on its object or, going up, its ancestors), and
+// how that follows bodies and colliders coming, going and moving in the tree.
+#include "tests/platform/physics/physics_fixture.h"
+
+namespace wp::test {
+namespace {
+
+class OwnerTest : public PhysicsTest {};
+
+TEST_F(OwnerTest, TheFirstBodyOnTheObjectOrItsAncestorsOwnsTheCollider) {
+    RigidBody* rootBody = nullptr;
+    RigidBody* innerBody = nullptr;
+    Collider* onRoot = nullptr;
+    Collider* grandchild = nullptr;
+    Collider* onInner = nullptr;
+    Collider* belowInner = nullptr;
+    Collider* loose = nullptr;
+    start([&](Scene& s) {
+        GameObject& root = s.create("root");
+        rootBody = &root.addComponent<RigidBody>();
+        onRoot = &root.addComponent<BoxCollider>();
+        GameObject& middle = s.create("middle", &root);
+        grandchild = &box(s, "grandchild", {0, 0, 2}, {1, 1, 1}, false, &middle);
+        GameObject& inner = s.create("inner", &middle);
+        innerBody = &inner.addComponent<RigidBody>();
+        onInner = &inner.addComponent<SphereCollider>();
+        belowInner = &box(s, "belowInner", {}, {1, 1, 1}, true, &inner);
+        loose = &box(s, "loose", {9, 0, 0}, {1, 1, 1});
+    });
+    EXPECT_EQ(onRoot->attachedRigidBody(), rootBody);
+    EXPECT_EQ(grandchild->attachedRigidBody(), rootBody);
+    EXPECT_EQ(onInner->attachedRigidBody(), innerBody);
+    EXPECT_EQ(belowInner->attachedRigidBody(), innerBody);
+    EXPECT_EQ(loose->attachedRigidBody(), nullptr);
+}
+
+TEST_F(OwnerTest, ChildCollidersCarryTheirBody) {
+    // A body with only an offset child collider rests on that collider, not on its own origin.
+    GameObject* car = nullptr;
+    start([&](Scene& s) {
+        box(s, "ground", {0, -0.5f, 0}, {40, 1, 40});
+        car = &s.create("car");
+        car->localPosition = {0, 3, 0};
+        car->addComponent<RigidBody>();
+        box(s, "wheelbase", {0, -1, 0}, {2, 0.5f, 2}, false, car);
+    });
+    frames(180);
+    EXPECT_NEAR(car->position().y, 1.25f, 0.03f); // collider bottom at 0: origin 1 + 0.25 above it
+}
+
+TEST_F(OwnerTest, ABodyAddedLaterTakesTheCollidersBelowIt) {
+    GameObject* crate = nullptr;
+    start([&](Scene& s) {
+        crate = &s.create("crate");
+        crate->localPosition = {0, 5, 0};
+        box(s, "shell", {}, {1, 1, 1}, false, crate);
+    });
+    frames(10);
+    EXPECT_EQ(crate->position().y, 5.0f); // a static collider
+    RigidBody& b = crate->addComponent<RigidBody>();
+    frames(10);
+    EXPECT_LT(crate->position().y, 4.9f);
+    EXPECT_EQ(crate->findChild("shell")->getComponent<BoxCollider>()->attachedRigidBody(), &b);
+}
+
+TEST_F(OwnerTest, AColliderMovedUnderABodyMovesWithIt) {
+    GameObject* body = nullptr;
+    BoxCollider* sensor = nullptr;
+    start([&](Scene& s) {
+        body = &s.create("body");
+        body->localPosition = {0, 10, 0};
+        body->addComponent<RigidBody>();
+        sensor = &box(s, "sensor", {0, 10, 0}, {1, 1, 1}, true);
+        logOn(box(s, "probe", {0, 0, 0}, {2, 2, 2}, true).gameObject(), "probe");
+    });
+    frames(1);
+    sensor->gameObject().setParent(body);
+    frames(90); // the body falls about 10 m, the sensor with it
+    EXPECT_EQ(sensor->attachedRigidBody(), body->getComponent<RigidBody>());
+    const std::vector<std::string> got = take();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.front(), "probe enter sensor");
+}
+
+TEST_F(OwnerTest, InactiveObjectsLeaveTheWorldAndComeBack) {
+    GameObject* group = nullptr;
+    start([&](Scene& s) {
+        group = &s.create("group");
+        group->addComponent<RigidBody>().isKinematic = true;
+        box(s, "a", {}, {1, 1, 1}, false, group);
+        box(s, "b", {0, 0, 2}, {1, 1, 1}, true, group);
+        box(s, "ground", {0, -5, 0}, {10, 1, 10});
+    });
+    frames(1);
+    EXPECT_EQ(world().colliderCount(), 3u);
+    EXPECT_EQ(world().bodyCount(), 1u);
+    group->setActive(false);
+    EXPECT_EQ(world().colliderCount(), 1u);
+    EXPECT_EQ(world().bodyCount(), 0u);
+    frames(1);
+    group->setActive(true);
+    frames(1);
+    EXPECT_EQ(world().colliderCount(), 3u);
+    EXPECT_EQ(world().bodyCount(), 1u);
+    engine.destroy(*group);
+    frames(1);
+    EXPECT_EQ(world().colliderCount(), 1u);
+    EXPECT_EQ(world().bodyCount(), 0u);
+}
+
+} // namespace
+} // namespace wp::test
