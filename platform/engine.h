@@ -112,6 +112,9 @@ public:
     [[nodiscard]] int activeSceneBuildIndex() const;
     [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
     [[nodiscard]] bool loadPending() const { return !pendingLoads_.empty(); }
+    [[nodiscard]] std::uint64_t loadPendingCount() const { return pendingLoads_.size(); }
+    // Loads and unloads applied so far in this run.
+    [[nodiscard]] std::uint64_t loadsApplied() const { return loadsApplied_; }
 
     // --- Objects ---
     // A new top-level object in the active scene, live at once.
@@ -219,6 +222,7 @@ private:
     std::unique_ptr<Scene> prefabs_;              // templates, never live
     Scene* active_ = nullptr;
     std::vector<PendingLoad> pendingLoads_;
+    std::uint64_t loadsApplied_ = 0;
 
     std::deque<HookList> hooks_[hookKinds]; // per hook kind, one list per class (stable addresses)
     int iteratingHook_ = -1;

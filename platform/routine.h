@@ -64,6 +64,9 @@ struct WaitSeconds {
 };
 
 // Resumes on the first frame in which `condition` returns true.
+// Capture only pointers and references in the condition: the compiler this project builds with
+// (GCC 12) may destroy temporaries of a co_await expression twice, so a capture with a destructor
+// (a shared_ptr, a string) would be freed twice. Keep owned state in a local of the routine.
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }

@@ -200,11 +200,12 @@ void ScenarioRunner::loadAndWait(std::string_view name, bool additive) {
     }
     if (engine_.buildIndexOf(sceneName) < 0)
         throw Error("unknown scene " + sceneName);
+    // An additive scene counts as opened once its load is applied (it may close itself at once).
+    const std::uint64_t loadsBefore = engine_.loadsApplied() + engine_.loadPendingCount();
     const auto isLoaded = [&] {
-        if (!additive)
-            return engine_.activeSceneName() == sceneName && !engine_.loadPending();
-        const auto& scenes = engine_.loadedScenes();
-        return std::any_of(scenes.begin(), scenes.end(), [&](const auto& s) { return s->name() == sceneName; });
+        if (additive)
+            return engine_.loadsApplied() > loadsBefore;
+        return engine_.activeSceneName() == sceneName && !engine_.loadPending();
     };
     if (additive)
         engine_.loadSceneAdditive(sceneName);

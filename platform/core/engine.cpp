@@ -430,6 +430,7 @@ void Engine::applyLoad() {
     while (!pendingLoads_.empty()) {
         const PendingLoad load = pendingLoads_.front();
         pendingLoads_.erase(pendingLoads_.begin());
+        ++loadsApplied_;
         if (load.kind == PendingLoad::unload) {
             auto it = std::find_if(scenes_.begin(), scenes_.end(),
                                    [&](const auto& s) { return s->buildIndex() == load.buildIndex; });

@@ -7,12 +7,13 @@ script=$2
 expected=${script%.scenario}.expected
 options=$(sed -n 's/^# options: *//p' "$script" | head -n 1)
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+errors=$(mktemp)
+trap 'rm -rf "$data" "$errors"' EXIT
 # shellcheck disable=SC2086
-actual=$("$game" --headless --data-dir "$data" $options --script "$script" 2>"$data/stderr") || {
+actual=$("$game" --headless --data-dir "$data" $options --script "$script" 2>"$errors") || {
   status=$?
-  echo "wreckpark exited with $status"; cat "$data/stderr"; exit 1
+  echo "wreckpark exited with $status"; cat "$errors"; exit 1
 }
 if ! diff -u "$expected" <(printf '%s\n' "$actual"); then
-  echo "--- standard error:"; cat "$data/stderr"; exit 1
+  echo "--- standard error:"; cat "$errors"; exit 1
 fi
