@@ -4,9 +4,11 @@
 #pragma once
 
 #include "gameplay/enemy_damage_giver.h"
+#include "gameplay/player_damage_giver.h"
 #include "gameplay/show_damage_car.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/vehicle.h"
 #include "tests/gameplay/level_fixture.h"
 
 namespace wp::test {
@@ -29,6 +31,7 @@ protected:
     GameObject* wreckCopy = nullptr;
     BoxCollider* playerCollider = nullptr;
     ShowDamageCar* showDamage = nullptr;
+    PlayerDamageGiver* playerGiver = nullptr;
     // Enemy vehicle
     GameObject* enemy = nullptr;
     RigidBody* enemyBody = nullptr;
@@ -39,6 +42,7 @@ protected:
     // Surroundings
     BoxCollider* deathZone = nullptr;
     GameObject* cameraRig = nullptr;
+    VehicleCamera* followCamera = nullptr;
     GameObject* explosionTemplate = nullptr;
     GameObject* wreckTemplate = nullptr;
 
@@ -75,6 +79,7 @@ private:
         showDamage->Explosionfxdummy = explosionTemplate;
         showDamage->Deadprefab = wreckTemplate;
         showDamage->Damage = AudioClip{"boom"};
+        playerGiver = &player->addComponent<PlayerDamageGiver>();
         hitPart = &s.create("HitPart", player);
         wreckCopy = &s.create("WreckCopy", hitPart);
         wreckCopy->setActive(false);
@@ -100,6 +105,7 @@ private:
         deathZone->gameObject().localPosition = {0, -50, 0};
 
         cameraRig = &s.create("CameraRig");
+        followCamera = &cameraRig->addComponent<VehicleCamera>();
         GameObject& pivot = s.create("Pivot", cameraRig);
         GameObject& camera = s.create("Main Camera", &pivot);
         camera.tag = "MainCamera";
