@@ -126,10 +126,7 @@ Routine ReaderXMLController::cacheStep(CacheWalk walk) {
             co_return;
         }
         const std::shared_ptr<WebRequest> request = engine().web().get(link);
-        // A plain pointer (the request lives in this frame): GCC 12 destroys a co_await temporary's
-        // non-trivial captures twice.
-        const WebRequest* pending = request.get();
-        co_await WaitUntil{[pending] { return pending->isDone(); }};
+        co_await waitFor(*request);
         if (!request->error().empty()) {
             log::error("Icon not find.");
             co_return;

@@ -79,10 +79,7 @@ Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
         co_return;
     }
     const std::shared_ptr<WebRequest> request = engine().web().get(temp_iconurl);
-    // A plain pointer (the request lives in this frame): GCC 12 destroys a co_await temporary's
-    // non-trivial captures twice.
-    const WebRequest* pending = request.get();
-    co_await WaitUntil{[pending] { return pending->isDone(); }};
+    co_await waitFor(*request);
     if (!request->error().empty()) {
         log::error("icon not find");
         gameObject().setActive(false);

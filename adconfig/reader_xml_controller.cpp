@@ -147,10 +147,7 @@ Routine ReaderXMLController::get_onlineXmlPath(std::string xml_path) {
         co_return;
     }
     const std::shared_ptr<WebRequest> request = engine().web().get(xml_path);
-    // A plain pointer (the request lives in this frame): GCC 12 destroys a co_await temporary's
-    // non-trivial captures twice.
-    const WebRequest* pending = request.get();
-    co_await WaitUntil{[pending] { return pending->isDone(); }};
+    co_await waitFor(*request);
     if (!request->error().empty()) {
         log::error("filenotfound");
         co_return;

@@ -174,6 +174,7 @@ private:
     void addToHooks(Component& c);
     void removeFromHooks(Component& c);
 
+    bool requestLoad(std::string_view name, bool additive);
     void runPendingStarts();
     void runRoutines();
     void resumeRoutine(RoutineId id, Routine::Handle handle);

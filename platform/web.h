@@ -2,6 +2,8 @@
 // engine polls once per frame, so the main thread never waits on the network.
 #pragma once
 
+#include "platform/routine.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -75,5 +77,18 @@ private:
     static void complete(WebRequest& request, long status, std::string error, std::string body);
     std::unique_ptr<Impl> impl;
 };
+
+// A routine's wait for a request to be done:  co_await wp::waitFor(*request);
+struct WaitForRequest {
+    const WebRequest* request;
+    [[nodiscard]] bool await_ready() const { return request->isDone(); }
+    void await_suspend(Routine::Handle h) const {
+        const WebRequest* r = request;
+        h.promise().until = [r] { return r->isDone(); };
+    }
+    void await_resume() const noexcept {}
+};
+
+[[nodiscard]] inline WaitForRequest waitFor(const WebRequest& request) { return {&request}; }
 
 } // namespace wp

@@ -374,15 +374,18 @@ std::string_view Engine::sceneNameAt(int buildIndex) const {
     return buildIndex >= 0 && buildIndex < sceneCount() ? std::string_view(registry_[buildIndex].first) : std::string_view();
 }
 
-bool Engine::loadScene(std::string_view name) {
+bool Engine::requestLoad(std::string_view name, bool additive) {
     const int index = buildIndexOf(name);
     if (index < 0) {
         log::error("Scene '" + std::string(name) + "' cannot be loaded: it is not in the build order");
         return false;
     }
-    pendingLoads_.push_back({PendingLoad::replace, index});
+    pendingLoads_.push_back({additive ? PendingLoad::additive : PendingLoad::replace, index});
     return true;
 }
+
+bool Engine::loadScene(std::string_view name) { return requestLoad(name, false); }
+bool Engine::loadSceneAdditive(std::string_view name) { return requestLoad(name, true); }
 
 bool Engine::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCount()) {
@@ -391,16 +394,6 @@ bool Engine::loadScene(int buildIndex) {
         return false;
     }
     pendingLoads_.push_back({PendingLoad::replace, buildIndex});
-    return true;
-}
-
-bool Engine::loadSceneAdditive(std::string_view name) {
-    const int index = buildIndexOf(name);
-    if (index < 0) {
-        log::error("Scene '" + std::string(name) + "' cannot be loaded: it is not in the build order");
-        return false;
-    }
-    pendingLoads_.push_back({PendingLoad::additive, index});
     return true;
 }
 
