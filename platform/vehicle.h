@@ -1,0 +1,162 @@
+// The vehicle kit: ray-cast vehicles on the physics world (a controller and its wheels), the
+// kit's input mode, a follow camera for the camera rig, and an enemy driver that rams a target.
+//
+//   GameObject& car = scene.create("car");                  // RigidBody + chassis collider
+//   car.addComponent<wp::RigidBody>().mass = 1200;
+//   auto& drive = car.addComponent<wp::VehicleController>();
+//   drive.playerControlled = true;                          // reads engine().input()
+//   wheelObject.addComponent<wp::VehicleWheel>().steered = true; // one child object per wheel
+#pragma once
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+#include <memory>
+
+namespace wp {
+
+class GameObject;
+class RigidBody;
+
+namespace vehicle {
+struct VehicleState;
+} // namespace vehicle
+
+// How the player steers, a process-wide setting of the kit (the settings panel chooses it). The
+// numbers are the kit's own codes. Buttons and the joystick give stepped input that the kit eases
+// in; the steering wheel and tilt give an angle that it follows closely.
+enum class InputMode { touchScreen = 0, gyroscope = 1, steeringWheel = 2, joystick = 3 };
+
+// One step's driving input: throttle -1..1 (forward > 0, reverse < 0), steering -1..1 (right > 0),
+// brake and handbrake 0..1. Throttle against the direction of travel brakes.
+struct DriveInput {
+    float throttle = 0;
+    float steering = 0;
+    float brake = 0;
+    float handbrake = 0;
+};
+
+// A wheel of the vehicle above it: its object's position relative to the vehicle when it first
+// drives is the wheel's centre with the suspension at rest. The kit turns and spins the object.
+class VehicleWheel : public Component {
+    WP_COMPONENT(VehicleWheel)
+public:
+    float radius = 0.35f;           // metres
+    float suspensionLength = 0.25f; // metres of spring above the wheel's rest position
+    bool steered = false;           // turns with the steering (front wheels)
+    bool driven = true;             // the engine drives it
+    bool handbraked = false;        // locked and loosened by the handbrake (rear wheels)
+
+    // Touching the ground in the last step.
+    [[nodiscard]] bool grounded() const { return grounded_; }
+
+private:
+    friend class VehicleController;
+    bool hasRest_ = false;
+    Vec3 rest_;                     // centre relative to the vehicle, vehicle axes
+    bool grounded_ = false;
+};
+
+// Drives the RigidBody on its object as a ray-cast vehicle on the VehicleWheel objects below it.
+// Each physics step it takes its input (from engine().input() for the player's vehicle, else from
+// `input`), eases the steering, and applies engine force and brakes. Standing still without
+// throttle it holds itself with the brakes, so a parked vehicle does not creep.
+class VehicleController : public Component {
+    WP_COMPONENT(VehicleController)
+public:
+    VehicleController();
+    VehicleController(const VehicleController& other);
+    ~VehicleController() override;
+
+    static InputMode inputMode; // touchScreen at start
+
+    bool playerControlled = false; // driven from engine().input(); the camera follows it
+    DriveInput input;              // this step's input when not player controlled (AI, autoplay)
+    bool engineRunningAtStart = true;
+
+    // Handling, percentages 0..100 (the garage shows them as bars).
+    int acceleration = 60; // engine force: 3 to 10 m/s^2 of push
+    int handling = 60;     // steering lock 25 to 40 degrees, and how fast it turns
+    int grip = 60;         // tyre friction 0.9 to 2.5
+    int brake = 60;        // brake force: 6 to 16 m/s^2 (as far as the tyres hold)
+    float topSpeed = 140;  // km/h forward; a third of it in reverse
+
+    // Starts the engine (bound by name); without it the throttle does nothing. Brakes still work.
+    void StartEngine();
+    void StopEngine();
+    [[nodiscard]] bool engineRunning() const { return engineRunning_; }
+
+    // km/h along the vehicle's forward axis; negative while reversing.
+    [[nodiscard]] float speed() const;
+    // Current steering angle of the steered wheels, degrees (right > 0).
+    [[nodiscard]] float steerAngle() const;
+    [[nodiscard]] int wheelsOnGround() const;
+    [[nodiscard]] RigidBody* body() const;
+
+    // The live player-controlled vehicle (the one enabled last), or null.
+    [[nodiscard]] static VehicleController* player();
+
+    void onEnable() override;
+    void onDisable() override;
+    void fixedUpdate();
+    void update();
+
+private:
+    bool ensureVehicle();
+    void teardown();
+    [[nodiscard]] DriveInput currentInput() const;
+
+    std::unique_ptr<vehicle::VehicleState> state_;
+    bool engineRunning_ = true;
+    bool engineDecided_ = false; // by engineRunningAtStart when first enabled, or by Start/StopEngine
+    float steer_ = 0;         // radians, eased toward the input
+};
+
+// Follow camera on the camera rig (the main camera sits below it): each frame, after everything
+// has moved, it eases the rig toward a place behind and above the vehicle and looks at it.
+// Disable it to leave the camera where it is.
+class VehicleCamera : public Component {
+    WP_COMPONENT(VehicleCamera)
+public:
+    Ref<VehicleController> target; // empty: follows VehicleController::player()
+    float distance = 6;      // metres behind the vehicle
+    float height = 2.5f;     // metres above it
+    float lookHeight = 1;    // looks at this point above the vehicle's origin, metres
+    float followSpeed = 6;   // 1/s: how quickly the rig catches up (about 1/followSpeed seconds)
+    float turnSpeed = 4;     // 1/s: how quickly it swings round behind a turning vehicle
+
+    [[nodiscard]] VehicleController* followed() const;
+    // Puts the rig at its place behind the vehicle at once.
+    void Snap();
+
+    void lateUpdate();
+
+private:
+    void place(const GameObject& vehicle, float positionBlend, float headingBlend);
+    Ref<GameObject> last_;       // the vehicle followed last frame (a new one is snapped to)
+    float heading_ = 0;          // radians about +y, 0 looking along +z
+};
+
+// Drives the VehicleController on its object at a target to ram it: aims where the target will
+// be, keeps the throttle open into the hit, and backs off when it is stuck.
+class EnemyDriver : public Component {
+    WP_COMPONENT(EnemyDriver)
+public:
+    Ref<GameObject> target;   // empty: the player's vehicle
+    float aggression = 0.6f;  // 0..1: throttle 0.55 to 1, and aiming up to 1.5 s ahead of the target
+    float stuckTime = 1.5f;   // seconds of trying without moving before it reverses
+    float reverseTime = 1.2f; // seconds it reverses to get free
+
+    [[nodiscard]] bool reversing() const { return reverseLeft_ > 0; }
+
+    void fixedUpdate();
+
+private:
+    float stuckFor_ = 0;
+    float reverseLeft_ = 0;
+    float reverseSteer_ = 0;
+};
+
+} // namespace wp

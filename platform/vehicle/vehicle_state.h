@@ -1,0 +1,26 @@
+// The Bullet vehicle behind a VehicleController. Internal to the vehicle kit.
+#pragma once
+
+#include "platform/vehicle.h"
+#include "platform/vehicle/vehicle_raycaster.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <memory>
+#include <vector>
+
+namespace wp::vehicle {
+
+struct VehicleState {
+    btDynamicsWorld* world = nullptr;
+    btRigidBody* chassis = nullptr;
+    std::unique_ptr<VehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle; // an action of the world while it exists
+    std::vector<Ref<VehicleWheel>> wheels;     // Bullet's wheel i
+    int drivenWheels = 0;
+    Vec3 builtCenterOffset;                    // the body frame the wheels were placed in
+    bool reportedNoWheels = false;
+};
+
+} // namespace wp::vehicle
