@@ -33,9 +33,10 @@ private:
 };
 inline const ClassInfo TriggerLog::info{"TriggerLog", {}, {}};
 
-class PhysicsTest : public ::testing::Test {
+// An engine with one scene that the test builds, and helpers to fill and run it.
+class PhysicsBench {
 public:
-    void SetUp() override {
+    PhysicsBench() {
         log::clear();
         log::setEcho(false);
     }
@@ -78,6 +79,8 @@ public:
     TempDir dir;
     Engine engine{{.dataDir = dir.path()}};
 };
+
+class PhysicsTest : public ::testing::Test, public PhysicsBench {};
 
 // n copies of one text.
 inline std::vector<std::string> repeat(const std::string& text, int n) { return std::vector<std::string>(n, text); }
