@@ -1,4 +1,5 @@
 // The banner slide as two move tweens of the tween facility.
+// Depends on platform/tween.h; the tweens run on the game clock.
 #include "gameplay/banner_slide.h"
 
 #include "gameplay/scene_refs.h"

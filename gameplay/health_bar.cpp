@@ -1,4 +1,5 @@
-// Damage to a health bar.
+// Damage to a health bar: single-precision subtraction, clamping by the image, and the
+// threshold colours.
 #include "gameplay/health_bar.h"
 
 namespace wp {

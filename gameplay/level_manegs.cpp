@@ -1,4 +1,5 @@
-// The class-wide level index and its binding table.
+// The class-wide level index and its binding table (the scenario runner sets and prints it
+// as LevelManegs.Levelindex).
 #include "gameplay/level_manegs.h"
 
 namespace wp {

@@ -1,4 +1,5 @@
 // Checked use of scene references and the owner's sound source.
+// Every miss is one error line in the engine log.
 #include "gameplay/scene_refs.h"
 
 #include "platform/log.h"

@@ -1,4 +1,5 @@
 // The countdown step and the label text.
+// Depends on the GameManager for the time-up.
 #include "gameplay/time_controller.h"
 
 #include "gameplay/game_manager.h"

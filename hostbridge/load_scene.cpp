@@ -1,4 +1,5 @@
 // The scene-start report to the host.
+// Depends on the bridge accessor, which builds "Util" on first use.
 #include "hostbridge/load_scene.h"
 
 #include "hostbridge/send_msg_android_util.h"

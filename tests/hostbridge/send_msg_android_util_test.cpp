@@ -128,5 +128,34 @@ TEST_F(HostBridgeTest, AnEmptyAdTypeRegistersAndSendsNothing) {
     EXPECT_EQ(logTexts(), std::vector<std::string>{"error: 广告类型为空!"});
 }
 
+TEST_F(HostBridgeTest, DispatchingAKeyThatWasNeverRegisteredIsLogged) {
+    startWithHost(HostMode::accept);
+    EXPECT_TRUE(invokeByName(SendMsgAndroidUtil::Instance(), "DispatchRewardEvent", std::string("RewardNothing")));
+    EXPECT_EQ(logTexts(), std::vector<std::string>{"error: 参数异常或未注册Action:RewardNothing"});
+}
+
+TEST(HostBridgeRuns, AFreshEngineKeepsNothingOfTheLastRunsBridge) {
+    log::setEcho(false);
+    {
+        test::TempDir dir;
+        Engine first{{.dataDir = dir.path()}};
+        first.registerScene("Menu", [](Scene&) {});
+        first.extension<AndroidInterop>().setHostMode(HostMode::accept);
+        first.start();
+        SendMsgAndroidUtil::Instance().ClickWatchAdBtn("GetCoin", [] {});
+    }
+    test::TempDir dir;
+    Engine second{{.dataDir = dir.path()}}; // desktop: no host helper
+    second.registerScene("Menu", [](Scene&) {});
+    second.start();
+    SendMsgAndroidUtil& bridge = SendMsgAndroidUtil::Instance();
+    // The first run's helper pointed into the first engine; it must not be kept.
+    EXPECT_TRUE(SendMsgAndroidUtil::javaObj.empty());
+    EXPECT_FALSE(bridge.CheckRegister("RewardGetCoin"));
+    bridge.ClickSelectBtn("PlayBtn");
+    EXPECT_TRUE(second.extension<AndroidInterop>().hostMessages().empty());
+    log::setEcho(true);
+}
+
 } // namespace
 } // namespace wp
