@@ -136,7 +136,7 @@ public:
     template <class T>
     [[nodiscard]] T* findFirst(bool includeInactive = false) const;
     [[nodiscard]] Component* findFirstByClass(std::string_view className, bool includeInactive = true) const;
-    // Visits every loaded object (survivors first, then scenes in load order), parents first.
+    // Visits every loaded object: the scenes in load order, then the survivors; creation order.
     void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
     // --- Delayed calls and routines (used through Component) ---
