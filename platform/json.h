@@ -2,6 +2,8 @@
 // objects with their members in document order). Only platform/json knows the JSON library.
 #pragma once
 
+#include "platform/document_error.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -35,17 +37,11 @@ struct Member {
 // The name of a kind as a reader would say it ("a number", "an object").
 [[nodiscard]] std::string_view describe(Kind kind);
 
-// A text that is not a well-formed document. what() reads "JSON error at line L, column C: ..."
-// (line and column count from 1; column in bytes).
-class ParseError : public std::runtime_error {
+// A text that is not a well-formed JSON document (see DocumentError).
+class ParseError : public DocumentError {
 public:
-    ParseError(const std::string& message, std::size_t line, std::size_t column);
-    [[nodiscard]] std::size_t line() const { return line_; }
-    [[nodiscard]] std::size_t column() const { return column_; }
-
-private:
-    std::size_t line_;
-    std::size_t column_;
+    ParseError(const std::string& message, std::size_t line, std::size_t column)
+        : DocumentError("JSON", message, line, column) {}
 };
 
 // Deepest nesting of arrays and objects parse() accepts.

@@ -2,6 +2,8 @@
 // elements). Only platform/xml knows the XML library; the game sees this tree.
 #pragma once
 
+#include "platform/document_error.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -25,17 +27,11 @@ struct Element {
     [[nodiscard]] const std::string* attribute(std::string_view attributeName) const;
 };
 
-// A text that is not a well-formed document. what() reads "XML error at line L, column C: ..."
-// (line and column count from 1; column in bytes).
-class ParseError : public std::runtime_error {
+// A text that is not a well-formed XML document (see DocumentError).
+class ParseError : public DocumentError {
 public:
-    ParseError(const std::string& message, std::size_t line, std::size_t column);
-    [[nodiscard]] std::size_t line() const { return line_; }
-    [[nodiscard]] std::size_t column() const { return column_; }
-
-private:
-    std::size_t line_;
-    std::size_t column_;
+    ParseError(const std::string& message, std::size_t line, std::size_t column)
+        : DocumentError("XML", message, line, column) {}
 };
 
 // Deepest nesting of elements parse() accepts (the root is level 1).

@@ -140,11 +140,6 @@ std::string_view describe(Kind kind) {
     return "a value";
 }
 
-ParseError::ParseError(const std::string& message, std::size_t line, std::size_t column)
-    : std::runtime_error(line > 0 ? "JSON error at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message
-                                  : "JSON error: " + message),
-      line_(line), column_(column) {}
-
 Value parse(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);

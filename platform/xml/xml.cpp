@@ -62,10 +62,6 @@ private:
 
 } // namespace
 
-ParseError::ParseError(const std::string& message, std::size_t line, std::size_t column)
-    : std::runtime_error("XML error at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message),
-      line_(line), column_(column) {}
-
 const std::string* Element::attribute(std::string_view attributeName) const {
     for (const Attribute& a : attributes)
         if (a.name == attributeName)
