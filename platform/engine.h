@@ -10,7 +10,8 @@
 //   4. web requests polled
 //   5. update hooks, then routines and delayed calls that are due, then extension frames (tweens)
 //   6. lateUpdate hooks (cameras)
-//   7. end of frame: destroys take effect, then scene loads and unloads
+//   7. end of frame: destroys take effect, then scene loads and unloads, then the start hooks
+//      of the loaded scenes (so their first frame already sees what start did)
 #pragma once
 
 #include "platform/app.h"

@@ -454,6 +454,9 @@ void Engine::applyLoad() {
         --constructing_;
         activateScene(scene);
     }
+    // A loaded scene starts before its first frame, so that frame already sees what start did
+    // (a frozen clock, a panel shown).
+    runPendingStarts();
 }
 
 void Engine::activateScene(Scene& scene) {

@@ -85,10 +85,11 @@ TEST_F(EngineTest, SceneWakesAndEnablesEverythingBeforeAnythingStarts) {
         hidden.setActive(false);
     });
     engine.start();
-    EXPECT_EQ(events, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "c.awake", "c.enable"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "c.awake", "c.enable",
+                                                "a.start", "b.start", "c.start"}));
     events.clear();
     engine.tick(frame);
-    EXPECT_EQ(events, (std::vector<std::string>{"a.start", "b.start", "c.start"}));
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(EngineTest, InactiveObjectsGetNoFramesAndActivationCallsEnableAndDisable) {
@@ -312,7 +313,7 @@ TEST_F(EngineTest, ActivatingAnObjectDuringTheCreationStepWakesItAtOnce) {
         probe(s, "late").gameObject().setActive(false);
     });
     engine.start();
-    EXPECT_EQ(events, (std::vector<std::string>{"late.awake", "late.enable"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"late.awake", "late.enable", "late.start"}));
 }
 
 TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
