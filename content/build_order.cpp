@@ -12,7 +12,7 @@ void registerScenes(Engine& engine) {
         buildSplashScene, // Splash
         buildTitleScreen, // Main Menu
         buildTitleScreen, // Vehicle Selection
-        buildTitleScreen, // Gameplay
+        buildGameplayScene, // Gameplay
         buildTitleScreen, // Missions
         buildTitleScreen, // Levelselection
         buildTitleScreen, // Levelselection 1

@@ -1,0 +1,24 @@
+// The readers of the four data files, each taking the file's top-level value. Internal to the
+// level data loader; each throws DataError at the first problem.
+#pragma once
+
+#include "content/levels/data_reader.h"
+#include "content/levels/game_data.h"
+
+#include <vector>
+
+namespace wp::content {
+
+std::vector<VehicleSpec> readVehicles(const DataNode& root);
+std::vector<EnemyKind> readEnemyKinds(const DataNode& root);
+std::vector<EnvironmentSpec> readEnvironments(const DataNode& root);
+// With environments and enemy kinds at hand (empty when their files failed, which skips those
+// checks), also checks that every enemy kind exists and that spawn points, enemies and bays stand
+// on the ground of their mode's environment, clear of holes and obstacles.
+std::vector<LevelSpec> readLevels(const DataNode& root, const std::vector<EnvironmentSpec>& environments,
+                                  const std::vector<EnemyKind>& kinds);
+
+// The footprint of a block (x, z), grown by `margin` metres on every side, holds `p`.
+[[nodiscard]] bool footprintHolds(const Block& block, Vec2 p, float margin);
+
+} // namespace wp::content

@@ -1,0 +1,146 @@
+// The level scene's data as read from the JSON files of the assets folder (data/*.json): the
+// player vehicles, the enemy kinds, the three environments and the thirty levels. Loaded once per
+// run and folder, checked as a whole; every problem is logged naming its file and place.
+#pragma once
+
+#include "gameplay/mission.h"
+#include "platform/math.h"
+#include "platform/ui.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wp::content {
+
+inline constexpr int levelCount = 30;
+inline constexpr int environmentCount = 3;     // one per mode
+inline constexpr int playerVehicleCount = 4;   // the garage offers four
+
+// Handling as the vehicle kit takes it: percentages 0..100, top speed in km/h.
+struct Handling {
+    int acceleration = 60;
+    int handling = 60;
+    int grip = 60;
+    int brake = 60;
+    float topSpeed = 140;
+};
+
+// A vehicle body: colour, mass in kg, size (width, height, length) in metres.
+struct Build {
+    Color color;
+    float mass = 1200;
+    Vec3 size{1.9f, 1.1f, 4.2f};
+};
+
+// data/vehicles.json: the player vehicles in garage order (element 0 is vehicle 1).
+struct VehicleSpec {
+    std::string name;
+    int price = 0; // coins; 0 for the vehicle every player owns
+    Build build;
+    Handling handling;
+};
+
+// data/enemies.json: what a level's enemies are built from.
+struct EnemyKind {
+    std::string name;
+    Build build;
+    Handling handling;
+};
+
+// A box of the world: centre and size in metres, turned by yaw degrees about +y.
+struct Block {
+    Vec3 center;
+    Vec3 size;
+    float yaw = 0;
+    Color color;
+};
+
+// A ramp rising from the ground to `height` over its length, along its heading (yaw degrees).
+struct Ramp {
+    Vec2 at; // x, z of the ramp's middle
+    float width = 4;
+    float length = 8;
+    float height = 1.5f;
+    float yaw = 0;
+    Color color;
+};
+
+// A place that wrecks whatever falls in: water, a pit, or the drop beyond an edge. centre and
+// size (x, z) mark the hole in the ground; the deadly volume lies below the ground there.
+struct DeathZone {
+    enum class Kind { water, pit, edge } kind = Kind::water;
+    Vec2 center;
+    Vec2 size;
+};
+
+// data/environments.json: one arena per mode.
+struct EnvironmentSpec {
+    std::string name;
+    float gripScale = 1; // the vehicles' grip percentage is scaled by this on its surface
+    Color sky;
+    std::vector<Block> ground; // slabs whose top face is the driving surface (y = 0)
+    std::vector<Block> walls;
+    std::vector<Block> obstacles;
+    std::vector<Ramp> ramps;
+    std::vector<DeathZone> deathZones;
+};
+
+// Where something stands: x, z and a heading in degrees (0 along +z, 90 along +x).
+struct Placement {
+    Vec2 at;
+    float heading = 0;
+};
+
+struct EnemySpec {
+    std::string kind; // an EnemyKind name
+    Placement place;
+    float aggression = 0.5f; // 0..1, the enemy driver's eagerness
+    int hits = 3;            // rams that wreck it (1..7); sets the bar's starting fill
+};
+
+struct BaySpec {
+    Placement place;
+    Vec2 size{5, 7}; // width, length in metres: smaller is tighter
+};
+
+struct PropSpec {
+    Block block;
+    bool hideAfter = false; // hidden when its objective is done
+};
+
+struct ObjectiveSpec {
+    ObjectiveTypes kind = ObjectiveTypes::kill;
+    std::vector<EnemySpec> enemies; // kill objectives only
+    std::vector<BaySpec> bays;      // rescue and secure objectives only
+    std::vector<PropSpec> props;
+};
+
+// data/levels.json: one entry per level index.
+struct LevelSpec {
+    std::optional<Placement> spawn; // levels 9 and 29 start on the spawn points of 8 and 28
+    int totalenemies = 0;
+    std::vector<ObjectiveSpec> objectives;
+};
+
+struct GameData {
+    std::vector<VehicleSpec> vehicles;
+    std::vector<EnemyKind> enemyKinds;
+    std::vector<EnvironmentSpec> environments;
+    std::vector<LevelSpec> levels;
+    std::vector<std::string> errors; // one per file that failed; empty when everything loaded
+
+    [[nodiscard]] bool complete() const { return errors.empty(); }
+    [[nodiscard]] const EnemyKind* enemyKind(std::string_view name) const;
+};
+
+// Reads and checks the four files in `dataDir`, logging each problem as an error. A file that
+// fails leaves its lists empty.
+[[nodiscard]] GameData loadGameData(const std::filesystem::path& dataDir);
+
+// The data of the assets folder `assetsDir` (its data/ subfolder), loaded on first use and kept
+// for the rest of the run.
+[[nodiscard]] const GameData& gameData(const std::filesystem::path& assetsDir);
+
+} // namespace wp::content

@@ -1,0 +1,28 @@
+// The world health bar follows its image every frame.
+#include "content/scenes/gameplay_health_gauge.h"
+
+#include "platform/game_object.h"
+
+#include <cmath>
+
+namespace wp::content {
+
+const ClassInfo HealthGauge::info{"HealthGauge", {}, {WP_FIELD(bar), WP_FIELD(fill), WP_FIELD(viewer), WP_FIELD(width)}};
+
+void HealthGauge::lateUpdate() {
+    FilledImage* image = bar.get();
+    MeshRenderer* mesh = fill.get();
+    if (!image || !mesh)
+        return;
+    const float shown = width * image->fillAmount();
+    mesh->size.x = shown;
+    mesh->offset.x = (shown - width) / 2; // shrinks toward the left end
+    mesh->color = image->color;
+    // Face the camera about the vertical only, so the bar reads from any side.
+    if (const GameObject* eye = viewer.get(); eye && eye->activeInHierarchy()) {
+        const Vec3 look = eye->position() - gameObject().position();
+        gameObject().setRotation(Quat::euler({0, std::atan2(look.x, look.z) * radToDeg, 0}));
+    }
+}
+
+} // namespace wp::content

@@ -1,0 +1,25 @@
+// Applying a surface's grip and sky when its environment is shown.
+#include "content/scenes/gameplay_surface.h"
+
+#include "platform/engine.h"
+#include "platform/render.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wp::content {
+
+const ClassInfo GroundSurface::info{"GroundSurface", {}, {WP_FIELD(gripScale)}};
+
+void GroundSurface::onEnable() {
+    for (const Driver& d : drivers)
+        if (VehicleController* v = d.vehicle.get())
+            v->grip = std::clamp(static_cast<int>(std::lround(static_cast<float>(d.grip) * gripScale)), 0, 100);
+    engine().forEachObject([&](GameObject& o) {
+        if (o.scene() == gameObject().scene())
+            if (Camera* camera = o.getComponent<Camera>())
+                camera->background = sky;
+    });
+}
+
+} // namespace wp::content

@@ -1,0 +1,223 @@
+// The level scene's widgets.
+//
+// [SECTION] Widget helpers
+// [SECTION] In-play display
+// [SECTION] Panels
+// [SECTION] Banners
+#include "content/scenes/gameplay_ui.h"
+
+#include <initializer_list>
+#include <tuple>
+
+namespace wp::content {
+namespace {
+
+// [SECTION] Widget helpers
+
+constexpr Color white{1, 1, 1, 1};
+constexpr Color dim{0, 0, 0, 0.55f};
+constexpr Color panelColor{0.1f, 0.13f, 0.18f, 0.94f};
+constexpr Color plate{0, 0, 0, 0.45f};
+constexpr Color go{0.16f, 0.62f, 0.3f, 1};
+constexpr Color neutral{0.25f, 0.4f, 0.62f, 1};
+constexpr Color leave{0.5f, 0.27f, 0.22f, 1};
+constexpr Color gold{1, 0.85f, 0.3f, 1};
+
+struct Rect {
+    Vec2 anchor{0.5f, 0.5f}; // where in the parent (0,0 bottom left .. 1,1 top right)
+    Vec2 position;           // offset of the widget's middle from the anchor
+    Vec2 size{100, 100};
+};
+
+GameObject& widget(Scene& s, std::string name, GameObject& parent, const Rect& r) {
+    GameObject& o = s.create(std::move(name), &parent);
+    RectTransform& t = o.addComponent<RectTransform>();
+    t.anchorMin = t.anchorMax = r.anchor;
+    t.anchoredPosition = r.position;
+    t.size = r.size;
+    return o;
+}
+
+// A widget covering its parent.
+GameObject& stretched(Scene& s, std::string name, GameObject& parent) {
+    GameObject& o = s.create(std::move(name), &parent);
+    RectTransform& t = o.addComponent<RectTransform>();
+    t.anchorMin = {0, 0};
+    t.anchorMax = {1, 1};
+    t.size = {0, 0};
+    return o;
+}
+
+Label& text(Scene& s, std::string name, GameObject& parent, const Rect& r, std::string content, float fontSize,
+            Color color = white, Label::Align align = Label::Align::center) {
+    Label& l = widget(s, std::move(name), parent, r).addComponent<Label>();
+    l.text = std::move(content);
+    l.fontSize = fontSize;
+    l.color = color;
+    l.align = align;
+    return l;
+}
+
+void backing(GameObject& o, Color color) { o.addComponent<RawImage>().color = color; }
+
+Button& button(Scene& s, std::string name, GameObject& parent, const Rect& r, std::string caption, Color color,
+               GameManager& manager, std::string operation) {
+    GameObject& o = widget(s, std::move(name), parent, r);
+    backing(o, color);
+    Label& l = o.addComponent<Label>();
+    l.text = std::move(caption);
+    l.fontSize = 30;
+    Button& b = o.addComponent<Button>();
+    b.bind(manager, std::move(operation));
+    return b;
+}
+
+// [SECTION] In-play display
+
+void buildDisplay(Scene& s, GameObject& canvas, GameplayUi& ui, const std::string& levelTitle) {
+    GameObject& display = stretched(s, "GameplayDisplay", canvas);
+    ui.display = &display;
+
+    GameObject& timer = widget(s, "TimerPlate", display, {{0.5f, 1}, {0, -44}, {220, 64}});
+    backing(timer, plate);
+    ui.countdown = &text(s, "Countdown", timer, {{0.5f, 0.5f}, {0, 0}, {220, 64}}, "05:00", 44);
+    ui.levelLabel = &text(s, "LevelLabel", display, {{0.5f, 1}, {0, -96}, {400, 30}}, levelTitle, 22, {0.85f, 0.9f, 1, 1});
+
+    GameObject& enemies = widget(s, "EnemyPlate", display, {{0, 1}, {150, -44}, {260, 64}});
+    backing(enemies, plate);
+    text(s, "EnemyCaption", enemies, {{0, 0.5f}, {60, 0}, {110, 60}}, "Enemies", 22, {1, 0.7f, 0.6f, 1});
+    ui.enemyCounter = &text(s, "EnemyCounter", enemies, {{1, 0.5f}, {-70, 0}, {130, 60}}, "0 / 0", 34);
+
+    GameObject& health = widget(s, "HealthPlate", display, {{0, 1}, {150, -112}, {260, 48}});
+    backing(health, plate);
+    text(s, "HealthCaption", health, {{0, 0.5f}, {45, 0}, {80, 40}}, "Health", 20);
+    GameObject& frame = widget(s, "HealthFrame", health, {{1, 0.5f}, {-85, 0}, {160, 24}});
+    backing(frame, {0.15f, 0.15f, 0.15f, 1});
+    FilledImage& bar = stretched(s, "HealthFill", frame).addComponent<FilledImage>();
+    bar.color = {0.2f, 0.85f, 0.3f, 1};
+    ui.health = &bar;
+
+    // Shared by every bay: shown while the vehicle stands in one.
+    GameObject& parking = widget(s, "ParkingBar", display, {{0.5f, 0}, {0, 150}, {420, 56}});
+    backing(parking, plate);
+    text(s, "ParkingCaption", parking, {{0.5f, 1}, {0, -14}, {400, 24}}, "Parking - stay inside the bay", 20);
+    GameObject& track = widget(s, "ParkingTrack", parking, {{0.5f, 0}, {0, 14}, {380, 16}});
+    backing(track, {0.15f, 0.15f, 0.15f, 1});
+    FilledImage& fill = stretched(s, "ParkingFill", track).addComponent<FilledImage>();
+    fill.color = {0.3f, 0.9f, 1, 1};
+    fill.setFillAmount(0);
+    fill.gameObject().setActive(false);
+    parking.setActive(false);
+    ui.parkingFrame = &parking;
+    ui.parkingFill = &fill;
+    display.setActive(false);
+}
+
+void buildControls(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& manager) {
+    GameObject& controls = widget(s, "DrivingControls", canvas, {{0.5f, 0}, {0, 40}, {900, 44}});
+    backing(controls, plate);
+    text(s, "Keys", controls, {{0.5f, 0.5f}, {0, 0}, {880, 40}},
+         "Up / W: drive    Down / S: brake, reverse    Left, Right / A, D: steer    Space: handbrake", 20);
+    controls.setActive(false);
+    ui.controls = &controls;
+
+    Button& pause = button(s, "PauseButton", canvas, {{1, 1}, {-60, -44}, {76, 64}}, "II", neutral, manager, "OnPause");
+    pause.gameObject().setActive(false);
+    ui.pauseButton = &pause.gameObject();
+}
+
+// [SECTION] Panels
+
+// A dimmed screen with a box in the middle and a title; hidden.
+GameObject& panel(Scene& s, GameObject& canvas, std::string name, const std::string& title, Color titleColor,
+                  GameObject*& box) {
+    GameObject& screen = stretched(s, std::move(name), canvas);
+    backing(screen, dim);
+    box = &widget(s, "Box", screen, {{0.5f, 0.5f}, {0, 0}, {640, 440}});
+    backing(*box, panelColor);
+    text(s, "Title", *box, {{0.5f, 1}, {0, -50}, {600, 60}}, title, 46, titleColor);
+    screen.setActive(false);
+    return screen;
+}
+
+// Buttons in a row along the bottom of a panel's box.
+void buttonRow(Scene& s, GameObject& box, GameManager& manager,
+               std::initializer_list<std::tuple<const char*, const char*, Color, const char*>> buttons) {
+    const float width = 180;
+    const float gap = 20;
+    const float total = static_cast<float>(buttons.size()) * width + static_cast<float>(buttons.size() - 1) * gap;
+    float x = -total / 2 + width / 2;
+    for (const auto& [name, caption, color, operation] : buttons) {
+        button(s, name, box, {{0.5f, 0}, {x, 60}, {width, 64}}, caption, color, manager, operation);
+        x += width + gap;
+    }
+}
+
+void buildPanels(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& manager, const std::string& levelTitle,
+                 const std::string& briefing) {
+    GameObject* box = nullptr;
+    ui.missionPanel = &panel(s, canvas, "MissionPanel", levelTitle, gold, box);
+    ui.missionText = &text(s, "MissionText", *box, {{0.5f, 1}, {0, -130}, {600, 50}}, "", 34);
+    text(s, "Briefing", *box, {{0.5f, 0.5f}, {0, 10}, {600, 120}}, briefing, 24, {0.85f, 0.9f, 1, 1});
+    buttonRow(s, *box, manager, {{"StartButton", "Start", go, "OnMissionStart"}});
+
+    ui.pausePanel = &panel(s, canvas, "PausePanel", "Paused", white, box);
+    buttonRow(s, *box, manager,
+              {{"ResumeButton", "Resume", go, "OnResume"}, {"RestartButton", "Restart", neutral, "OnRestart"},
+               {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
+
+    ui.successPanel = &panel(s, canvas, "SuccessPanel", "Mission complete!", gold, box);
+    text(s, "Reward", *box, {{0.5f, 0.5f}, {0, 20}, {600, 60}}, "+100 coins", 36, gold);
+    buttonRow(s, *box, manager,
+              {{"NextButton", "Next", go, "OnNext"}, {"RestartButton", "Restart", neutral, "OnRestart"},
+               {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
+
+    ui.failedPanel = &panel(s, canvas, "FailedPanel", "Vehicle wrecked", {1, 0.45f, 0.4f, 1}, box);
+    text(s, "Hint", *box, {{0.5f, 0.5f}, {0, 20}, {600, 60}}, "Ram them before they ram you.", 26);
+    buttonRow(s, *box, manager,
+              {{"RestartButton", "Restart", go, "OnRestart"}, {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
+
+    ui.timeUpPanel = &panel(s, canvas, "TimeUpPanel", "Time up!", {1, 0.7f, 0.3f, 1}, box);
+    text(s, "Hint", *box, {{0.5f, 0.5f}, {0, 20}, {600, 60}}, "The countdown ran out.", 26);
+    buttonRow(s, *box, manager,
+              {{"RestartButton", "Restart", go, "OnRestart"}, {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
+}
+
+// [SECTION] Banners
+
+// Waits off screen to the left (local x -1000) until the manager slides it in.
+GameObject& banner(Scene& s, GameObject& canvas, std::string name, std::string caption, Color color, float y) {
+    GameObject& o = widget(s, std::move(name), canvas, {{0.5f, 0.5f}, {0, y}, {620, 84}});
+    backing(o, color);
+    Label& l = o.addComponent<Label>();
+    l.text = std::move(caption);
+    l.fontSize = 40;
+    o.localPosition.x = -1000;
+    return o;
+}
+
+} // namespace
+
+GameplayUi buildGameplayUi(Scene& s, GameManager& manager, const std::string& levelTitle, const std::string& briefing) {
+    GameplayUi ui;
+    GameObject& canvas = s.create("GameCanvas");
+    canvas.addComponent<Canvas>();
+    ui.canvas = &canvas;
+
+    // The fade of the intro sequence: its animation would show it; without one it stays hidden.
+    GameObject& fade = stretched(s, "ImageFade", canvas);
+    backing(fade, {0, 0, 0, 1});
+    fade.addComponent<Animator>();
+    fade.setActive(false);
+    ui.fade = &fade;
+
+    buildDisplay(s, canvas, ui, levelTitle);
+    buildControls(s, canvas, ui, manager);
+    ui.misionjob = &banner(s, canvas, "EnemyDownBanner", "Enemy wrecked!", {0.75f, 0.45f, 0.1f, 0.92f}, 170);
+    ui.missionFailed = &banner(s, canvas, "VehicleLostBanner", "Vehicle lost!", {0.7f, 0.12f, 0.12f, 0.92f}, 170);
+    ui.missionAccomp = &banner(s, canvas, "MissionDoneBanner", "Mission accomplished!", {0.15f, 0.55f, 0.25f, 0.92f}, 170);
+    buildPanels(s, canvas, ui, manager, levelTitle, briefing);
+    return ui;
+}
+
+} // namespace wp::content

@@ -1,0 +1,219 @@
+// Player vehicles, enemy templates and the wreck templates, laid out from a vehicle's size.
+//
+// [SECTION] Body layout
+// [SECTION] Player vehicles
+// [SECTION] Enemies
+#include "content/scenes/gameplay_vehicles.h"
+
+#include "content/scenes/gameplay_health_gauge.h"
+#include "content/scenes/gameplay_shapes.h"
+#include "gameplay/enemy_damage_giver.h"
+#include "gameplay/player_damage_giver.h"
+#include "gameplay/show_damage_car.h"
+#include "platform/engine.h"
+#include "platform/vehicle.h"
+
+#include <algorithm>
+
+namespace wp::content {
+namespace {
+
+// [SECTION] Body layout
+
+constexpr Color tyre{0.12f, 0.12f, 0.13f, 1};
+constexpr Color glass{0.25f, 0.35f, 0.45f, 1};
+constexpr Color headlight{1, 0.95f, 0.7f, 1};
+constexpr Color taillight{0.8f, 0.05f, 0.05f, 1};
+constexpr Color charred{0.16f, 0.12f, 0.1f, 1};
+constexpr Color healthy{0.2f, 0.85f, 0.3f, 1};
+
+// Heights are from the wheel centres (the vehicle object's origin).
+struct Layout {
+    float w, h, l;
+    float wheelRadius;
+    float bottom;    // underside of the hull
+    float hullHeight;
+    float cabinHeight;
+    [[nodiscard]] float hullY() const { return bottom + hullHeight / 2; }
+    [[nodiscard]] float cabinY() const { return bottom + hullHeight + cabinHeight / 2; }
+    [[nodiscard]] float top() const { return bottom + hullHeight + cabinHeight; }
+    [[nodiscard]] Vec3 hullSize() const { return {w, hullHeight, l}; }
+    [[nodiscard]] Vec3 cabinSize() const { return {w * 0.86f, cabinHeight, l * 0.5f}; }
+    [[nodiscard]] Vec3 cabinAt() const { return {0, cabinY(), -0.08f * l}; }
+    [[nodiscard]] Vec3 wheelAt(int i) const {
+        const bool front = i < 2;
+        return {(i % 2 ? 1.0f : -1.0f) * (w / 2 - 0.22f), 0, (front ? 1.0f : -1.0f) * (l / 2 - 0.85f)};
+    }
+};
+
+Layout layoutOf(const Build& b) {
+    Layout a{b.size.x, b.size.y, b.size.z, std::clamp(0.18f * b.size.y + 0.16f, 0.3f, 0.6f), 0, 0, 0};
+    a.bottom = -a.wheelRadius + 0.28f;
+    a.hullHeight = 0.55f * a.h;
+    a.cabinHeight = 0.45f * a.h;
+    return a;
+}
+
+// Rigid body, hull collider and driving kit on the vehicle's root (the cabin's collider is a
+// child, added with the looks so that it does not take a numbered child's place).
+void addChassis(GameObject& root, const Build& build, const Handling& handling, const Layout& a) {
+    RigidBody& body = root.addComponent<RigidBody>();
+    body.mass = build.mass;
+    body.centerOfMass = {0, -0.3f, 0}; // low: it stays on its wheels in hard turns
+    body.angularDrag = 0.3f;
+    BoxCollider& hull = root.addComponent<BoxCollider>();
+    hull.size = a.hullSize();
+    hull.center = {0, a.hullY(), 0};
+    VehicleController& drive = root.addComponent<VehicleController>();
+    drive.acceleration = handling.acceleration;
+    drive.handling = handling.handling;
+    drive.grip = handling.grip;
+    drive.brake = handling.brake;
+    drive.topSpeed = handling.topSpeed;
+}
+
+// Hull, cabin (with its collider), lights and wheels under `parent`.
+void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a) {
+    GameObject& cabin = s.create("CabinCollider", &parent);
+    cabin.localPosition = a.cabinAt();
+    cabin.addComponent<BoxCollider>().size = a.cabinSize();
+    box(s, "Hull", &parent, {0, a.hullY(), 0}, a.hullSize(), build.color);
+    box(s, "Cabin", &parent, a.cabinAt(), a.cabinSize() * 0.999f, glass);
+    box(s, "Roof", &parent, a.cabinAt() + Vec3{0, a.cabinHeight * 0.45f, 0}, {a.w * 0.88f, a.cabinHeight * 0.12f, a.l * 0.52f},
+        shade(build.color, 0.85f));
+    for (float side : {-1.0f, 1.0f}) {
+        box(s, "Headlight", &parent, {side * (a.w / 2 - 0.3f), a.hullY() + 0.05f, a.l / 2}, {0.35f, 0.15f, 0.06f}, headlight);
+        box(s, "Taillight", &parent, {side * (a.w / 2 - 0.3f), a.hullY() + 0.05f, -a.l / 2}, {0.35f, 0.12f, 0.06f}, taillight);
+    }
+    static constexpr const char* wheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& w = shape(s, wheelNames[i], &parent, MeshRenderer::Shape::cylinder, a.wheelAt(i),
+                              {0.3f, 2 * a.wheelRadius, 0}, tyre);
+        VehicleWheel& wheel = w.addComponent<VehicleWheel>();
+        wheel.radius = a.wheelRadius;
+        wheel.steered = i < 2;
+        wheel.handbraked = i >= 2;
+    }
+}
+
+// A charred copy of the body's boxes, for the wreck templates and effects.
+void addCharredShell(Scene& s, GameObject& parent, const Layout& a, Color color) {
+    box(s, "Shell", &parent, {0, a.hullY(), 0}, a.hullSize() + Vec3{0.06f, 0.06f, 0.06f}, color);
+    box(s, "CabinShell", &parent, a.cabinAt(), a.cabinSize() + Vec3{0.06f, 0.06f, 0.06f}, shade(color, 0.7f));
+}
+
+GameObject& explosionTemplate(Engine& engine) {
+    return engine.prefab("Explosion", [](GameObject& root) {
+        Scene& s = *root.scene();
+        shape(s, "Fireball", &root, MeshRenderer::Shape::sphere, {0, 1, 0}, {3.2f, 3.2f, 3.2f}, {1, 0.55f, 0.1f, 0.8f});
+        shape(s, "Core", &root, MeshRenderer::Shape::sphere, {0, 1, 0}, {1.8f, 1.8f, 1.8f}, {1, 0.9f, 0.4f, 0.9f});
+        shape(s, "Smoke", &root, MeshRenderer::Shape::sphere, {0.4f, 2.6f, -0.3f}, {2.6f, 2.6f, 2.6f}, {0.2f, 0.2f, 0.2f, 0.6f});
+    });
+}
+
+// The wreck that replaces a player vehicle: its parts carry bodies and fly apart.
+GameObject& wreckTemplate(Engine& engine, const VehicleSpec& spec) {
+    return engine.prefab("Wreck " + spec.name, [&spec](GameObject& root) {
+        Scene& s = *root.scene();
+        const Layout a = layoutOf(spec.build);
+        const Color burnt = shade(spec.build.color, 0.35f);
+        auto part = [&](const char* name, MeshRenderer::Shape kind, Vec3 at, Vec3 size, Color color, float mass) {
+            GameObject& o = shape(s, name, &root, kind, at, size, color);
+            o.addComponent<RigidBody>().mass = mass;
+            if (kind == MeshRenderer::Shape::box)
+                o.addComponent<BoxCollider>().size = size;
+            else
+                o.addComponent<SphereCollider>().radius = size.y / 2;
+        };
+        part("Hull", MeshRenderer::Shape::box, {0, a.hullY(), 0}, a.hullSize(), burnt, spec.build.mass * 0.5f);
+        part("Cabin", MeshRenderer::Shape::box, a.cabinAt() + Vec3{0, 0.1f, 0}, a.cabinSize(), shade(burnt, 0.7f), 150);
+        part("Hood", MeshRenderer::Shape::box, {0, a.top() + 0.2f, a.l * 0.3f}, {a.w * 0.9f, 0.08f, a.l * 0.3f}, burnt, 40);
+        for (int i = 0; i < 4; ++i)
+            part("Wheel", MeshRenderer::Shape::cylinder, a.wheelAt(i) + Vec3{0, 0.1f, 0}, {0.3f, 2 * a.wheelRadius, 0}, tyre, 25);
+    });
+}
+
+} // namespace
+
+// [SECTION] Player vehicles
+
+GameObject& buildPlayerVehicle(Scene& s, const VehicleSpec& spec, int number) {
+    const Layout a = layoutOf(spec.build);
+    GameObject& root = s.create("Vehicle" + std::to_string(number));
+    addChassis(root, spec.build, spec.handling, a);
+    root.getComponent<VehicleController>()->playerControlled = true;
+    ShowDamageCar& wreck = root.addComponent<ShowDamageCar>();
+    wreck.Explosionfxdummy = &explosionTemplate(s.engine());
+    wreck.Deadprefab = &wreckTemplate(s.engine(), spec);
+    wreck.Damage = AudioClip{"explosion"};
+
+    GameObject& part = s.create("Body", &root);
+    GameObject& damaged = s.create("Damaged", &part);
+    addCharredShell(s, damaged, a, charred);
+    damaged.setActive(false);
+    // The vehicle is hurt through its doors: an enemy's nose reaches this from the side, never
+    // through the bumpers, so meeting an enemy head on costs only the enemy.
+    triggerBox(s, "PlayerCollider", &part, {0, (a.bottom + a.top()) / 2, -0.05f * a.l},
+               {a.w + 0.2f, a.top() - a.bottom, 0.5f * a.l}, "PlayerCollider");
+    addLooks(s, part, spec.build, a);
+
+    triggerBox(s, "parkcollider", &root, {0, a.hullY(), 0}, {0.8f, 0.8f, 0.8f});
+    BoxCollider& bumper = triggerBox(s, "Bumper", &root, {0, a.hullY(), a.l / 2 + 0.05f}, {a.w + 0.1f, a.hullHeight, 1.1f});
+    bumper.gameObject().addComponent<PlayerDamageGiver>();
+    return root;
+}
+
+// [SECTION] Enemies
+
+float fillForHits(int hits) {
+    // A little below a whole number of 0.15 steps, so the last ram lands below 0 and clamps to
+    // exactly 0 whatever the rounding of the steps before.
+    return std::min(1.0f, 0.15f * static_cast<float>(hits) - 0.01f);
+}
+
+GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind) {
+    return engine.prefab("Enemy " + kind.name, [&kind](GameObject& root) {
+        Scene& s = *root.scene();
+        const Layout a = layoutOf(kind.build);
+        addChassis(root, kind.build, kind.handling, a);
+        root.addComponent<EnemyDriver>();
+
+        GameObject& holder = s.create("HealthBar", &root);
+        holder.localPosition = {0, a.top() + 0.7f, 0};
+        HealthGauge& gauge = holder.addComponent<HealthGauge>();
+        GameObject& frame = box(s, "Frame", &holder, {}, {gauge.width + 0.12f, 0.3f, 0.08f}, {0.05f, 0.05f, 0.05f, 1});
+        GameObject& fill = box(s, "Fill", &frame, {0, 0, 0}, {gauge.width, 0.2f, 0.14f}, healthy);
+        FilledImage& bar = fill.addComponent<FilledImage>();
+        bar.color = healthy;
+        gauge.bar = &bar;
+        gauge.fill = fill.getComponent<MeshRenderer>();
+
+        GameObject& fx = s.create("WreckFx", &root);
+        addCharredShell(s, fx, a, charred);
+        shape(s, "Fire", &fx, MeshRenderer::Shape::sphere, {0, a.top(), a.l * 0.25f}, {1.2f, 1.2f, 1.2f}, {1, 0.45f, 0.05f, 0.85f});
+        shape(s, "Smoke", &fx, MeshRenderer::Shape::sphere, {0, a.top() + 1.2f, 0}, {2, 2, 2}, {0.25f, 0.25f, 0.25f, 0.55f});
+        fx.setActive(false);
+
+        // Its hit collider is also its ram: it hurts the player wherever it touches the doors,
+        // and falls silent with the collider once it is a wreck.
+        BoxCollider& rival = triggerBox(s, "Rival", &root, {0, a.hullY(), 0}, a.hullSize() + Vec3{0.3f, 0.3f, 0.3f}, "Rival");
+        rival.gameObject().addComponent<EnemyDamageGiver>();
+        addLooks(s, root, kind.build, a);
+    });
+}
+
+GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemySpec& spec,
+                       GameObject* viewer, const std::string& name) {
+    Engine& engine = scene.engine();
+    GameObject& enemy = engine.instantiate(enemyTemplate(engine, kind), {spec.place.at.x, standHeight, spec.place.at.y},
+                                           Quat::euler({0, spec.place.heading, 0}));
+    enemy.name = name;
+    enemy.setParent(&parent, false);
+    enemy.getComponent<EnemyDriver>()->aggression = spec.aggression;
+    enemy.child(0)->getComponent<HealthGauge>()->viewer = viewer;
+    enemy.child(0)->child(0)->child(0)->getComponent<FilledImage>()->setFillAmount(fillForHits(spec.hits));
+    enemy.setActive(false);
+    return enemy;
+}
+
+} // namespace wp::content
