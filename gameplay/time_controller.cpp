@@ -46,10 +46,7 @@ void TimeController::update() {
     const int minutes = static_cast<int>(std::abs(t / 60.0f));
 
     if (t >= 0 && !isGamePaused) {
-        // The clock may have been frozen after this frame's time was taken (the scene start
-        // freezes it under the mission panel): a frozen clock advances nothing.
-        const Time& time = engine().time();
-        t -= time.timeScale == 0 ? 0.0f : time.deltaTime;
+        t -= engine().time().deltaTime;
         timeToCompleteLevel = t;
     }
     if (t < 0 && !isTimeOver) {
