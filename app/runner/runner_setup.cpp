@@ -2,6 +2,7 @@
 #include "app/runner/runner_setup.h"
 
 #include "adconfig/reader_xml_controller.h"
+#include "app/runner/autoplay.h"
 #include "platform/build_settings.h"
 
 #include <string>
@@ -27,6 +28,7 @@ void setUpRunner(ScenarioRunner& runner) {
     });
     runner.addPrintTarget("iconlist", promotionList(&ReaderXMLController::Iconlist));
     runner.addPrintTarget("fulllist", promotionList(&ReaderXMLController::FullInst_list));
+    runner.setAutoplay(&autoplay);
 }
 
 std::filesystem::path demoScriptPath(const GameOptions& options) {

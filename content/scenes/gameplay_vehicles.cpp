@@ -54,16 +54,12 @@ Layout layoutOf(const Build& b) {
     return a;
 }
 
-// Rigid body, hull collider and driving kit on the vehicle's root (the cabin's collider is a
-// child, added with the looks so that it does not take a numbered child's place).
-void addChassis(GameObject& root, const Build& build, const Handling& handling, const Layout& a) {
+// Rigid body and driving kit on the vehicle's root; its solid colliders are the caller's.
+void addChassis(GameObject& root, const Build& build, const Handling& handling) {
     RigidBody& body = root.addComponent<RigidBody>();
     body.mass = build.mass;
     body.centerOfMass = {0, -0.3f, 0}; // low: it stays on its wheels in hard turns
     body.angularDrag = 0.3f;
-    BoxCollider& hull = root.addComponent<BoxCollider>();
-    hull.size = a.hullSize();
-    hull.center = {0, a.hullY(), 0};
     VehicleController& drive = root.addComponent<VehicleController>();
     drive.acceleration = handling.acceleration;
     drive.handling = handling.handling;
@@ -72,12 +68,8 @@ void addChassis(GameObject& root, const Build& build, const Handling& handling, 
     drive.topSpeed = handling.topSpeed;
 }
 
-// Hull, cabin (with its collider), lights and wheels under `parent`.
-void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a) {
-    GameObject& cabin = s.create("CabinCollider", &parent);
-    cabin.localPosition = a.cabinAt();
-    cabin.addComponent<BoxCollider>().size = a.cabinSize();
-    box(s, "Hull", &parent, {0, a.hullY(), 0}, a.hullSize(), build.color);
+// Hull, cabin, lights and wheels under `parent`.
+void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a) {    box(s, "Hull", &parent, {0, a.hullY(), 0}, a.hullSize(), build.color);
     box(s, "Cabin", &parent, a.cabinAt(), a.cabinSize() * 0.999f, glass);
     box(s, "Roof", &parent, a.cabinAt() + Vec3{0, a.cabinHeight * 0.45f, 0}, {a.w * 0.88f, a.cabinHeight * 0.12f, a.l * 0.52f},
         shade(build.color, 0.85f));
@@ -140,7 +132,10 @@ GameObject& wreckTemplate(Engine& engine, const VehicleSpec& spec) {
 GameObject& buildPlayerVehicle(Scene& s, const VehicleSpec& spec, int number) {
     const Layout a = layoutOf(spec.build);
     GameObject& root = s.create("Vehicle" + std::to_string(number));
-    addChassis(root, spec.build, spec.handling, a);
+    addChassis(root, spec.build, spec.handling);
+    BoxCollider& hull = root.addComponent<BoxCollider>();
+    hull.size = a.hullSize();
+    hull.center = {0, a.hullY(), 0};
     root.getComponent<VehicleController>()->playerControlled = true;
     ShowDamageCar& wreck = root.addComponent<ShowDamageCar>();
     wreck.Explosionfxdummy = &explosionTemplate(s.engine());
@@ -151,11 +146,15 @@ GameObject& buildPlayerVehicle(Scene& s, const VehicleSpec& spec, int number) {
     GameObject& damaged = s.create("Damaged", &part);
     addCharredShell(s, damaged, a, charred);
     damaged.setActive(false);
-    // The vehicle is hurt through its doors: an enemy's nose reaches this from the side, never
-    // through the bumpers, so meeting an enemy head on costs only the enemy.
+    // The vehicle is hurt through its doors: an enemy reaches this from the side, never through
+    // the bumpers, so meeting an enemy head on costs only the enemy. It stands half a metre out
+    // from each side, so that an enemy pushing against a door stays inside it (one ram, one hit).
     triggerBox(s, "PlayerCollider", &part, {0, (a.bottom + a.top()) / 2, -0.05f * a.l},
-               {a.w + 0.2f, a.top() - a.bottom, 0.5f * a.l}, "PlayerCollider");
+               {a.w + 1.0f, a.top() - a.bottom, 0.34f * a.l}, "PlayerCollider");
     addLooks(s, part, spec.build, a);
+    GameObject& cabin = s.create("CabinCollider", &part);
+    cabin.localPosition = a.cabinAt();
+    cabin.addComponent<BoxCollider>().size = a.cabinSize();
 
     triggerBox(s, "parkcollider", &root, {0, a.hullY(), 0}, {0.8f, 0.8f, 0.8f});
     BoxCollider& bumper = triggerBox(s, "Bumper", &root, {0, a.hullY(), a.l / 2 + 0.05f}, {a.w + 0.1f, a.hullHeight, 1.1f});
@@ -175,7 +174,7 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind) {
     return engine.prefab("Enemy " + kind.name, [&kind](GameObject& root) {
         Scene& s = *root.scene();
         const Layout a = layoutOf(kind.build);
-        addChassis(root, kind.build, kind.handling, a);
+        addChassis(root, kind.build, kind.handling);
         root.addComponent<EnemyDriver>();
 
         GameObject& holder = s.create("HealthBar", &root);
@@ -194,10 +193,15 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind) {
         shape(s, "Smoke", &fx, MeshRenderer::Shape::sphere, {0, a.top() + 1.2f, 0}, {2, 2, 2}, {0.25f, 0.25f, 0.25f, 0.55f});
         fx.setActive(false);
 
-        // Its hit collider is also its ram: it hurts the player wherever it touches the doors,
-        // and falls silent with the collider once it is a wreck.
-        BoxCollider& rival = triggerBox(s, "Rival", &root, {0, a.hullY(), 0}, a.hullSize() + Vec3{0.3f, 0.3f, 0.3f}, "Rival");
-        rival.gameObject().addComponent<EnemyDamageGiver>();
+        // Its body's one solid collider is its hit collider and its ram: it hurts the player
+        // wherever it touches the doors, and once it is a wreck (the collider switched off) it
+        // neither hurts nor blocks.
+        GameObject& rival = s.create("Rival", &root);
+        rival.tag = "Rival";
+        BoxCollider& body = rival.addComponent<BoxCollider>();
+        body.size = {a.w, a.hullHeight + 0.7f * a.cabinHeight, a.l};
+        body.center = {0, a.bottom + body.size.y / 2, 0};
+        rival.addComponent<EnemyDamageGiver>();
         addLooks(s, root, kind.build, a);
     });
 }

@@ -14,7 +14,7 @@ namespace wp::content {
 inline constexpr float standHeight = 0.6f;
 
 // A player vehicle as the level scene holds it, named "Vehicle1" .. "Vehicle4" by `number`:
-//   Vehicle1              RigidBody, chassis collider, VehicleController (player), ShowDamageCar
+//   Vehicle1              RigidBody, hull collider, VehicleController (player), ShowDamageCar
 //     Body                the hit part, hidden at the wreck
 //       Damaged           child 0, shown at the wreck
 //       PlayerCollider    tagged "PlayerCollider": the enemies' ram target
@@ -24,13 +24,13 @@ inline constexpr float standHeight = 0.6f;
 GameObject& buildPlayerVehicle(Scene& scene, const VehicleSpec& spec, int number);
 
 // The template of an enemy kind (built once per run):
-//   Enemy <kind>          RigidBody, chassis collider, VehicleController, EnemyDriver
+//   Enemy <kind>          RigidBody, VehicleController, EnemyDriver
 //     HealthBar           child 0, HealthGauge
 //       Frame
 //         Fill            the FilledImage of the enemy's health
 //     WreckFx             child 1, shown at the wreck
-//     Rival               tagged "Rival", with the EnemyDamageGiver: the player's ram target,
-//                         and what rams the player and meets death zones
+//     Rival               tagged "Rival": the body's solid collider, with the EnemyDamageGiver;
+//                         the player's ram target, and what rams the player and meets death zones
 //     Hull, Cabin, ...
 GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind);
 
