@@ -202,7 +202,7 @@ DriveInput Driver::ram(const View& view, const GroundPlan& plan, const Target& e
     // front); turning round in front of it would offer it a door.
     const Vec2 toMe{(me.x - enemy.at.x) / std::max(gap, 0.1f), (me.y - enemy.at.y) / std::max(gap, 0.1f)};
     const float closing = enemy.velocity.x * toMe.x + enemy.velocity.y * toMe.y;
-    if (std::abs(bearing) > 120 * degToRad && gap < 12 && closing > 1) {
+    if (std::abs(bearing) > 150 * degToRad && gap < 12 && closing > 1) {
         mode_ = Mode::chase;
         return {0, 0, 1, 0};
     }
