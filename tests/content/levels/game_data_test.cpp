@@ -1,0 +1,208 @@
+// The level data loader: the shipped files load and describe a game whose levels get harder, and
+// every broken file is reported by name and place, with the other files still loaded.
+#include "content/levels/game_data.h"
+
+#include "platform/log.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <numeric>
+#include <string>
+
+namespace wp::content {
+namespace {
+
+// [SECTION] A small valid data set, to break one piece at a time
+
+std::string vehicles() {
+    std::string list;
+    for (int i = 0; i < playerVehicleCount; ++i)
+        list += std::string(i ? ",\n" : "") + R"({"name": "car)" + std::to_string(i) + R"(", "price": )" +
+                std::to_string(i * 100) +
+                R"(, "color": [1, 0, 0], "mass": 1200, "size": [1.8, 1.1, 4], "acceleration": 60, "handling": 60, "grip": 60, "brake": 60, "topSpeed": 120})";
+    return "{\"vehicles\": [\n" + list + "\n]}";
+}
+
+std::string enemies() {
+    return R"({"kinds": [{"name": "scout", "color": [0.5, 0.3, 0.7], "mass": 1000, "size": [1.7, 1, 3.8],
+        "acceleration": 20, "handling": 20, "grip": 60, "brake": 50, "topSpeed": 40}]})";
+}
+
+std::string environment(const std::string& name) {
+    return R"({"name": ")" + name + R"(", "gripScale": 1, "sky": [0.5, 0.7, 0.9],
+        "colors": {"ground": [0.4, 0.4, 0.4], "wall": [0.6, 0.6, 0.6], "obstacle": [0.7, 0.2, 0.2], "ramp": [0.8, 0.7, 0.2]},
+        "ground": [{"center": [0, 0], "size": [200, 200]}],
+        "walls": [{"from": [-100, -100], "to": [100, -100]}],
+        "obstacles": [{"center": [50, 50], "size": [4, 2, 4]}],
+        "deathZones": [{"kind": "water", "center": [0, 110], "size": [200, 20]}]})";
+}
+
+std::string environments() {
+    return "{\"environments\": [" + environment("First") + ",\n" + environment("Second") + ",\n" + environment("Third") + "]}";
+}
+
+std::string levels() {
+    std::string list;
+    for (int i = 0; i < levelCount; ++i) {
+        const std::string spawn = i == 9 || i == 29 ? "" : R"("spawn": {"at": [0, -50], "heading": 0}, )";
+        list += std::string(i ? ",\n" : "") + "{" + spawn +
+                R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]})";
+    }
+    return "{\"levels\": [\n" + list + "\n]}";
+}
+
+class DataFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEcho(false);
+        log::clear();
+        files = {{"vehicles.json", vehicles()}, {"enemies.json", enemies()}, {"environments.json", environments()},
+                 {"levels.json", levels()}};
+    }
+    void TearDown() override { log::setEcho(true); }
+
+    // Writes the files (with `text` in place of the first `from` in `file`) and loads them.
+    GameData load(const std::string& file = {}, const std::string& from = {}, const std::string& text = {}) {
+        for (auto& [name, content] : files) {
+            std::string written = content;
+            if (name == file) {
+                const std::size_t at = written.find(from);
+                EXPECT_NE(at, std::string::npos) << from;
+                if (at != std::string::npos)
+                    written.replace(at, from.size(), text);
+            }
+            std::ofstream(dir / name) << written;
+        }
+        return loadGameData(dir.path());
+    }
+
+    test::TempDir dir;
+    std::vector<std::pair<std::string, std::string>> files;
+};
+
+// [SECTION] The shipped data
+
+TEST(ShippedData, LoadsCompleteWithFourVehiclesThreeArenasAndThirtyLevels) {
+    log::setEcho(false);
+    const GameData& data = gameData(WP_SOURCE_DIR "/content");
+    log::setEcho(true);
+    ASSERT_TRUE(data.complete()) << data.errors.front();
+    ASSERT_EQ(data.vehicles.size(), 4u);
+    EXPECT_EQ(data.vehicles[0].price, 0);
+    for (std::size_t i = 1; i < data.vehicles.size(); ++i)
+        EXPECT_GT(data.vehicles[i].price, data.vehicles[i - 1].price) << "the garage sells dearer vehicles further on";
+    ASSERT_EQ(data.environments.size(), 3u);
+    EXPECT_GT(data.environments[0].gripScale, data.environments[2].gripScale) << "the pier is the slipperiest";
+    ASSERT_EQ(data.levels.size(), 30u);
+    EXPECT_EQ(&data, &gameData(WP_SOURCE_DIR "/content")) << "loaded once";
+}
+
+TEST(ShippedData, EachModeGetsHarder) {
+    log::setEcho(false);
+    const GameData& data = gameData(WP_SOURCE_DIR "/content");
+    log::setEcho(true);
+    ASSERT_TRUE(data.complete());
+    struct Level {
+        int enemies = 0;
+        float aggression = 0; // mean
+        float bay = 1e9f;     // smallest bay area
+    };
+    auto measure = [&](int index) {
+        Level l;
+        for (const ObjectiveSpec& o : data.levels[static_cast<std::size_t>(index)].objectives) {
+            for (const EnemySpec& e : o.enemies) {
+                ++l.enemies;
+                l.aggression += e.aggression;
+            }
+            for (const BaySpec& b : o.bays)
+                l.bay = std::min(l.bay, b.size.x * b.size.y);
+        }
+        l.aggression /= static_cast<float>(std::max(l.enemies, 1));
+        return l;
+    };
+    for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const Level first = measure(mode * 10);
+        const Level last = measure(mode * 10 + 9);
+        EXPECT_GT(last.enemies, first.enemies);
+        EXPECT_GT(last.aggression, first.aggression);
+        float firstBay = 1e9f;
+        for (int i = mode * 10; i < mode * 10 + 5; ++i)
+            firstBay = std::min(firstBay, measure(i).bay);
+        EXPECT_LT(last.bay, firstBay) << "tighter bays";
+    }
+}
+
+// [SECTION] Broken files
+
+TEST_F(DataFiles, TheSmallSetLoads) {
+    const GameData data = load();
+    EXPECT_TRUE(data.complete()) << data.errors.front();
+    EXPECT_EQ(data.levels.size(), 30u);
+    EXPECT_FALSE(data.levels[9].spawn);
+    ASSERT_TRUE(data.levels[8].spawn);
+}
+
+TEST_F(DataFiles, EachProblemNamesItsFileAndPlaceAndTheOthersStillLoad) {
+    struct Case {
+        std::string file, from, to;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"vehicles.json", "{\"vehicles\"", "{\"vehicles\" [", "vehicles.json: JSON error at line 1, column 13"},
+        {"vehicles.json", R"({"name": "car3")", R"({"name": "car2")", "vehicles.json: vehicles[3].name: the name \"car2\" is used twice"},
+        {"vehicles.json", R"("acceleration": 60)", R"("acceleration": 150)", "vehicles.json: vehicles[0].acceleration: 150 is outside 0 to 100"},
+        {"vehicles.json", R"("brake": 60)", R"("brakes": 60)", "vehicles.json: vehicles[0]: unknown key \"brakes\""},
+        {"vehicles.json", R"("price": 0)", R"("price": 10)", "vehicles.json: vehicles[0].price: the first vehicle is every player's and costs 0"},
+        {"enemies.json", R"("mass": 1000)", R"("mass": "heavy")", "enemies.json: kinds[0].mass: expected a number, found a text"},
+        {"environments.json", R"("kind": "water")", R"("kind": "lava")", "environments.json: environments[0].deathZones[0].kind: unknown death zone kind \"lava\""},
+        {"environments.json", R"("gripScale": 1, )", "", "environments.json: environments[0]: missing \"gripScale\""},
+        {"levels.json", R"("totalenemies": 1)", R"("totalenemies": 5)", "levels.json: levels[0].totalenemies: says 5, but the objectives hold 1 enemies"},
+        {"levels.json", R"("kind": "scout")", R"("kind": "tank")", "levels.json: levels[0].objectives[0].enemies[0].kind: no enemy kind \"tank\" in enemies.json"},
+        {"levels.json", R"("at": [0, 0])", R"("at": [0, 150])", "levels.json: levels[0].objectives[0].enemies[0].at: (0, 150) is not on the ground of First"},
+        {"levels.json", R"("at": [0, 0])", R"("at": [50, 51])", "is inside or next to a wall or obstacle of First"},
+        {"levels.json", R"("hits": 3)", R"("hits": 0)", "levels.json: levels[0].objectives[0].enemies[0].hits: 0 is outside 1 to 7"},
+        {"levels.json", R"("kind": "kill")", R"("kind": "protect")", "levels.json: levels[0].objectives[0].kind: unknown objective kind \"protect\""},
+        {"levels.json", R"("kind": "kill", "enemies")", R"("kind": "kill", "bays": [{"at": [0, 20], "size": [5, 7]}], "enemies")",
+         "levels.json: levels[0].objectives[0].bays: a kill objective has no bays"},
+        {"levels.json", R"("kind": "kill")", R"("kind": "secure")", "levels.json: levels[0].objectives[0]: a rescue or secure objective needs a bay"},
+        {"levels.json", R"({"totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]},)",
+         R"({"spawn": {"at": [0, -50]}, "totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]},)",
+         "levels.json: levels[9].spawn: level 9 starts on the spawn point of level 8 and has none of its own"},
+        {"levels.json", "{\"levels\": [\n{", "{\"levels\": [\n{\"objectives\": [], ", "appears twice in levels[0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        log::clear();
+        const GameData data = load(c.file, c.from, c.to);
+        ASSERT_EQ(data.errors.size(), 1u);
+        EXPECT_NE(data.errors[0].find(c.says), std::string::npos) << data.errors[0];
+        EXPECT_EQ(data.errors[0].rfind(c.file + ": ", 0), 0u) << "names its file first: " << data.errors[0];
+        ASSERT_FALSE(log::lines().empty());
+        EXPECT_EQ(log::lines().back().level, log::Level::error);
+        EXPECT_EQ(log::lines().back().text, "level data: " + data.errors[0]);
+        // The broken file's part is empty; the others are there.
+        EXPECT_EQ(data.vehicles.empty(), c.file == "vehicles.json");
+        EXPECT_EQ(data.enemyKinds.empty(), c.file == "enemies.json");
+        EXPECT_EQ(data.environments.empty(), c.file == "environments.json");
+        EXPECT_EQ(data.levels.empty(), c.file == "levels.json");
+    }
+}
+
+TEST_F(DataFiles, AMissingFileIsNamed) {
+    load();
+    std::filesystem::remove(dir / "enemies.json");
+    const GameData data = loadGameData(dir.path());
+    ASSERT_EQ(data.errors.size(), 1u);
+    EXPECT_EQ(data.errors[0], "enemies.json: cannot be read from " + dir.path().string());
+    // Without the kinds the levels still load (their kinds cannot be checked), but the set is
+    // not complete.
+    EXPECT_FALSE(data.complete());
+    EXPECT_EQ(data.levels.size(), 30u);
+}
+
+} // namespace
+} // namespace wp::content
