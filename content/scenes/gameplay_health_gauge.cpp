@@ -18,10 +18,11 @@ void HealthGauge::lateUpdate() {
     mesh->size.x = shown;
     mesh->offset.x = (shown - width) / 2; // shrinks toward the left end
     mesh->color = image->color;
-    // Face the camera about the vertical only, so the bar reads from any side.
+    // Turned about the vertical only so that it is seen face on, its left end on the viewer's
+    // left, from any side.
     if (const GameObject* eye = viewer.get(); eye && eye->activeInHierarchy()) {
-        const Vec3 look = eye->position() - gameObject().position();
-        gameObject().setRotation(Quat::euler({0, std::atan2(look.x, look.z) * radToDeg, 0}));
+        const Vec3 away = gameObject().position() - eye->position();
+        gameObject().setRotation(Quat::euler({0, std::atan2(away.x, away.z) * radToDeg, 0}));
     }
 }
 

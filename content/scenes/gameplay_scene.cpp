@@ -80,7 +80,9 @@ Cameras buildCameras(Scene& s) {
     c.intro = &intro;
 
     GameObject& rig = s.create("CameraRig");
-    rig.addComponent<VehicleCamera>();
+    VehicleCamera& follow = rig.addComponent<VehicleCamera>();
+    follow.distance = 7; // the biggest vehicles still leave the road ahead in view
+    follow.height = 2.8f;
     GameObject& pivot = s.create("Pivot", &rig);
     GameObject& main = s.create("Main Camera", &pivot);
     main.tag = "MainCamera";

@@ -78,10 +78,10 @@ void buildDisplay(Scene& s, GameObject& canvas, GameplayUi& ui, const std::strin
     GameObject& display = stretched(s, "GameplayDisplay", canvas);
     ui.display = &display;
 
-    GameObject& timer = widget(s, "TimerPlate", display, {{0.5f, 1}, {0, -44}, {220, 64}});
+    GameObject& timer = widget(s, "TimerPlate", display, {{0.5f, 1}, {0, -56}, {320, 88}});
     backing(timer, plate);
-    ui.countdown = &text(s, "Countdown", timer, {{0.5f, 0.5f}, {0, 0}, {220, 64}}, "05:00", 44);
-    ui.levelLabel = &text(s, "LevelLabel", display, {{0.5f, 1}, {0, -96}, {400, 30}}, levelTitle, 22, {0.85f, 0.9f, 1, 1});
+    ui.countdown = &text(s, "Countdown", timer, {{0.5f, 1}, {0, -30}, {300, 56}}, "05:00", 44);
+    ui.levelLabel = &text(s, "LevelLabel", timer, {{0.5f, 0}, {0, 16}, {300, 26}}, levelTitle, 20, {0.85f, 0.9f, 1, 1});
 
     GameObject& enemies = widget(s, "EnemyPlate", display, {{0, 1}, {150, -44}, {260, 64}});
     backing(enemies, plate);
@@ -98,7 +98,7 @@ void buildDisplay(Scene& s, GameObject& canvas, GameplayUi& ui, const std::strin
     ui.health = &bar;
 
     // Shared by every bay: shown while the vehicle stands in one.
-    GameObject& parking = widget(s, "ParkingBar", display, {{0.5f, 0}, {0, 150}, {420, 56}});
+    GameObject& parking = widget(s, "ParkingBar", display, {{0.5f, 1}, {0, -150}, {420, 56}});
     backing(parking, plate);
     text(s, "ParkingCaption", parking, {{0.5f, 1}, {0, -14}, {400, 24}}, "Parking - stay inside the bay", 20);
     GameObject& track = widget(s, "ParkingTrack", parking, {{0.5f, 0}, {0, 14}, {380, 16}});

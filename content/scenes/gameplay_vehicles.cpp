@@ -40,9 +40,11 @@ struct Layout {
     [[nodiscard]] Vec3 hullSize() const { return {w, hullHeight, l}; }
     [[nodiscard]] Vec3 cabinSize() const { return {w * 0.86f, cabinHeight, l * 0.5f}; }
     [[nodiscard]] Vec3 cabinAt() const { return {0, cabinY(), -0.08f * l}; }
+    // Wheels 0 and 2 are on the left (-1), 1 and 3 on the right (+1).
+    [[nodiscard]] static float side(int i) { return i % 2 ? 1.0f : -1.0f; }
     [[nodiscard]] Vec3 wheelAt(int i) const {
         const bool front = i < 2;
-        return {(i % 2 ? 1.0f : -1.0f) * (w / 2 - 0.22f), 0, (front ? 1.0f : -1.0f) * (l / 2 - 0.85f)};
+        return {side(i) * (w / 2 - 0.22f), 0, (front ? 1.0f : -1.0f) * (l / 2 - 0.85f)};
     }
 };
 
@@ -81,6 +83,7 @@ void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a)
     for (int i = 0; i < 4; ++i) {
         GameObject& w = shape(s, wheelNames[i], &parent, MeshRenderer::Shape::cylinder, a.wheelAt(i),
                               {0.3f, 2 * a.wheelRadius, 0}, tyre);
+        w.getComponent<MeshRenderer>()->offset = {Layout::side(i) * 0.2f, 0, 0}; // drawn flush with the body's side
         VehicleWheel& wheel = w.addComponent<VehicleWheel>();
         wheel.radius = a.wheelRadius;
         wheel.steered = i < 2;
