@@ -43,6 +43,7 @@ protected:
     }
 
     void open(int level, int vehicle = 1, const std::filesystem::path& assets = WP_SOURCE_DIR "/content") {
+        engine.reset(); // one engine at a time
         engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(), .assetsDir = assets});
         registerScenes(*engine);
         engine->start();
@@ -209,6 +210,23 @@ TEST_F(LevelScene, TheChosenVehicleDrivesInTheEnvironmentOfTheLevelsMode) {
         int deadly = 0;
         env->forEachInTree([&](GameObject& o) { deadly += o.tag == "DeathCollider" && o.getComponent<Collider>()->isTrigger; });
         EXPECT_GE(deadly, 2) << env->name;
+    }
+}
+
+TEST_F(LevelScene, AVehicleThatFallsIntoAHoleIsLost) {
+    struct Case {
+        int level;
+        Vec2 above; // over a hole of the level's arena
+    };
+    for (const Case c : {Case{0, {57.5f, 65}}, Case{14, {-35, 25}}, Case{24, {-30, 30}}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        open(c.level);
+        manager->OnMissionStart();
+        handler->Player->setPosition({c.above.x, 2, c.above.y});
+        for (int i = 0; i < 6 * 60 && !manager->Failedpanel->activeInHierarchy(); ++i)
+            engine->tick(1.0f / 60);
+        EXPECT_TRUE(manager->Failedpanel->activeInHierarchy());
+        EXPECT_FALSE(manager->Sucesspanel->activeInHierarchy());
     }
 }
 
