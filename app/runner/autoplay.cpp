@@ -85,12 +85,11 @@ autodrive::View look(const ObjectivesHandler& handler) {
 } // namespace
 
 void autoplay(Engine& engine, float maxSeconds, const std::function<void()>& frame) {
-    const auto level = [&] { return engine.findFirst<GameManager>(true) && engine.findFirst<ObjectivesHandler>(true); };
-    if (!level())
-        throw ScenarioRunner::CommandError("autoplay: no level is loaded");
-    // A level opened in this frame starts in the next one.
-    if (!GameManager::instance || !ObjectivesHandler::instance)
+    // A load asked for just before (Next, Restart) takes effect at the end of a frame.
+    for (int i = 0; i < 10 && engine.loadPending(); ++i)
         frame();
+    if (!GameManager::instance || !ObjectivesHandler::instance)
+        throw ScenarioRunner::CommandError("autoplay: no level is loaded");
 
     Input& input = engine.input();
     autodrive::Driver driver;

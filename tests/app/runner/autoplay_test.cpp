@@ -111,6 +111,18 @@ TEST(AutoplayTest, PressesStartAndStopsAtItsTimeLimit) {
     EXPECT_EQ(game.engine->input().steering, 0);
 }
 
+TEST(AutoplayTest, PlaysTheLevelAskedForJustBefore) {
+    Game game;
+    game.open(0);
+    game.play();
+    ASSERT_TRUE(Game::shown(game.manager().Sucesspanel));
+    game.manager().OnNext(); // the reload is still pending
+    game.play();
+    EXPECT_EQ(LevelManegs::Levelindex, 1);
+    EXPECT_TRUE(Game::shown(game.manager().Sucesspanel));
+    EXPECT_EQ(game.engine->store().getInt("TotalEarning"), 200);
+}
+
 TEST(AutoplayTest, StopsAtAnOutcomeAlreadyShown) {
     Game game;
     game.open(3);
