@@ -1,4 +1,5 @@
-// Footprints of the scene's box colliders and ray tests against them.
+// Footprints of the scene's box colliders (turned and leaning boxes projected on the ground) and
+// the ray and distance tests the driver uses on them.
 #include "app/runner/autoplay_map.h"
 
 #include "platform/game_object.h"

@@ -9,13 +9,13 @@
 
 namespace wp::content {
 
-std::vector<VehicleSpec> readVehicles(const DataNode& root);
+std::vector<VehicleDef> readVehicles(const DataNode& root);
 std::vector<EnemyKind> readEnemyKinds(const DataNode& root);
-std::vector<EnvironmentSpec> readEnvironments(const DataNode& root);
+std::vector<EnvironmentDef> readEnvironments(const DataNode& root);
 // With environments and enemy kinds at hand (empty when their files failed, which skips those
 // checks), also checks that every enemy kind exists and that spawn points, enemies and bays stand
 // on the ground of their mode's environment, clear of holes and obstacles.
-std::vector<LevelSpec> readLevels(const DataNode& root, const std::vector<EnvironmentSpec>& environments,
+std::vector<LevelDef> readLevels(const DataNode& root, const std::vector<EnvironmentDef>& environments,
                                   const std::vector<EnemyKind>& kinds);
 
 // The footprint of a block (x, z), grown by `margin` metres on every side, holds `p`.

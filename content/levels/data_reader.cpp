@@ -1,4 +1,5 @@
-// The typed readers and their messages.
+// The typed readers of a data file and their messages, each naming the file and the place of
+// the value it complains about.
 #include "content/levels/data_reader.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// data/environments.json: the three arenas, one per mode, in mode order.
+// data/environments.json: the three arenas, one per mode, in mode order, with their ground,
+// walls, obstacles, ramps and death zones; and the footprint test the level checks use.
 #include "content/levels/data_files.h"
 
 #include <cmath>
@@ -33,9 +34,9 @@ DeathZone::Kind readZoneKind(const DataNode& n) {
     n.fail("unknown death zone kind \"" + kind + "\" (known: water, pit, edge)");
 }
 
-EnvironmentSpec readEnvironment(const DataNode& e) {
+EnvironmentDef readEnvironment(const DataNode& e) {
     e.allowOnly({"name", "gripScale", "sky", "colors", "ground", "walls", "obstacles", "ramps", "deathZones"});
-    EnvironmentSpec env;
+    EnvironmentDef env;
     env.name = e.at("name").text();
     env.gripScale = e.at("gripScale").real(0.1f, 2);
     env.sky = e.at("sky").color();
@@ -108,13 +109,13 @@ bool footprintHolds(const Block& block, Vec2 p, float margin) {
     return std::abs(across) <= block.size.x / 2 + margin && std::abs(along) <= block.size.z / 2 + margin;
 }
 
-std::vector<EnvironmentSpec> readEnvironments(const DataNode& root) {
+std::vector<EnvironmentDef> readEnvironments(const DataNode& root) {
     root.allowOnly({"environments"});
     const std::vector<DataNode> entries = root.at("environments").items();
     if (entries.size() != environmentCount)
         root.at("environments").fail("expected " + std::to_string(environmentCount) + " environments (one per mode), found " +
                                      std::to_string(entries.size()));
-    std::vector<EnvironmentSpec> out;
+    std::vector<EnvironmentDef> out;
     for (const DataNode& e : entries)
         out.push_back(readEnvironment(e));
     return out;

@@ -35,7 +35,7 @@ struct Build {
 };
 
 // data/vehicles.json: the player vehicles in garage order (element 0 is vehicle 1).
-struct VehicleSpec {
+struct VehicleDef {
     std::string name;
     int price = 0; // coins; 0 for the vehicle every player owns
     Build build;
@@ -76,7 +76,7 @@ struct DeathZone {
 };
 
 // data/environments.json: one arena per mode.
-struct EnvironmentSpec {
+struct EnvironmentDef {
     std::string name;
     float gripScale = 1; // the vehicles' grip percentage is scaled by this on its surface
     Color sky;
@@ -93,42 +93,42 @@ struct Placement {
     float heading = 0;
 };
 
-struct EnemySpec {
+struct EnemyDef {
     std::string kind; // an EnemyKind name
     Placement place;
     float aggression = 0.5f; // 0..1, the enemy driver's eagerness
     int hits = 3;            // rams that wreck it (1..7); sets the bar's starting fill
 };
 
-struct BaySpec {
+struct BayDef {
     Placement place;
     Vec2 size{5, 7}; // width, length in metres: smaller is tighter
 };
 
-struct PropSpec {
+struct PropDef {
     Block block;
     bool hideAfter = false; // hidden when its objective is done
 };
 
-struct ObjectiveSpec {
+struct ObjectiveDef {
     ObjectiveTypes kind = ObjectiveTypes::kill;
-    std::vector<EnemySpec> enemies; // kill objectives only
-    std::vector<BaySpec> bays;      // rescue and secure objectives only
-    std::vector<PropSpec> props;
+    std::vector<EnemyDef> enemies; // kill objectives only
+    std::vector<BayDef> bays;      // rescue and secure objectives only
+    std::vector<PropDef> props;
 };
 
 // data/levels.json: one entry per level index.
-struct LevelSpec {
+struct LevelDef {
     std::optional<Placement> spawn; // levels 9 and 29 start on the spawn points of 8 and 28
     int totalenemies = 0;
-    std::vector<ObjectiveSpec> objectives;
+    std::vector<ObjectiveDef> objectives;
 };
 
 struct GameData {
-    std::vector<VehicleSpec> vehicles;
+    std::vector<VehicleDef> vehicles;
     std::vector<EnemyKind> enemyKinds;
-    std::vector<EnvironmentSpec> environments;
-    std::vector<LevelSpec> levels;
+    std::vector<EnvironmentDef> environments;
+    std::vector<LevelDef> levels;
     std::vector<std::string> errors; // one per file that failed; empty when everything loaded
 
     [[nodiscard]] bool complete() const { return errors.empty(); }

@@ -38,7 +38,7 @@ std::string where(Vec2 p) {
 
 // A vehicle or bay placed at `p` must stand on the environment's ground, clear of its holes,
 // walls, obstacles and ramps.
-void checkFooting(const DataNode& at, Vec2 p, const EnvironmentSpec& env) {
+void checkFooting(const DataNode& at, Vec2 p, const EnvironmentDef& env) {
     const bool onGround = std::any_of(env.ground.begin(), env.ground.end(),
                                       [&](const Block& g) { return footprintHolds(g, p, 0); });
     if (!onGround)
@@ -55,30 +55,30 @@ void checkFooting(const DataNode& at, Vec2 p, const EnvironmentSpec& env) {
             at.fail(where(p) + " is on or next to a ramp of " + env.name);
 }
 
-EnemySpec readEnemy(const DataNode& n, const std::vector<EnemyKind>& kinds) {
+EnemyDef readEnemy(const DataNode& n, const std::vector<EnemyKind>& kinds) {
     n.allowOnly({"kind", "at", "heading", "aggression", "hits"});
-    EnemySpec e{.kind = n.at("kind").text(), .place = readPlacement(n), .aggression = n.at("aggression").real(0, 1),
+    EnemyDef e{.kind = n.at("kind").text(), .place = readPlacement(n), .aggression = n.at("aggression").real(0, 1),
                 .hits = n.at("hits").integer(1, 7)};
     if (!kinds.empty() && std::none_of(kinds.begin(), kinds.end(), [&](const EnemyKind& k) { return k.name == e.kind; }))
         n.at("kind").fail("no enemy kind \"" + e.kind + "\" in enemies.json");
     return e;
 }
 
-BaySpec readBay(const DataNode& n) {
+BayDef readBay(const DataNode& n) {
     n.allowOnly({"at", "heading", "size"});
     return {readPlacement(n), n.at("size").vec2(2.5f, 30)};
 }
 
-PropSpec readProp(const DataNode& n) {
+PropDef readProp(const DataNode& n) {
     n.allowOnly({"center", "size", "yaw", "color", "hideAfter"});
     const Vec2 c = n.at("center").vec2(-worldLimit, worldLimit);
     const Vec3 s = n.at("size").vec3(0.05f, 50);
     return {{{c.x, s.y / 2, c.y}, s, n.real("yaw", -360, 360, 0), n.at("color").color()}, n.boolean("hideAfter", false)};
 }
 
-ObjectiveSpec readObjective(const DataNode& n, const std::vector<EnemyKind>& kinds, const EnvironmentSpec* env) {
+ObjectiveDef readObjective(const DataNode& n, const std::vector<EnemyKind>& kinds, const EnvironmentDef* env) {
     n.allowOnly({"kind", "enemies", "bays", "props"});
-    ObjectiveSpec o;
+    ObjectiveDef o;
     o.kind = readKind(n.at("kind"));
     if (const std::optional<DataNode> enemies = n.find("enemies"))
         for (const DataNode& e : enemies->items()) {
@@ -114,9 +114,9 @@ ObjectiveSpec readObjective(const DataNode& n, const std::vector<EnemyKind>& kin
     return o;
 }
 
-LevelSpec readLevel(const DataNode& n, int index, const std::vector<EnemyKind>& kinds, const EnvironmentSpec* env) {
+LevelDef readLevel(const DataNode& n, int index, const std::vector<EnemyKind>& kinds, const EnvironmentDef* env) {
     n.allowOnly({"note", "spawn", "totalenemies", "objectives"});
-    LevelSpec level;
+    LevelDef level;
     if (const std::optional<DataNode> spawn = n.find("spawn")) {
         if (sharesSpawn(index))
             spawn->fail("level " + std::to_string(index) + " starts on the spawn point of level " + std::to_string(index - 1) +
@@ -145,16 +145,16 @@ LevelSpec readLevel(const DataNode& n, int index, const std::vector<EnemyKind>& 
 
 } // namespace
 
-std::vector<LevelSpec> readLevels(const DataNode& root, const std::vector<EnvironmentSpec>& environments,
+std::vector<LevelDef> readLevels(const DataNode& root, const std::vector<EnvironmentDef>& environments,
                                   const std::vector<EnemyKind>& kinds) {
     root.allowOnly({"levels"});
     const std::vector<DataNode> entries = root.at("levels").items();
     if (entries.size() != levelCount)
         root.at("levels").fail("expected " + std::to_string(levelCount) + " levels, found " + std::to_string(entries.size()));
-    std::vector<LevelSpec> out;
+    std::vector<LevelDef> out;
     for (int i = 0; i < levelCount; ++i) {
         const std::size_t mode = static_cast<std::size_t>(i / 10);
-        const EnvironmentSpec* env = mode < environments.size() ? &environments[mode] : nullptr;
+        const EnvironmentDef* env = mode < environments.size() ? &environments[mode] : nullptr;
         out.push_back(readLevel(entries[static_cast<std::size_t>(i)], i, kinds, env));
     }
     return out;

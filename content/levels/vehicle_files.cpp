@@ -1,4 +1,5 @@
-// data/vehicles.json (the player's vehicles, in garage order) and data/enemies.json (enemy kinds).
+// data/vehicles.json (the player's vehicles, in garage order) and data/enemies.json (enemy
+// kinds): bodies and handling, with unique names.
 #include "content/levels/data_files.h"
 
 #include <set>
@@ -27,17 +28,17 @@ void checkUnique(const DataNode& entry, std::set<std::string>& names, const std:
 
 } // namespace
 
-std::vector<VehicleSpec> readVehicles(const DataNode& root) {
+std::vector<VehicleDef> readVehicles(const DataNode& root) {
     root.allowOnly({"vehicles"});
     const std::vector<DataNode> entries = root.at("vehicles").items();
     if (entries.size() != playerVehicleCount)
         root.at("vehicles").fail("expected " + std::to_string(playerVehicleCount) + " vehicles, found " +
                                  std::to_string(entries.size()));
-    std::vector<VehicleSpec> out;
+    std::vector<VehicleDef> out;
     std::set<std::string> names;
     for (const DataNode& e : entries) {
         e.allowOnly({"name", "price", "color", "mass", "size", "acceleration", "handling", "grip", "brake", "topSpeed"});
-        VehicleSpec v{.name = e.at("name").text(), .price = e.at("price").integer(0, 1000000), .build = readBuild(e),
+        VehicleDef v{.name = e.at("name").text(), .price = e.at("price").integer(0, 1000000), .build = readBuild(e),
                       .handling = readHandling(e)};
         checkUnique(e, names, v.name);
         out.push_back(std::move(v));

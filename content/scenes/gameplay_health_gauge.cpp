@@ -1,4 +1,5 @@
-// The world health bar follows its image every frame.
+// The world health bar follows its image every frame: the fill box's length and colour, and
+// its facing.
 #include "content/scenes/gameplay_health_gauge.h"
 
 #include "platform/game_object.h"

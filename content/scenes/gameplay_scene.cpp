@@ -37,7 +37,7 @@ std::string levelTitle(const GameData& data, int level) {
     return mode < data.environments.size() ? data.environments[mode].name + " - " + number : number;
 }
 
-std::string objectiveLine(const ObjectiveSpec& o) {
+std::string objectiveLine(const ObjectiveDef& o) {
     const std::size_t n = o.enemies.size();
     switch (o.kind) {
     case ObjectiveTypes::kill: return n == 1 ? "Wreck the enemy car" : "Wreck " + std::to_string(n) + " enemy cars";
@@ -52,7 +52,7 @@ std::string briefing(const GameData& data, int level) {
         return {};
     std::string text;
     int step = 0;
-    for (const ObjectiveSpec& o : data.levels[static_cast<std::size_t>(level)].objectives)
+    for (const ObjectiveDef& o : data.levels[static_cast<std::size_t>(level)].objectives)
         text += (text.empty() ? "" : "\n") + std::to_string(++step) + ". " + objectiveLine(o);
     return text;
 }
@@ -167,8 +167,8 @@ void buildGameplayScene(Scene& s) {
     }
 
     std::vector<GameObject*> environments;
-    for (const EnvironmentSpec& spec : data.environments) {
-        environments.push_back(&buildEnvironment(s, spec));
+    for (const EnvironmentDef& def : data.environments) {
+        environments.push_back(&buildEnvironment(s, def));
         handler.LevelsEnv.emplace_back(environments.back());
     }
     std::vector<GameObject*> vehicles;
@@ -182,7 +182,7 @@ void buildGameplayScene(Scene& s) {
     listDrivers(environments, vehicles, missions.enemies);
     handler.AllMissions = std::move(missions.missions);
     handler.player_pos = std::move(missions.spawns);
-    for (const LevelSpec& l : data.levels)
+    for (const LevelDef& l : data.levels)
         handler.totalenemies.push_back(l.totalenemies);
 }
 

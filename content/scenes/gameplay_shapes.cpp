@@ -1,4 +1,5 @@
-// Shapes, solid boxes and triggers for the level scene.
+// Shapes, solid boxes and triggers for the level scene: child objects with their transform and
+// one component each.
 #include "content/scenes/gameplay_shapes.h"
 
 namespace wp::content {

@@ -1,4 +1,5 @@
-// Applying a surface's grip and sky when its environment is shown.
+// Applying a surface's grip and sky when its environment is shown: each listed vehicle's own
+// grip scaled, every camera of the scene given the sky.
 #include "content/scenes/gameplay_surface.h"
 
 #include "platform/engine.h"

@@ -107,11 +107,11 @@ GameObject& explosionTemplate(Engine& engine) {
 }
 
 // The wreck that replaces a player vehicle: its parts carry bodies and fly apart.
-GameObject& wreckTemplate(Engine& engine, const VehicleSpec& spec) {
-    return engine.prefab("Wreck " + spec.name, [&spec](GameObject& root) {
+GameObject& wreckTemplate(Engine& engine, const VehicleDef& def) {
+    return engine.prefab("Wreck " + def.name, [&def](GameObject& root) {
         Scene& s = *root.scene();
-        const Layout a = layoutOf(spec.build);
-        const Color burnt = shade(spec.build.color, 0.35f);
+        const Layout a = layoutOf(def.build);
+        const Color burnt = shade(def.build.color, 0.35f);
         auto part = [&](const char* name, MeshRenderer::Shape kind, Vec3 at, Vec3 size, Color color, float mass) {
             GameObject& o = shape(s, name, &root, kind, at, size, color);
             o.addComponent<RigidBody>().mass = mass;
@@ -120,7 +120,7 @@ GameObject& wreckTemplate(Engine& engine, const VehicleSpec& spec) {
             else
                 o.addComponent<SphereCollider>().radius = size.y / 2;
         };
-        part("Hull", MeshRenderer::Shape::box, {0, a.hullY(), 0}, a.hullSize(), burnt, spec.build.mass * 0.5f);
+        part("Hull", MeshRenderer::Shape::box, {0, a.hullY(), 0}, a.hullSize(), burnt, def.build.mass * 0.5f);
         part("Cabin", MeshRenderer::Shape::box, a.cabinAt() + Vec3{0, 0.1f, 0}, a.cabinSize(), shade(burnt, 0.7f), 150);
         part("Hood", MeshRenderer::Shape::box, {0, a.top() + 0.2f, a.l * 0.3f}, {a.w * 0.9f, 0.08f, a.l * 0.3f}, burnt, 40);
         for (int i = 0; i < 4; ++i)
@@ -132,17 +132,17 @@ GameObject& wreckTemplate(Engine& engine, const VehicleSpec& spec) {
 
 // [SECTION] Player vehicles
 
-GameObject& buildPlayerVehicle(Scene& s, const VehicleSpec& spec, int number) {
-    const Layout a = layoutOf(spec.build);
+GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number) {
+    const Layout a = layoutOf(def.build);
     GameObject& root = s.create("Vehicle" + std::to_string(number));
-    addChassis(root, spec.build, spec.handling);
+    addChassis(root, def.build, def.handling);
     BoxCollider& hull = root.addComponent<BoxCollider>();
     hull.size = a.hullSize();
     hull.center = {0, a.hullY(), 0};
     root.getComponent<VehicleController>()->playerControlled = true;
     ShowDamageCar& wreck = root.addComponent<ShowDamageCar>();
     wreck.Explosionfxdummy = &explosionTemplate(s.engine());
-    wreck.Deadprefab = &wreckTemplate(s.engine(), spec);
+    wreck.Deadprefab = &wreckTemplate(s.engine(), def);
     wreck.Damage = AudioClip{"explosion"};
 
     GameObject& part = s.create("Body", &root);
@@ -154,7 +154,7 @@ GameObject& buildPlayerVehicle(Scene& s, const VehicleSpec& spec, int number) {
     // from each side, so that an enemy pushing against a door stays inside it (one ram, one hit).
     triggerBox(s, "PlayerCollider", &part, {0, (a.bottom + a.top()) / 2, -0.05f * a.l},
                {a.w + 1.0f, a.top() - a.bottom, 0.34f * a.l}, "PlayerCollider");
-    addLooks(s, part, spec.build, a);
+    addLooks(s, part, def.build, a);
     GameObject& cabin = s.create("CabinCollider", &part);
     cabin.localPosition = a.cabinAt();
     cabin.addComponent<BoxCollider>().size = a.cabinSize();
@@ -209,16 +209,16 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind) {
     });
 }
 
-GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemySpec& spec,
+GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemyDef& def,
                        GameObject* viewer, const std::string& name) {
     Engine& engine = scene.engine();
-    GameObject& enemy = engine.instantiate(enemyTemplate(engine, kind), {spec.place.at.x, standHeight, spec.place.at.y},
-                                           Quat::euler({0, spec.place.heading, 0}));
+    GameObject& enemy = engine.instantiate(enemyTemplate(engine, kind), {def.place.at.x, standHeight, def.place.at.y},
+                                           Quat::euler({0, def.place.heading, 0}));
     enemy.name = name;
     enemy.setParent(&parent, false);
-    enemy.getComponent<EnemyDriver>()->aggression = spec.aggression;
+    enemy.getComponent<EnemyDriver>()->aggression = def.aggression;
     enemy.child(0)->getComponent<HealthGauge>()->viewer = viewer;
-    enemy.child(0)->child(0)->child(0)->getComponent<FilledImage>()->setFillAmount(fillForHits(spec.hits));
+    enemy.child(0)->child(0)->child(0)->getComponent<FilledImage>()->setFillAmount(fillForHits(def.hits));
     enemy.setActive(false);
     return enemy;
 }

@@ -21,7 +21,7 @@ inline constexpr float standHeight = 0.6f;
 //       Hull, Cabin, ...  shapes and the four VehicleWheel objects
 //     parkcollider        what the parking bays look for
 //     Bumper              trigger with the PlayerDamageGiver: rams enemies, meets death zones
-GameObject& buildPlayerVehicle(Scene& scene, const VehicleSpec& spec, int number);
+GameObject& buildPlayerVehicle(Scene& scene, const VehicleDef& def, int number);
 
 // The template of an enemy kind (built once per run):
 //   Enemy <kind>          RigidBody, VehicleController, EnemyDriver
@@ -36,7 +36,7 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind);
 
 // An enemy of a level made from its kind's template under `parent`, inactive: its place, its
 // driver's aggression and a bar that `hits` rams empty. `viewer` is the camera its bar faces.
-GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemySpec& spec,
+GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemyDef& def,
                        GameObject* viewer, const std::string& name);
 
 // The bar's starting fill for a number of rams of 0.15 each (the last one leaves exactly 0).

@@ -50,17 +50,17 @@ void addDeathZone(Scene& s, GameObject& parent, const DeathZone& z) {
 
 } // namespace
 
-GameObject& buildEnvironment(Scene& s, const EnvironmentSpec& spec) {
-    GameObject& root = s.create("Env " + spec.name);
+GameObject& buildEnvironment(Scene& s, const EnvironmentDef& def) {
+    GameObject& root = s.create("Env " + def.name);
     GroundSurface& surface = root.addComponent<GroundSurface>();
-    surface.gripScale = spec.gripScale;
-    surface.sky = spec.sky;
-    addBlocks(s, root, spec.ground, "Ground");
-    addBlocks(s, root, spec.walls, "Wall");
-    addBlocks(s, root, spec.obstacles, "Obstacle");
-    for (const Ramp& r : spec.ramps)
+    surface.gripScale = def.gripScale;
+    surface.sky = def.sky;
+    addBlocks(s, root, def.ground, "Ground");
+    addBlocks(s, root, def.walls, "Wall");
+    addBlocks(s, root, def.obstacles, "Obstacle");
+    for (const Ramp& r : def.ramps)
         addRamp(s, root, r);
-    for (const DeathZone& z : spec.deathZones)
+    for (const DeathZone& z : def.deathZones)
         addDeathZone(s, root, z);
     // Whatever leaves the arena falls into this, far below everything else.
     triggerBox(s, "Abyss", &root, {0, -40, 0}, {4000, 20, 4000}, "DeathCollider");

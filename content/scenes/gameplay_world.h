@@ -13,6 +13,6 @@ namespace wp::content {
 inline constexpr float deathZoneTop = -1;
 
 // "Env <name>", inactive, with its GroundSurface (drivers are added by the caller).
-GameObject& buildEnvironment(Scene& scene, const EnvironmentSpec& spec);
+GameObject& buildEnvironment(Scene& scene, const EnvironmentDef& def);
 
 } // namespace wp::content

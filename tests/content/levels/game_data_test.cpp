@@ -112,12 +112,12 @@ TEST(ShippedData, EachModeGetsHarder) {
     };
     auto measure = [&](int index) {
         Level l;
-        for (const ObjectiveSpec& o : data.levels[static_cast<std::size_t>(index)].objectives) {
-            for (const EnemySpec& e : o.enemies) {
+        for (const ObjectiveDef& o : data.levels[static_cast<std::size_t>(index)].objectives) {
+            for (const EnemyDef& e : o.enemies) {
                 ++l.enemies;
                 l.aggression += e.aggression;
             }
-            for (const BaySpec& b : o.bays)
+            for (const BayDef& b : o.bays)
                 l.bay = std::min(l.bay, b.size.x * b.size.y);
         }
         l.aggression /= static_cast<float>(std::max(l.enemies, 1));

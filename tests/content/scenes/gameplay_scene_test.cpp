@@ -122,16 +122,16 @@ TEST_F(LevelScene, EveryEnemyIsBuiltTheWayTheDamageComponentsReadIt) {
         int counted = 0;
         for (std::size_t o = 0; o < handler->AllMissions[level].Objectives.size(); ++o) {
             const Objective& objective = handler->AllMissions[level].Objectives[o];
-            const ObjectiveSpec& spec = shipped().levels[level].objectives[o];
-            EXPECT_EQ(objective.ObjectiveType, spec.kind);
-            for (std::size_t a = 0; a < spec.enemies.size(); ++a) {
+            const ObjectiveDef& def = shipped().levels[level].objectives[o];
+            EXPECT_EQ(objective.ObjectiveType, def.kind);
+            for (std::size_t a = 0; a < def.enemies.size(); ++a) {
                 SCOPED_TRACE("level " + std::to_string(level) + " enemy " + std::to_string(a));
                 GameObject* enemy = objective.AssociatedObjects[a].AssociatedObject.get();
                 ASSERT_TRUE(enemy);
                 EXPECT_FALSE(enemy->activeSelf() && level != 0) << "shown only when its objective begins";
                 const FilledImage* bar = enemy->child(0)->child(0)->child(0)->getComponent<FilledImage>();
                 ASSERT_TRUE(bar);
-                EXPECT_EQ(bar->fillAmount(), fillForHits(spec.enemies[a].hits));
+                EXPECT_EQ(bar->fillAmount(), fillForHits(def.enemies[a].hits));
                 EXPECT_FALSE(enemy->child(1)->activeSelf()) << "the wreck effect";
                 GameObject* rival = nullptr;
                 for (GameObject* child : enemy->children())
@@ -142,7 +142,7 @@ TEST_F(LevelScene, EveryEnemyIsBuiltTheWayTheDamageComponentsReadIt) {
                 EXPECT_TRUE(rival->getComponent<EnemyDamageGiver>());
                 EXPECT_EQ(rival->getComponent<BoxCollider>()->attachedRigidBody(), enemy->getComponent<RigidBody>());
                 ASSERT_TRUE(enemy->getComponent<EnemyDriver>());
-                EXPECT_EQ(enemy->getComponent<EnemyDriver>()->aggression, spec.enemies[a].aggression);
+                EXPECT_EQ(enemy->getComponent<EnemyDriver>()->aggression, def.enemies[a].aggression);
                 EXPECT_FALSE(enemy->getComponent<VehicleController>()->playerControlled);
                 ++counted;
             }
@@ -160,12 +160,12 @@ TEST_F(LevelScene, EveryPlayerVehicleCanBeHurtParkAndBeWrecked) {
     for (std::size_t i = 0; i < handler->vehicles.size(); ++i) {
         SCOPED_TRACE("vehicle " + std::to_string(i + 1));
         GameObject& car = *handler->vehicles[i];
-        const VehicleSpec& spec = shipped().vehicles[i];
+        const VehicleDef& def = shipped().vehicles[i];
         const VehicleController* drive = car.getComponent<VehicleController>();
         ASSERT_TRUE(drive);
         EXPECT_TRUE(drive->playerControlled);
-        EXPECT_EQ(drive->acceleration, spec.handling.acceleration);
-        EXPECT_EQ(car.getComponent<RigidBody>()->mass, spec.build.mass);
+        EXPECT_EQ(drive->acceleration, def.handling.acceleration);
+        EXPECT_EQ(car.getComponent<RigidBody>()->mass, def.build.mass);
         const GameObject* park = car.findChild("parkcollider");
         ASSERT_TRUE(park && park->getComponent<Collider>());
         GameObject* hurt = nullptr;
@@ -193,7 +193,7 @@ TEST_F(LevelScene, TheChosenVehicleDrivesInTheEnvironmentOfTheLevelsMode) {
     EXPECT_FALSE(handler->vehicles[0]->activeSelf());
     EXPECT_TRUE(handler->vehicles[2]->activeSelf());
     EXPECT_EQ(handler->Player.get(), handler->vehicles[2].get());
-    const EnvironmentSpec& quarry = shipped().environments[1];
+    const EnvironmentDef& quarry = shipped().environments[1];
     for (std::size_t e = 0; e < 3; ++e)
         EXPECT_EQ(handler->LevelsEnv[e]->activeSelf(), e == 1);
     // The quarry's looser ground, and its sky.

@@ -1,4 +1,5 @@
-// JSON documents: the value tree in document order, and the errors for broken documents.
+// JSON documents: the value tree in document order, and the errors (with their places) for
+// broken documents, repeated keys and deep nesting.
 #include "platform/json.h"
 
 #include <gtest/gtest.h>
