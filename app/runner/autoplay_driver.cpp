@@ -151,12 +151,13 @@ DriveInput Driver::ram(const View& view, const GroundPlan& plan, const Target& e
     const bool hit = lastFill_ >= 0 && fill < lastFill_ - 1e-4f;
     lastFill_ = fill;
 
+    // Where it is, seen from the nose (radians, right > 0).
+    const float bearing = wrap(headingOf({enemy.at.x - me.x, enemy.at.y - me.y}) - carHeading(*view.car));
     // Backing off keeps the nose turned to it, so that it meets the nose when it follows.
-    const float facing = wrap(headingOf({enemy.at.x - me.x, enemy.at.y - me.y}) - carHeading(*view.car));
     // Slowly, so that a pushing enemy does not run it far (on ice least of all).
     const bool tooFast = view.drive->speed() < -backKmh;
     // Pushed back faster than that: brake, nose still to it.
-    const DriveInput backing{tooFast ? 0.0f : -1.0f, -std::clamp(facing / fullLock, -1.0f, 1.0f), tooFast ? 1.0f : 0.0f, 0};
+    const DriveInput backing{tooFast ? 0.0f : -1.0f, -std::clamp(bearing / fullLock, -1.0f, 1.0f), tooFast ? 1.0f : 0.0f, 0};
     if (mode_ == Mode::backOff) {
         modeTime_ += dt;
         if ((gap > backOffDistance && modeTime_ > 0.5f) || modeTime_ > 2.5f)
@@ -190,7 +191,6 @@ DriveInput Driver::ram(const View& view, const GroundPlan& plan, const Target& e
     }
     // Circling round each other: draw away in a straight line (it falls in behind), then turn and
     // meet it head on.
-    const float bearing = wrap(headingOf({enemy.at.x - me.x, enemy.at.y - me.y}) - carHeading(*view.car));
     circleTime_ = std::abs(bearing) > 45 * degToRad && gap < 25 ? circleTime_ + dt : 0;
     if (mode_ != Mode::extend && circleTime_ > circleLimit) {
         extendFrom_ = enemy.at;
@@ -221,25 +221,16 @@ DriveInput Driver::ram(const View& view, const GroundPlan& plan, const Target& e
 }
 
 Vec2 Driver::safeGround(Vec2 me, Vec2 enemy, const GroundPlan& plan, float wallGap, float enemyGap) const {
-    // The nearest point around that is well away from death zones and walls, and from the
-    // enemy.
-    Vec2 best = me;
-    float bestCost = 1e9f;
-    for (float radius : {0.0f, 8.0f, 16.0f, 24.0f, 32.0f, 40.0f}) {
+    // The nearest point around (in rings of 8 m) that is well away from death zones and walls,
+    // and from the enemy; where it is when there is none.
+    for (float radius : {0.0f, 8.0f, 16.0f, 24.0f, 32.0f, 40.0f})
         for (int k = 0; k < (radius > 0 ? 16 : 1); ++k) {
-            const Vec2 p{me.x + std::sin(static_cast<float>(k) * pi / 8) * radius, me.y + std::cos(static_cast<float>(k) * pi / 8) * radius};
-            if (plan.toDanger(p) < openGround || plan.toSolid(p) < wallGap || distance(p, enemy) < enemyGap)
-                continue;
-            const float cost = radius;
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = p;
-            }
+            const float angle = static_cast<float>(k) * pi / 8;
+            const Vec2 p{me.x + std::sin(angle) * radius, me.y + std::cos(angle) * radius};
+            if (plan.toDanger(p) >= openGround && plan.toSolid(p) >= wallGap && distance(p, enemy) >= enemyGap)
+                return p;
         }
-        if (bestCost < 1e9f)
-            break;
-    }
-    return best;
+    return me;
 }
 
 DriveInput Driver::park(const View& view, const GroundPlan& plan, const Target& bay) {
