@@ -69,7 +69,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine of this process (the most recently created one that is alive).
+    // The engine of this process: the most recently created one that is still alive (replacing
+    // an engine by a new one leaves the new one current).
     [[nodiscard]] static Engine& current();
     [[nodiscard]] static bool exists();
 
@@ -238,7 +239,6 @@ private:
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     float fixedAccumulator_ = 0;
-    Engine* previous_ = nullptr;
 };
 
 // --- templates ---

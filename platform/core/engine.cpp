@@ -18,14 +18,18 @@
 
 namespace wp {
 namespace {
-Engine* currentEngine = nullptr;
+// Live engines, oldest first; the newest is the current one.
+std::vector<Engine*>& liveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 constexpr int maxFixedStepsPerFrame = 10;
 } // namespace
 
 // [SECTION] Construction and facilities
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed), previous_(currentEngine) {
-    currentEngine = this;
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+    liveEngines().push_back(this);
     time_.fixedDeltaTime = config_.fixedStep;
     app_.platform = config_.platform;
     app_.reachability = config_.reachability;
@@ -55,11 +59,11 @@ Engine::~Engine() {
     extensions_.clear();
     web_.reset();
     store_.reset();
-    currentEngine = previous_;
+    std::erase(liveEngines(), this);
 }
 
-Engine& Engine::current() { return *currentEngine; }
-bool Engine::exists() { return currentEngine != nullptr; }
+Engine& Engine::current() { return *liveEngines().back(); }
+bool Engine::exists() { return !liveEngines().empty(); }
 
 Store& Engine::store() {
     if (!store_)

@@ -373,6 +373,17 @@ TEST_F(EngineTest, FindFirstPrefersActiveObjects) {
     EXPECT_EQ(engine.find("shown"), nullptr);
 }
 
+TEST(EngineCurrent, TheNewestLiveEngineIsCurrentWhicheverEndsFirst) {
+    test::TempDir a, b;
+    auto first = std::make_unique<Engine>(EngineConfig{.dataDir = a.path()});
+    auto second = std::make_unique<Engine>(EngineConfig{.dataDir = b.path()});
+    EXPECT_EQ(&Engine::current(), second.get());
+    first.reset(); // the older one ends first (an engine replaced by assignment)
+    EXPECT_EQ(&Engine::current(), second.get());
+    second.reset();
+    EXPECT_FALSE(Engine::exists());
+}
+
 TEST(ValueFormat, ShortestRoundTrip) {
     EXPECT_EQ(formatValue(300.0f), "300");
     EXPECT_EQ(formatValue(0.85f), "0.85");
