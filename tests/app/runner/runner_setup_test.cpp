@@ -8,6 +8,7 @@
 #include "app/game_session.h"
 #include "platform/log.h"
 #include "tests/support/http_server.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,6 @@
 namespace wp {
 namespace {
 
-// A 2x1 PNG picture.
-const std::array<unsigned char, 71> png = {
-    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4, 0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00,
-    0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x00, 0x0f, 0x7a, 0x03,
-    0x7e, 0x77, 0xe9, 0x7f, 0x97, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 std::string encrypted(const std::string& addids) {
     return StringCipher::Encrypt("<Config><ADDIDs " + addids + "/></Config>", build::configPassphrase);
@@ -87,7 +82,7 @@ TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
                  encrypted("CheckAdmb='false' Video_AdOrder='applovin' Flurry_ID='key-2' CheckAdIcon='true' PakgeA='" +
                            server.url("/i/com.example.a.png") + "' PakgeB='" + server.url("/i/com.example.b.png") +
                            "' FULAdA='" + server.url("/f/com.example.f.jpg") + "' AO_N='Wreck Studio'"));
-    const std::string picture(png.begin(), png.end());
+    const std::string& picture = test::twoPixelPngText();
     for (const char* path : {"/i/com.example.a.png", "/i/com.example.b.png", "/f/com.example.f.jpg"})
         server.route(path, picture, 200, "image/png");
 
