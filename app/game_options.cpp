@@ -28,6 +28,9 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
         ->check(CLI::IsMember({"none", "accept", "reward"}));
     cli.add_option("--installed", options.installed, "package names installed on the device")->delimiter(',');
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
+    cli.add_option("--scene", options.scene, "in a window: open this scene first (before --script, if any)");
+    cli.add_option("--frames", options.frames, "in a window: close after N frames of 1/60 s")->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", options.screenshot, "in a window: write the last frame to this PNG file");
 
     try {
         cli.parse(argc, argv);
@@ -42,6 +45,12 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
         std::cerr << "wreckpark: --headless needs --script FILE (or - for standard input)\n";
         return 2;
     }
+    if (options.headless && (!options.scene.empty() || options.frames > 0 || !options.screenshot.empty())) {
+        std::cerr << "wreckpark: --scene, --frames and --screenshot are for a window run, not --headless\n";
+        return 2;
+    }
+    if (!options.screenshot.empty() && options.frames == 0)
+        options.frames = 60;
     options.adsFill = ads == "fill";
     if (host == "none")
         options.host = HostMode::none;

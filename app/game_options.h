@@ -23,6 +23,11 @@ struct GameOptions {
     std::optional<HostMode> host;       // empty: none on desktop, accept on android
     std::vector<std::string> installed;
     std::uint32_t seed = 20261222;
+    // Window runs: the scene opened first, frames after which the window closes (0: none), and
+    // the PNG the last frame is written to.
+    std::string scene;
+    int frames = 0;
+    std::filesystem::path screenshot;
 };
 
 // Parses argv. Returns the exit status to leave with (0 for --help, 2 for bad options, after a

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #ifdef WP_HAVE_DESKTOP
 #include "desktop/desktop_app.h"
@@ -33,6 +34,33 @@ int runHeadless(const wp::GameOptions& options) {
     return runner.run(*script, options.script == "-" ? "<stdin>" : options.script) ? 0 : 1;
 }
 
+#ifdef WP_HAVE_DESKTOP
+// A window run: the scene of --scene and the script of --script first, as the runner runs them,
+// then the window.
+int runInWindow(const wp::GameOptions& options) {
+    auto engine = wp::startGame(options);
+    if (!options.scene.empty() || !options.script.empty()) {
+        wp::ScenarioRunner runner(*engine, std::cout, std::cerr);
+        wp::setUpRunner(runner);
+        std::istringstream opening(options.scene.empty() ? "" : "scene " + options.scene + "\n");
+        if (!runner.run(opening, "--scene"))
+            return 1;
+        std::ifstream file;
+        if (!options.script.empty() && options.script != "-") {
+            file.open(options.script);
+            if (!file) {
+                std::cerr << "wreckpark: cannot read the script " << options.script << "\n";
+                return 2;
+            }
+        }
+        if (!options.script.empty() && !runner.run(file.is_open() ? static_cast<std::istream&>(file) : std::cin,
+                                                   options.script == "-" ? "<stdin>" : options.script))
+            return 1;
+    }
+    return wp::playInWindow(*engine, {options.frames, options.screenshot});
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -42,11 +70,13 @@ int main(int argc, char** argv) {
     if (options.headless)
         return runHeadless(options);
 #ifdef WP_HAVE_DESKTOP
-    if (const char* display = std::getenv("DISPLAY"); display && *display) {
-        auto engine = wp::startGame(options);
-        return wp::playInWindow(*engine);
-    }
+    if (const char* display = std::getenv("DISPLAY"); display && *display)
+        return runInWindow(options);
 #endif
+    if (!options.screenshot.empty()) {
+        std::cerr << "wreckpark: --screenshot needs a display\n";
+        return 1;
+    }
     std::cerr << "wreckpark: no display; playing the demo scenario headless\n";
     options.headless = true;
     options.script = wp::demoScriptPath(options).string();

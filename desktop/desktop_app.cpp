@@ -11,12 +11,14 @@
 #include "desktop/ui_renderer.h"
 #include "desktop/window.h"
 #include "platform/game_object.h"
+#include "platform/image.h"
 #include "platform/render.h"
 
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 
 namespace wp {
@@ -25,10 +27,17 @@ namespace {
 constexpr const char* labelFontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 constexpr float longestFrame = 0.1f;    // seconds; a stall does not become one huge step
 constexpr float shortestFrame = 1 / 120.0f; // seconds; software GL may not wait for the display
+constexpr float fixedFrame = 1 / 60.0f;     // seconds per frame of a run of counted frames
 
 class DesktopLoop {
 public:
     DesktopLoop(Engine& engine, Window& window) : engine_(engine), window_(window), fonts_(labelFontFile), ui_(fonts_) {}
+
+    // Counted frames of 1/60 s, as fast as they draw; the last one read back into `last`.
+    void runFrames(int frames, Texture& last) {
+        for (int i = 0; i < frames && pollEvents() && !engine_.app().quitRequested(); ++i)
+            frame(fixedFrame, i + 1 == frames ? &last : nullptr);
+    }
 
     void run() {
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -61,7 +70,7 @@ private:
         return open;
     }
 
-    void frame(float dt) {
+    void frame(float dt, Texture* capture = nullptr) {
         Input& input = engine_.input();
         input.screenSize = window_.size();
         if (devices_.backPressed())
@@ -78,7 +87,7 @@ private:
         else
             cameraMotion_.forget();
         tones_.play(engine_.audio().take(), engine_.audio().listenerVolume);
-        draw();
+        draw(capture);
     }
 
     // A click is a press and a release over the same button, as the player saw it last frame.
@@ -94,7 +103,7 @@ private:
         }
     }
 
-    void draw() {
+    void draw(Texture* capture) {
         shown_ = buildUiDisplayList(engine_, engine_.input().screenSize);
         ui_.prepare(shown_);
         window_.beginFrame();
@@ -104,7 +113,7 @@ private:
         ui_.draw(shown_, hovered, pointer.held && hovered && hovered == pressedButton_.get());
         if (overlay_)
             drawDebugOverlay(engine_);
-        window_.endFrame();
+        window_.endFrame(capture);
     }
 
     Engine& engine_;
@@ -121,21 +130,41 @@ private:
     bool overlay_ = false;
 };
 
+bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return !bytes.empty() && out.good();
+}
+
 } // namespace
 
-int playInWindow(Engine& engine) {
+int playInWindow(Engine& engine, const WindowRun& run) {
     std::string error;
     std::unique_ptr<Window> window = Window::open("wreckpark", {1280, 720}, error);
     if (!window) {
         std::cerr << "wreckpark: cannot open a window: " << error << "\n";
         return 1;
     }
+    Texture last;
     {
         DesktopLoop loop(engine, *window);
-        loop.run();
+        if (run.frames > 0)
+            loop.runFrames(run.frames, last);
+        else
+            loop.run();
     }
     window.reset();
     SDL_Quit();
+    if (!run.screenshot.empty()) {
+        if (last.rgba.empty()) {
+            std::cerr << "wreckpark: no screenshot: the game ended before frame " << run.frames << "\n";
+            return 1;
+        }
+        if (!writeFile(run.screenshot, encodePng(last))) {
+            std::cerr << "wreckpark: cannot write the screenshot " << run.screenshot.string() << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -2,9 +2,13 @@
 // (compiled into Debian's libimgui.a).
 #include "desktop/window.h"
 
+#include "desktop/gl.h"
+
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+
+#include <algorithm>
 
 namespace wp {
 
@@ -73,10 +77,30 @@ void Window::beginFrame() {
     ImGui::NewFrame();
 }
 
-void Window::endFrame() {
+void Window::endFrame(Texture* capture) {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (capture)
+        readFrame(*capture);
     SDL_GL_SwapWindow(window_);
+}
+
+void Window::readFrame(Texture& picture) const {
+    const Vec2 size = drawableSize();
+    picture.width = static_cast<int>(size.x);
+    picture.height = static_cast<int>(size.y);
+    const auto row = static_cast<std::size_t>(picture.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(picture.height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    picture.rgba.resize(bottomUp.size());
+    for (int y = 0; y < picture.height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture.height - 1 - y)),
+                    row, picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
+        picture.rgba[i] = 255; // the window is opaque whatever alpha the passes left
 }
 
 } // namespace wp

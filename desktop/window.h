@@ -2,6 +2,7 @@
 // Opened once per run; everything drawn needs its context current.
 #pragma once
 
+#include "platform/image.h"
 #include "platform/math.h"
 
 #include <SDL2/SDL.h>
@@ -24,10 +25,13 @@ public:
     [[nodiscard]] Vec2 drawableSize() const; // in framebuffer pixels
 
     void beginFrame(); // starts an ImGui frame
-    void endFrame();   // draws ImGui's lists and shows the frame
+    // Draws ImGui's lists and shows the frame; with `capture`, first reads the finished frame
+    // into it (framebuffer pixels, rows top to bottom).
+    void endFrame(Texture* capture = nullptr);
 
 private:
     Window() = default;
+    void readFrame(Texture& picture) const;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

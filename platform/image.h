@@ -1,4 +1,4 @@
-// Pictures: a texture decoded from PNG or JPEG bytes, as 8-bit RGBA pixels.
+// Pictures: a texture decoded from PNG or JPEG bytes, as 8-bit RGBA pixels, and PNG encoding.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +18,8 @@ struct Texture {
 // The decoded picture, or null (with the reason in `error` when given) for bytes that are not a
 // PNG or JPEG picture.
 [[nodiscard]] std::shared_ptr<Texture> decodeImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// The picture as PNG bytes (empty for a texture whose pixels do not match its size).
+[[nodiscard]] std::vector<std::uint8_t> encodePng(const Texture& picture);
 
 } // namespace wp

@@ -1,4 +1,4 @@
-// Picture decoding with stb_image (PNG and JPEG only).
+// Picture decoding with stb_image (PNG and JPEG only), PNG encoding with stb_image_write.
 #include "platform/image.h"
 
 #include <limits>
@@ -8,6 +8,9 @@
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
 
 namespace wp {
 
@@ -30,6 +33,20 @@ std::shared_ptr<Texture> decodeImage(std::span<const std::uint8_t> bytes, std::s
     texture->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(pixels);
     return texture;
+}
+
+std::vector<std::uint8_t> encodePng(const Texture& picture) {
+    std::vector<std::uint8_t> png;
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4)
+        return png;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(context)->insert(static_cast<std::vector<std::uint8_t>*>(context)->end(),
+                                                                  bytes, bytes + size);
+    };
+    stbi_write_png_to_func(append, &png, picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4);
+    return png;
 }
 
 } // namespace wp

@@ -1,4 +1,5 @@
-// Picture decoding: a real PNG decodes to its size and pixels; anything else is refused.
+// Picture decoding: a real PNG decodes to its size and pixels; anything else is refused. PNG
+// encoding reads back as the same pixels.
 #include "platform/image.h"
 #include "tests/support/pictures.h"
 
@@ -30,6 +31,22 @@ TEST(DecodeImage, RefusesWhatIsNotAPicture) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(decodeImage({}, &error), nullptr);
     EXPECT_EQ(decodeImage(twoPixelPng().first(40), &error), nullptr); // cut short
+}
+
+TEST(EncodePng, ReadsBackAsTheSamePixels) {
+    Texture picture{3, 2, {}};
+    for (int i = 0; i < 3 * 2 * 4; ++i)
+        picture.rgba.push_back(static_cast<std::uint8_t>(i * 10));
+    auto back = decodeImage(encodePng(picture));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width, 3);
+    EXPECT_EQ(back->height, 2);
+    EXPECT_EQ(back->rgba, picture.rgba);
+}
+
+TEST(EncodePng, GivesNothingForPixelsThatDoNotMatchTheSize) {
+    EXPECT_TRUE(encodePng(Texture{4, 4, std::vector<std::uint8_t>(10)}).empty());
+    EXPECT_TRUE(encodePng(Texture{}).empty());
 }
 
 } // namespace
