@@ -63,6 +63,10 @@ public:
     void poll();
     // Number of transfers started and not yet done.
     [[nodiscard]] std::size_t inFlight() const;
+    // Gives the transfers in flight the network until `until` (waiting on their sockets), or
+    // until one of them ends; returns at once when none is in flight. The ended ones complete in
+    // the next poll(). For runs whose frames take no real time of their own (headless).
+    void waitForNetwork(std::chrono::steady_clock::time_point until);
 
     // The timeout of transfers started from now on.
     void setTimeout(std::chrono::milliseconds timeout);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <istream>
@@ -131,11 +132,14 @@ bool ScenarioRunner::run(std::istream& script, std::string_view scriptName) {
 }
 
 void ScenarioRunner::frame() {
+    const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::duration<float>(frameSeconds);
     if (backPending_) {
         engine_.input().pressBack();
         backPending_ = false;
     }
     engine_.tick(frameSeconds);
+    // Frames run flat out, but a transfer in flight gets the frame's real time on the network.
+    engine_.web().waitForNetwork(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(frameEnd));
 }
 
 void ScenarioRunner::execute(std::string_view line) {

@@ -37,7 +37,8 @@ public:
     using Autoplay = std::function<void(Engine&, float maxSeconds, const std::function<void()>& frame)>;
     void setAutoplay(Autoplay autoplay) { autoplay_ = std::move(autoplay); }
 
-    void frame(); // one frame of 1/60 s real time
+    // One frame of 1/60 s real time; while a web transfer is in flight the frame lasts that long.
+    void frame();
 
 private:
     void print(std::string_view what);

@@ -86,6 +86,24 @@ void WebClient::poll() {
     }
 }
 
+void WebClient::waitForNetwork(std::chrono::steady_clock::time_point until) {
+    using namespace std::chrono;
+    const int active = static_cast<int>(impl->active.size());
+    if (active == 0)
+        return;
+    int running = 0;
+    curl_multi_perform(impl->multi, &running);
+    while (running == active) {
+        const auto left = until - steady_clock::now();
+        if (left <= steady_clock::duration::zero())
+            return;
+        const int ms = static_cast<int>(std::max<long long>(1, ceil<milliseconds>(left).count()));
+        if (curl_multi_poll(impl->multi, nullptr, 0, ms, nullptr) != CURLM_OK)
+            return;
+        curl_multi_perform(impl->multi, &running);
+    }
+}
+
 std::size_t WebClient::inFlight() const { return impl->active.size(); }
 
 void WebClient::setTimeout(std::chrono::milliseconds timeout) { impl->timeout = timeout; }

@@ -34,6 +34,7 @@ struct Connection {
     std::string received;
     std::string toSend;
     bool answered = false; // a response is queued, or the path hangs
+    std::chrono::steady_clock::time_point sendAt; // the response waits until then
 };
 
 [[noreturn]] void throwErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
@@ -84,6 +85,7 @@ struct HttpServer::State {
     mutable std::mutex mutex; // guards routes and requested
     std::map<std::string, std::optional<Response>, std::less<>> routes; // nullopt: hang
     std::vector<std::string> requested;
+    std::chrono::milliseconds delay{0};
 
     void serve();
     // The response for a complete request head, or nullopt when the path hangs.
@@ -149,6 +151,11 @@ void HttpServer::hang(std::string path) {
     state->routes.insert_or_assign(std::move(path), std::nullopt);
 }
 
+void HttpServer::setDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(state->mutex);
+    state->delay = delay;
+}
+
 std::vector<std::string> HttpServer::requestedPaths() const {
     std::lock_guard lock(state->mutex);
     return state->requested;
@@ -181,11 +188,20 @@ std::optional<std::string> HttpServer::State::answer(std::string_view head) {
 void HttpServer::State::serve() {
     std::vector<Connection> connections;
     std::vector<pollfd> fds;
+    using Clock = std::chrono::steady_clock;
     while (!stopping) {
+        const Clock::time_point now = Clock::now();
+        int timeout = -1; // until the next delayed answer is due
         fds.assign({{wake, POLLIN, 0}, {listener, POLLIN, 0}});
-        for (const Connection& c : connections)
-            fds.push_back({c.fd, static_cast<short>(POLLIN | (c.toSend.empty() ? 0 : POLLOUT)), 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+        for (const Connection& c : connections) {
+            const bool due = !c.toSend.empty() && c.sendAt <= now;
+            if (!c.toSend.empty() && !due) {
+                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(c.sendAt - now).count();
+                timeout = timeout < 0 ? static_cast<int>(ms) : std::min(timeout, static_cast<int>(ms));
+            }
+            fds.push_back({c.fd, static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0});
+        }
+        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             break;
 
         if (fds[1].revents & POLLIN) {
@@ -205,8 +221,11 @@ void HttpServer::State::serve() {
                         c.received.append(buffer, static_cast<std::size_t>(n));
                         if (const std::size_t headEnd = c.received.find("\r\n\r\n"); headEnd != std::string::npos) {
                             c.answered = true;
-                            if (auto response = answer(std::string_view(c.received).substr(0, headEnd)))
+                            if (auto response = answer(std::string_view(c.received).substr(0, headEnd))) {
                                 c.toSend = std::move(*response);
+                                std::lock_guard lock(mutex);
+                                c.sendAt = Clock::now() + delay;
+                            }
                         } else if (c.received.size() > maxRequestHead) {
                             closed = true;
                         }
@@ -215,7 +234,7 @@ void HttpServer::State::serve() {
                     closed = true;
                 }
             }
-            if (!closed && (events & POLLOUT) && !c.toSend.empty()) {
+            if (!closed && (events & POLLOUT) && !c.toSend.empty() && c.sendAt <= Clock::now()) {
                 const ssize_t n = ::send(c.fd, c.toSend.data(), c.toSend.size(), MSG_NOSIGNAL);
                 if (n > 0) {
                     c.toSend.erase(0, static_cast<std::size_t>(n));

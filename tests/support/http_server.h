@@ -8,6 +8,7 @@
 //   EXPECT_EQ(server.requestCount("/config.txt"), 1u);
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ public:
     // Requests for `path` are read and never answered; the connection stays open until the
     // client gives up or the server is destroyed.
     void hang(std::string path);
+    // Every answer from now on goes out `delay` after its request arrived (a slow server).
+    void setDelay(std::chrono::milliseconds delay);
 
     // Request targets in arrival order, and how often one was requested. Safe from any thread.
     [[nodiscard]] std::vector<std::string> requestedPaths() const;

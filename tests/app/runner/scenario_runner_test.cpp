@@ -5,6 +5,8 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/ui.h"
+#include "platform/web.h"
+#include "tests/support/http_server.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +124,23 @@ TEST_F(ScenarioRunnerTest, WaitRunsFramesOfRealTime) {
     Outcome r = run("wait 0.5\nframe 10\n");
     ASSERT_TRUE(r.ok) << r.err;
     EXPECT_EQ(engine.time().frameCount, 40u);
+}
+
+TEST_F(ScenarioRunnerTest, WaitGivesATransferInFlightItsRealTime) {
+    // Headless frames take no time of their own: a slow server's answer arrives only because
+    // each frame waits on the network while the transfer is in flight.
+    test::HttpServer server;
+    server.route("/doc.txt", "late answer");
+    server.setDelay(std::chrono::milliseconds(300));
+    const auto request = engine.web().get(server.url("/doc.txt"));
+    const auto started = std::chrono::steady_clock::now();
+    Outcome r = run("wait 1\n");
+    ASSERT_TRUE(r.ok) << r.err;
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->text(), "late answer");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+    EXPECT_EQ(engine.time().frameCount, 60u);
 }
 
 TEST_F(ScenarioRunnerTest, HostCallsReachTheNamedObject) {
