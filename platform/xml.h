@@ -37,9 +37,12 @@ public:
 // Deepest nesting of elements parse() accepts (the root is level 1).
 inline constexpr std::size_t maxDepth = 256;
 
-// The root element of a UTF-8 document (a byte-order mark is skipped). Throws ParseError for
-// text that is not well-formed: broken markup, no root element, more than one root element,
-// duplicate attributes, or elements nested deeper than maxDepth.
+// The root element of a UTF-8 document (a byte-order mark is skipped). Entities declared in the
+// document itself are replaced; external entities are never read. Throws ParseError for text that
+// is not well-formed XML (broken markup, undefined entities, references to characters XML does not
+// allow, a misplaced XML declaration, no root element or more than one, text outside the root,
+// duplicate attributes), for a document that needs an entity of an external document, for entity
+// expansion beyond a bounded amplification, and for elements nested deeper than maxDepth.
 [[nodiscard]] Element parse(std::string_view text);
 
 } // namespace wp::xml

@@ -1,17 +1,23 @@
-// XML parsing through pugixml: its document is checked for well-formedness beyond what pugixml
-// enforces (one root, no text outside it, unique attributes, bounded depth) and copied into
-// wp::xml::Element trees.
+// XML parsing through expat, a conforming non-validating parser: external entities are never
+// read, entity amplification is bounded, and the tree is limited to maxDepth levels.
 #include "platform/xml.h"
 
-#include <pugixml.hpp>
+#include <expat.h>
 
 #include <algorithm>
+#include <climits>
+#include <memory>
+#include <optional>
 
 namespace wp::xml {
 namespace {
 
-// Line and column (from 1) of a byte offset into text.
-ParseError errorAt(std::string_view text, std::ptrdiff_t offset, const std::string& what) {
+// Entity expansion may grow the input at most this many times, once it has produced this much.
+constexpr float maxAmplification = 100.0f;
+constexpr unsigned long long amplificationThreshold = 1u << 20;
+
+// Line and column (from 1; the column in bytes) of a byte offset into text.
+ParseError errorAt(std::string_view text, long long offset, const std::string& what) {
     const std::size_t end = offset < 0 ? 0 : std::min(static_cast<std::size_t>(offset), text.size());
     std::size_t line = 1;
     std::size_t lineStart = 0;
@@ -23,41 +29,107 @@ ParseError errorAt(std::string_view text, std::ptrdiff_t offset, const std::stri
     return ParseError(what, line, end - lineStart + 1);
 }
 
-class Converter {
-public:
-    explicit Converter(std::string_view text) : text_(text) {}
+// The XML name (or, after '&', the reference up to ';') starting at offset, for messages.
+std::string tokenAt(std::string_view text, long long offset) {
+    if (offset < 0 || static_cast<std::size_t>(offset) >= text.size())
+        return {};
+    const std::string_view rest = text.substr(static_cast<std::size_t>(offset));
+    const std::size_t end = rest.find_first_of(" \t\r\n=/>'\"<", 1);
+    std::string_view token = rest.substr(0, std::min<std::size_t>(end, 40));
+    if (token.front() == '&')
+        token = token.substr(0, std::min(token.find(';'), token.size() - 1) + 1);
+    return std::string(token);
+}
 
-    void convert(const pugi::xml_node& from, Element& to, std::size_t depth) {
-        if (depth > maxDepth)
-            throw errorAt(text_, from.offset_debug(), "elements nested deeper than " + std::to_string(maxDepth) + " levels");
-        to.name = from.name();
-        for (const pugi::xml_attribute& a : from.attributes())
-            to.attributes.push_back({a.name(), a.value()});
-        checkUniqueAttributes(from, to);
-        for (const pugi::xml_node& child : from.children()) {
-            if (child.type() != pugi::node_element)
-                continue;
-            to.children.emplace_back();
-            convert(child, to.children.back(), depth + 1);
-        }
+// The message for an error expat reports at offset, with the offending token where it helps.
+std::string describe(XML_Error code, std::string_view text, long long offset) {
+    const std::string token = tokenAt(text, offset);
+    switch (code) {
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+        if (token.size() > 1 && token[0] == '<' && token[1] != '!' && token[1] != '?')
+            return "a second root element " + token + ">";
+        return "text outside the root element";
+    case XML_ERROR_NO_ELEMENTS: return "no root element";
+    case XML_ERROR_UNDEFINED_ENTITY:
+        // expat places an undefined entity of an attribute value at the start of its element.
+        return token[0] == '&' ? "undefined entity " + token : "undefined entity in an attribute of " + token + ">";
+    case XML_ERROR_BAD_CHAR_REF: return "reference to a character that XML does not allow: " + token;
+    case XML_ERROR_DUPLICATE_ATTRIBUTE: return "the attribute \"" + token + "\" appears twice";
+    case XML_ERROR_MISPLACED_XML_PI: return "an XML declaration that is not at the start of the document";
+    default: return XML_ErrorString(code);
     }
+}
+
+// Builds the element tree from expat's callbacks; refuses what expat leaves to its user.
+class TreeBuilder {
+public:
+    TreeBuilder(XML_Parser parser, std::string_view text) : parser_(parser), text_(text) {
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, onStart, onEnd);
+        XML_SetSkippedEntityHandler(parser, onSkippedEntity);
+        XML_SetExternalEntityRefHandler(parser, onExternalEntity);
+    }
+
+    // Set when a handler stopped the parse.
+    const std::optional<ParseError>& refusal() const { return refusal_; }
+    Element takeRoot() { return std::move(root_); }
 
 private:
-    void checkUniqueAttributes(const pugi::xml_node& node, const Element& element) const {
-        if (element.attributes.size() < 2)
-            return;
-        std::vector<std::string_view> names;
-        names.reserve(element.attributes.size());
-        for (const Attribute& a : element.attributes)
-            names.push_back(a.name);
-        std::sort(names.begin(), names.end());
-        const auto twice = std::adjacent_find(names.begin(), names.end());
-        if (twice != names.end())
-            throw errorAt(text_, node.offset_debug(),
-                          "element <" + element.name + "> has the attribute \"" + std::string(*twice) + "\" twice");
+    static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+        static_cast<TreeBuilder*>(self)->start(name, attributes);
+    }
+    static void XMLCALL onEnd(void* self, const XML_Char*) { static_cast<TreeBuilder*>(self)->end(); }
+    static void XMLCALL onSkippedEntity(void* self, const XML_Char* name, int isParameterEntity) {
+        if (!isParameterEntity)
+            static_cast<TreeBuilder*>(self)->refuse("entity &" + std::string(name) +
+                                                    "; is declared only in an external document, which is not read");
+    }
+    static int XMLCALL onExternalEntity(XML_Parser parser, const XML_Char*, const XML_Char*, const XML_Char* systemId,
+                                        const XML_Char*) {
+        static_cast<TreeBuilder*>(XML_GetUserData(parser))
+            ->refuse("reference to an external entity (\"" + std::string(systemId ? systemId : "") +
+                     "\"); external entities are not read");
+        return XML_STATUS_ERROR;
     }
 
+    void start(const XML_Char* name, const XML_Char** attributes) {
+        if (refusal_)
+            return;
+        if (open_.size() >= maxDepth)
+            return refuse("elements nested deeper than " + std::to_string(maxDepth) + " levels");
+        Element* element = &root_;
+        if (!open_.empty()) {
+            open_.back()->children.emplace_back();
+            element = &open_.back()->children.back();
+        }
+        element->name = name;
+        for (const XML_Char** a = attributes; *a; a += 2)
+            element->attributes.push_back({a[0], a[1]});
+        // Only the innermost open element gains children, so these pointers stay valid.
+        open_.push_back(element);
+    }
+
+    // expat may still report the end of an empty element after a refusal.
+    void end() {
+        if (!refusal_)
+            open_.pop_back();
+    }
+
+    void refuse(const std::string& what) {
+        if (!refusal_)
+            refusal_ = errorAt(text_, XML_GetCurrentByteIndex(parser_), what);
+        XML_StopParser(parser_, XML_FALSE);
+    }
+
+    XML_Parser parser_;
     std::string_view text_;
+    Element root_;
+    std::vector<Element*> open_;
+    std::optional<ParseError> refusal_;
+};
+
+struct ParserFree {
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
 
 } // namespace
@@ -70,29 +142,30 @@ const std::string* Element::attribute(std::string_view attributeName) const {
 }
 
 Element parse(std::string_view text) {
-    pugi::xml_document document;
-    // Fragment mode keeps text outside the root, so that it can be refused below.
-    const pugi::xml_parse_result result =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
-    if (!result)
-        throw errorAt(text, result.offset, result.description());
+    const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
+    if (!parser)
+        throw std::bad_alloc();
+    XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetBillionLaughsAttackProtectionMaximumAmplification(parser.get(), maxAmplification);
+    XML_SetBillionLaughsAttackProtectionActivationThreshold(parser.get(), amplificationThreshold);
+    TreeBuilder builder(parser.get(), text);
 
-    pugi::xml_node root;
-    for (const pugi::xml_node& node : document.children()) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-            throw errorAt(text, node.offset_debug(), "text outside the root element");
-        if (node.type() != pugi::node_element)
-            continue;
-        if (root)
-            throw errorAt(text, node.offset_debug(), "a second root element <" + std::string(node.name()) + ">");
-        root = node;
+    // expat takes lengths as int: feed longer texts in pieces.
+    std::string_view rest = text;
+    XML_Status status = XML_STATUS_OK;
+    do {
+        const std::size_t piece = std::min<std::size_t>(rest.size(), INT_MAX);
+        status = XML_Parse(parser.get(), rest.data(), static_cast<int>(piece), piece == rest.size());
+        rest.remove_prefix(piece);
+    } while (status == XML_STATUS_OK && !rest.empty());
+
+    if (builder.refusal())
+        throw *builder.refusal();
+    if (status != XML_STATUS_OK) {
+        const long long offset = XML_GetCurrentByteIndex(parser.get());
+        throw errorAt(text, offset, describe(XML_GetErrorCode(parser.get()), text, offset));
     }
-    if (!root)
-        throw errorAt(text, static_cast<std::ptrdiff_t>(text.size()), "no root element");
-
-    Element element;
-    Converter(text).convert(root, element, 1);
-    return element;
+    return builder.takeRoot();
 }
 
 } // namespace wp::xml

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace wp::xml {
 namespace {
@@ -39,26 +40,89 @@ TEST(XmlParse, RefusesDocumentsThatAreNotWellFormed) {
         const char* reason;
     };
     const Case cases[] = {
+        // the document as a whole
         {"", 1, 1, "no root element"},
         {"<!-- only a comment -->", 1, 24, "no root element"},
-        {"<a>\n<b></a>", 2, 6, "Start-end tags mismatch"},
-        {"<a x='1' x='2'/>", 1, 2, "element <a> has the attribute \"x\" twice"},
-        {"<a/>\n<b/>", 2, 2, "a second root element <b>"},
+        {"<a/>\n<b/>", 2, 1, "a second root element <b>"},
         {"<a/>tail", 1, 5, "text outside the root element"},
-        {"lead<a/>", 1, 1, "text outside the root element"},
-        {"not xml at all", 1, 1, "text outside the root element"},
-        {"<a x=1/>", 1, 6, "Error parsing element attribute"},
+        {"lead<a/>", 1, 5, "not well-formed"},
+        {"not xml at all", 1, 1, "syntax error"},
+        {" <?xml version='1.0'?><a/>", 1, 2, "XML declaration that is not at the start"},
+        {"<?xml version='1.0'?>\n<?xml version='1.0'?><a/>", 2, 1, "XML declaration that is not at the start"},
+        {"<a><?xml version='1.0'?></a>", 1, 4, "XML declaration that is not at the start"},
+        // markup
+        {"<a>\n<b></a>", 2, 6, "mismatched tag"},
+        {"<a x=1/>", 1, 6, "not well-formed"},
+        {"<a x='1' x='2'/>", 1, 10, "the attribute \"x\" appears twice"},
+        {"<a x='<'/>", 1, 7, "not well-formed"},
+        {"<a><!-- one -- two --></a>", 1, 15, "not well-formed"},
+        {"<a>\x01</a>", 1, 4, "not well-formed"},
+        {"<a x='\x1F'/>", 1, 7, "not well-formed"},
+        {"<a>\xFF</a>", 1, 4, "not well-formed"},
+        // entities and character references
+        {"<a>a&bogus;b</a>", 1, 5, "undefined entity &bogus;"},
+        {"<a x='&bogus;'/>", 1, 1, "undefined entity in an attribute of <a>"},
+        {"<a>x & y</a>", 1, 7, "not well-formed"},
+        {"<a>&#xZZ;</a>", 1, 7, "not well-formed"},
+        {"<a>x&#0;y</a>", 1, 5, "not allow: &#0;"},
+        {"<a x='&#xD800;'/>", 1, 7, "not allow: &#xD800;"},
+        {"<a>&#x110000;</a>", 1, 4, "not allow: &#x110000;"},
+        {"<a>&#1;</a>", 1, 4, "not allow: &#1;"},
     };
     for (const Case& c : cases) {
         try {
             (void)parse(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const ParseError& e) {
-            EXPECT_EQ(e.line(), c.line) << c.text;
-            EXPECT_EQ(e.column(), c.column) << c.text;
+            EXPECT_EQ(e.line(), c.line) << c.text << " -> " << e.what();
+            EXPECT_EQ(e.column(), c.column) << c.text << " -> " << e.what();
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.text << " -> " << e.what();
             EXPECT_EQ(std::string(e.what()).rfind("XML error at line ", 0), 0u) << e.what();
         }
+    }
+}
+
+TEST(XmlParse, ReadsEntitiesOfTheInternalSubsetAndNeverExternalOnes) {
+    const Element root = parse("<!DOCTYPE a [<!ENTITY who 'the &amp; park'><!ATTLIST a kind CDATA 'wreck'>]>"
+                               "<a x='&who;'/>");
+    EXPECT_EQ(*root.attribute("x"), "the & park");
+    EXPECT_EQ(*root.attribute("kind"), "wreck");
+
+    // An external subset or parameter entity is skipped unread; a document that then needs one of
+    // its entities is refused.
+    EXPECT_EQ(parse("<!DOCTYPE a SYSTEM 'file:///etc/hostname'><a/>").name, "a");
+    EXPECT_EQ(parse("<!DOCTYPE a [<!ENTITY % p SYSTEM 'file:///etc/hostname'> %p;]><a/>").name, "a");
+    const std::pair<const char*, const char*> refused[] = {
+        {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><a>&e;</a>", "external entities are not read"},
+        {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><a x='&e;'/>", "external entity in attribute"},
+        {"<!DOCTYPE a SYSTEM 'file:///etc/hostname'><a>&e;</a>", "entity &e; is declared only in an external"},
+        {"<!DOCTYPE a [<!ENTITY % p SYSTEM 'file:///etc/hostname'> %p;]><a>&e;</a>",
+         "entity &e; is declared only in an external"},
+    };
+    for (const auto& [text, reason] : refused) {
+        try {
+            (void)parse(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const ParseError& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << text << " -> " << e.what();
+        }
+    }
+}
+
+TEST(XmlParse, BoundsEntityAmplification) {
+    std::string text = "<!DOCTYPE a [<!ENTITY e0 'laugh laugh laugh laugh laugh'>";
+    for (int i = 1; i < 10; ++i) {
+        text += "<!ENTITY e" + std::to_string(i) + " '";
+        for (int k = 0; k < 10; ++k)
+            text += "&e" + std::to_string(i - 1) + ";";
+        text += "'>";
+    }
+    text += "]><a x='&e9;'/>";
+    try {
+        (void)parse(text);
+        ADD_FAILURE() << "a document of 10^9 laughs was expanded";
+    } catch (const ParseError& e) {
+        EXPECT_NE(std::string(e.what()).find("amplification"), std::string::npos) << e.what();
     }
 }
 
