@@ -55,6 +55,8 @@ printf 'not base64 at all!' >"$work/garbage.txt"
 expect 1 'error: cannot decrypt' -- "$tool" decrypt <"$work/garbage.txt"
 printf '<C><ADDIDs' | "$tool" encrypt >"$work/broken.txt"
 expect 1 'XML error at line 1' -- "$tool" check "$work/broken.txt"
+printf '<C>\n<ADDIDs AO_N="a&bogus;b"/></C>' | "$tool" encrypt >"$work/entity.txt"
+expect 1 'XML error at line 2, column 1: undefined entity in an attribute of <ADDIDs>' -- "$tool" check "$work/entity.txt"
 printf '\xff\xfe' >"$work/binary.txt"
 expect 1 'error: cannot encrypt' -- "$tool" encrypt <"$work/binary.txt"
 expect 105 'not in \{local,account,global\}' -- "$tool" check "$packaged" --kind remote
