@@ -10,9 +10,13 @@
 
 namespace wp {
 
+std::filesystem::path dataFolder(const GameOptions& options) {
+    return options.dataDir.empty() ? defaultDataPath() : options.dataDir;
+}
+
 std::unique_ptr<Engine> startGame(const GameOptions& options) {
     EngineConfig config;
-    config.dataDir = options.dataDir.empty() ? defaultDataPath() : options.dataDir;
+    config.dataDir = dataFolder(options);
     config.assetsDir = options.assetsDir.empty() ? std::filesystem::path(build::defaultAssetsDir) : options.assetsDir;
     config.platform = options.platform;
     config.reachability = options.reachability;

@@ -8,6 +8,9 @@
 
 namespace wp {
 
+// The persistent data folder of these options: --data-dir, or the user's data folder.
+[[nodiscard]] std::filesystem::path dataFolder(const GameOptions& options);
+
 // Makes the engine for these options (creating the data folder), registers the scenes and the
 // platform's clients, and opens the first scene.
 std::unique_ptr<Engine> startGame(const GameOptions& options);

@@ -1,5 +1,6 @@
 // wreckpark: the game in a window, or headless driven by a scenario script. Without a display
 // (or a desktop build) it plays the packaged demo scenario headless.
+#include "app/data_folder_lock.h"
 #include "app/game_options.h"
 #include "app/game_session.h"
 #include "app/runner/scenario_runner.h"
@@ -7,8 +8,10 @@
 #include "platform/log.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #ifdef WP_HAVE_DESKTOP
@@ -17,10 +20,28 @@
 
 namespace {
 
+// Takes the data folder of this run (making it when missing) for this process; false, after a
+// message, when another wreckpark uses it.
+bool takeDataFolder(const wp::GameOptions& options, std::optional<wp::DataFolderLock>& lock) {
+    const std::filesystem::path folder = wp::dataFolder(options);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored); // startGame logs a folder it cannot make
+    lock.emplace(folder);
+    if (!lock->heldElsewhere())
+        return true;
+    std::cerr << "wreckpark: another wreckpark uses the data folder " << folder.string() << "\n";
+    return false;
+}
+
 int runHeadless(const wp::GameOptions& options) {
     std::ifstream file;
     std::istream* script = &std::cin;
     if (options.script != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.script, ec)) {
+            std::cerr << "wreckpark: the script " << options.script << " is a folder, not a file\n";
+            return 2;
+        }
         file.open(options.script);
         if (!file) {
             std::cerr << "wreckpark: cannot read the script " << options.script << "\n";
@@ -28,6 +49,9 @@ int runHeadless(const wp::GameOptions& options) {
         }
         script = &file;
     }
+    std::optional<wp::DataFolderLock> lock;
+    if (!takeDataFolder(options, lock))
+        return 1;
     auto engine = wp::startGame(options);
     wp::ScenarioRunner runner(*engine, std::cout, std::cerr);
     wp::setUpRunner(runner);
@@ -38,6 +62,9 @@ int runHeadless(const wp::GameOptions& options) {
 // A window run: the scene of --scene and the script of --script first, as the runner runs them,
 // then the window.
 int runInWindow(const wp::GameOptions& options) {
+    std::optional<wp::DataFolderLock> lock;
+    if (!takeDataFolder(options, lock))
+        return 1;
     auto engine = wp::startGame(options);
     if (!options.scene.empty() || !options.script.empty()) {
         wp::ScenarioRunner runner(*engine, std::cout, std::cerr);

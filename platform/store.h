@@ -22,11 +22,14 @@ namespace wp {
 // call returns, so it survives the process being killed right after (WAL journal, synchronous
 // NORMAL: a power cut may lose the last writes, never the file's consistency).
 //
-// A store file that cannot be used (not a database, damaged, another schema, not a plain file) is
-// logged as an error and moved aside as "<file>.corrupt-N" (N from 1, never an existing name),
-// and a fresh store starts in its place. When no file can be used at all the store lives in
-// memory for the run, after an error in the log. Failed writes are logged; the value still
-// reads back for the rest of the run.
+// A store file that is damaged (SQLite reports it corrupt or not a database, or it is another
+// schema or not a plain file) is logged as an error and moved aside as "<file>.corrupt-N" (N from
+// 1, never an existing name), and a fresh store starts in its place. A file that cannot be
+// written (I/O error, full disk, read-only file or folder, locked by another process) or that a
+// newer version of the game wrote is kept as it is: after an error in the log the store lives in
+// memory for the run, starting from the file's progress when it can still be read. Failed writes
+// are logged; the value still reads back for the rest of the run. Integers that another tool
+// stored beyond 32 bits read as the nearest 32-bit value, after a line in the log.
 class Store {
 public:
     // Name of the store file in the data folder.
@@ -70,16 +73,23 @@ private:
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     using Value = StoredValue;
+    using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
     void open(const std::filesystem::path& file);
     void openInMemory();
+    // After `file` could not be opened for `reason`: the run keeps progress in memory, starting
+    // from what the file holds when it is `readable` at all.
+    void keepInMemory(const std::filesystem::path& file, const std::string& reason, bool readable);
+    // The progress in `file`, read without writing anything; throws when it cannot be read.
+    static Values readProgress(const std::filesystem::path& file);
+    static Values readEntries(sqlite3* db);
     void close();
     void write(std::string_view key, Value value);
 
     std::unique_ptr<sqlite3, CloseDatabase> db;
     std::unique_ptr<sqlite3_stmt, Finalize> upsert;
     std::unique_ptr<sqlite3_stmt, Finalize> removeAll;
-    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values;
+    Values values;
 };
 
 } // namespace wp

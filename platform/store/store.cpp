@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace wp {
@@ -14,23 +16,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Written to user_version when the table is created; any other version is not our store.
+// Written to user_version when the table is created; a higher version is a newer game's store,
+// any other one is not our store.
 constexpr int schemaVersion = 1;
 
-// A failure to open the store; `damaged` when the file itself is at fault rather than a passing
-// condition (busy, out of memory).
-struct OpenFailure : std::runtime_error {
-    OpenFailure(const std::string& reason, bool damaged) : std::runtime_error(reason), damaged(damaged) {}
-    bool damaged;
+// How long a statement waits for another connection's lock before it fails, in milliseconds.
+constexpr int busyTimeoutMs = 1000;
+
+// Why a store file cannot be used.
+enum class Fault {
+    damaged,     // SQLite reports it corrupt or not a database, or it is not our store: move it aside
+    newer,       // written by a newer version of the game: keep it, do not touch it
+    unavailable, // the disk, the folder or another process is at fault (I/O error, full, read-only, locked)
 };
 
-bool transient(int code) {
+struct OpenFailure : std::runtime_error {
+    OpenFailure(const std::string& reason, Fault fault, int code = SQLITE_OK)
+        : std::runtime_error(reason), fault(fault), code(code) {}
+    Fault fault;
+    int code; // the SQLite result code, when SQLite gave one
+};
+
+Fault faultOf(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Fault::damaged : Fault::unavailable;
+}
+
+bool locked(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 [[noreturn]] void fail(sqlite3* db, int code) {
-    throw OpenFailure(db ? sqlite3_errmsg(db) : sqlite3_errstr(code), !transient(code));
+    throw OpenFailure(db ? sqlite3_errmsg(db) : sqlite3_errstr(code), faultOf(code), code);
 }
 
 void exec(sqlite3* db, const char* sql) {
@@ -84,7 +102,64 @@ void ensureRegularFile(const fs::path& file) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
     if (status.type() != fs::file_type::not_found && status.type() != fs::file_type::regular)
-        throw OpenFailure("not a regular file", true);
+        throw OpenFailure("not a regular file", Fault::damaged);
+}
+
+sqlite3* openConnection(const std::string& name, int flags) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        sqlite3_close_v2(raw); // a failed open still hands out a handle to close
+        throw OpenFailure(reason, faultOf(rc), rc);
+    }
+    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    return raw;
+}
+
+// `file` as an SQLite URI ("file:/data/progress.sqlite"), for URI parameters.
+std::string fileUri(const fs::path& file) {
+    std::string uri = "file:";
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    for (const char c : (ec ? file : absolute).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Checks that the open database `db` is a progress store this game can use; returns true when
+// it is still empty (a new file).
+bool checkOurs(sqlite3* db) {
+    // The first read reads the header: a file that is not a database fails here.
+    if (const std::string check = queryText(db, "PRAGMA quick_check"); check != "ok")
+        throw OpenFailure(check, Fault::damaged);
+    const int version = std::stoi(queryText(db, "PRAGMA user_version"));
+    if (version > schemaVersion)
+        throw OpenFailure("schema version " + std::to_string(version), Fault::newer);
+    const bool fresh = version == 0 && queryText(db, "SELECT count(*) FROM sqlite_schema") == "0";
+    if (!fresh && version != schemaVersion)
+        throw OpenFailure("not a progress store (schema version " + std::to_string(version) + ")", Fault::damaged);
+    return fresh;
+}
+
+// The value of an integer column; one that does not fit 32 bits (written by another tool) reads
+// as the nearest 32-bit value, after a line in the log.
+std::int32_t columnInt32(sqlite3_stmt* statement, int column, std::string_view key) {
+    const sqlite3_int64 stored = sqlite3_column_int64(statement, column);
+    const sqlite3_int64 nearest = std::clamp<sqlite3_int64>(stored, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max());
+    if (nearest != stored)
+        log::error("progress store: \"" + std::string(key) + "\" holds " + std::to_string(stored) +
+                   ", which does not fit 32 bits; reading it as " + std::to_string(nearest));
+    return static_cast<std::int32_t>(nearest);
 }
 
 } // namespace
@@ -99,10 +174,20 @@ Store::Store(const fs::path& file) {
         return;
     } catch (const OpenFailure& failure) {
         close();
-        if (!failure.damaged || !existed) {
+        if (failure.fault == Fault::newer) {
+            log::error("progress store: " + file.string() + " is newer than this game (" + failure.what() +
+                       "); kept the file as it is; keeping progress in memory for this run");
+            openInMemory();
+            return;
+        }
+        if (!existed) {
             log::error("progress store: cannot open " + file.string() + " (" + failure.what() +
                        "); keeping progress in memory for this run");
             openInMemory();
+            return;
+        }
+        if (failure.fault == Fault::unavailable) {
+            keepInMemory(file, failure.what(), !locked(failure.code));
             return;
         }
         fs::path movedTo;
@@ -132,21 +217,14 @@ Store::~Store() { close(); }
 
 void Store::open(const fs::path& file) {
     ensureRegularFile(file);
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db.reset(raw); // a failed open still hands out a handle to close
-    if (rc != SQLITE_OK)
-        fail(raw, rc);
+    sqlite3* raw = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db.reset(raw);
+    // SQLite quietly opens a file it may not write read-only; every write would then fail.
+    if (sqlite3_db_readonly(raw, "main") == 1)
+        throw OpenFailure("the file is read-only", Fault::unavailable);
 
-    // Only reads until the file is known to be ours, so a file moved aside keeps its bytes. The
-    // first one reads the header: a file that is not a database fails here.
-    if (const std::string check = queryText(raw, "PRAGMA quick_check"); check != "ok")
-        throw OpenFailure(check, true);
-    const int version = std::stoi(queryText(raw, "PRAGMA user_version"));
-    const bool fresh = version == 0 && queryText(raw, "SELECT count(*) FROM sqlite_schema") == "0";
-    if (!fresh && version != schemaVersion)
-        throw OpenFailure("not a progress store (schema version " + std::to_string(version) + ")", true);
-
+    // Only reads until the file is known to be ours, so a file moved aside keeps its bytes.
+    const bool fresh = checkOurs(raw);
     exec(raw, "PRAGMA journal_mode=WAL");
     // In WAL mode NORMAL writes each commit to the WAL before returning: a killed process loses
     // nothing, and no fsync stalls the main thread.
@@ -158,29 +236,75 @@ void Store::open(const fs::path& file) {
                                    "COMMIT";
         exec(raw, create.c_str());
     }
+    values = readEntries(raw);
 
-    std::unique_ptr<sqlite3_stmt, Finalize> all(prepare(raw, "SELECT key, value FROM entries"));
+    upsert.reset(prepare(raw, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
+    removeAll.reset(prepare(raw, "DELETE FROM entries"));
+}
+
+Store::Values Store::readEntries(sqlite3* db) {
+    Values entries;
+    std::unique_ptr<sqlite3_stmt, Finalize> all(prepare(db, "SELECT key, value FROM entries"));
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(all.get())) == SQLITE_ROW) {
         // Integers and texts are ours; anything else was written by someone else and reads as missing.
+        std::string key = columnText(all.get(), 0);
         switch (sqlite3_column_type(all.get(), 1)) {
         case SQLITE_INTEGER:
-            values.insert_or_assign(columnText(all.get(), 0), Value(sqlite3_column_int(all.get(), 1)));
+            entries.insert_or_assign(key, Value(columnInt32(all.get(), 1, key)));
             break;
         case SQLITE_TEXT:
-            values.insert_or_assign(columnText(all.get(), 0), Value(columnText(all.get(), 1)));
+            entries.insert_or_assign(std::move(key), Value(columnText(all.get(), 1)));
             break;
         default:
             break;
         }
     }
     if (step != SQLITE_DONE)
-        fail(raw, step);
-
-    upsert.reset(prepare(raw, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
-                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
-    removeAll.reset(prepare(raw, "DELETE FROM entries"));
+        fail(db, step);
+    return entries;
 }
+
+void Store::keepInMemory(const fs::path& file, const std::string& reason, bool readable) {
+    // The file stays as it is. What it holds is still the player's progress, so read it when the
+    // file can be read at all.
+    Values progress;
+    std::string readFailure = "locked";
+    if (readable) {
+        try {
+            progress = readProgress(file);
+            readFailure.clear();
+        } catch (const OpenFailure& failure) {
+            readFailure = failure.what();
+        }
+    }
+    log::error("progress store: cannot write to " + file.string() + " (" + reason + "); kept the file as it is" +
+               (readFailure.empty() ? " and read its progress" : ", unread (" + readFailure + ")") +
+               "; keeping progress in memory for this run");
+    openInMemory();
+    values = std::move(progress);
+}
+
+Store::Values Store::readProgress(const fs::path& file) {
+    const auto read = [](const std::string& name, int flags) {
+        std::unique_ptr<sqlite3, CloseDatabase> reader(openConnection(name, SQLITE_OPEN_READONLY | flags));
+        return checkOurs(reader.get()) ? Values() : readEntries(reader.get());
+    };
+    try {
+        return read(file.string(), 0);
+    } catch (const OpenFailure&) {
+        // A read needs the WAL index beside the file, which a full disk or a read-only folder may
+        // not allow. Without a WAL of unmerged writes, the file alone holds all the progress: read
+        // it as an unchanging file, which needs nothing beside it.
+        std::error_code ec;
+        const fs::path wal = fs::path(file) += "-wal";
+        if (fs::exists(wal, ec) && fs::file_size(wal, ec) != 0)
+            throw;
+        return read(fileUri(file) + "?immutable=1", SQLITE_OPEN_URI);
+    }
+}
+
 
 void Store::openInMemory() { open(":memory:"); }
 

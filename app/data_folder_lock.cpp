@@ -1,0 +1,34 @@
+// One wreckpark per data folder: flock() on the folder itself, so nothing has to be written
+// into it (it may be full or read-only).
+#include "app/data_folder_lock.h"
+
+#include "platform/log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace wp {
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return;
+    busy = errno == EWOULDBLOCK;
+    if (!busy)
+        log::error("cannot lock the data folder " + folder.string() + ": " + std::strerror(errno));
+    ::close(fd);
+    fd = -1;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (fd >= 0)
+        ::close(fd); // closing the last descriptor releases the lock
+}
+
+} // namespace wp

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# End-to-end checks of the wreckpark command line: one wreckpark per data folder, and the exit
+# status and message of every bad option and script.
+# Usage: command_line_test.sh WRECKPARK
+set -uo pipefail
+game=$1
+work=$(mktemp -d)
+first=
+trap '[ -n "$first" ] && kill "$first" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect STATUS STDERR-PATTERN SCRIPT [OPTION...]: runs the script text headless in a fresh data
+# folder, checks the exit status and that standard error matches the pattern.
+expect() {
+  local status=$1 pattern=$2 script=$3
+  shift 3
+  local data
+  data=$(mktemp -d -p "$work")
+  printf '%b' "$script" | "$game" --headless --data-dir "$data" "$@" >"$work/out" 2>"$work/err"
+  local actual=$?
+  [ "$actual" -eq "$status" ] || fail "'$script' $* exited $actual, expected $status: $(grep -v '^info' "$work/err")"
+  grep -qE -- "$pattern" "$work/err" || fail "'$script' $*: standard error lacks /$pattern/: $(grep -v '^info' "$work/err")"
+}
+
+# A second wreckpark on a data folder in use leaves at once with status 1.
+data="$work/shared"
+mkdir -p "$data"
+mkfifo "$work/pipe"
+"$game" --headless --data-dir "$data" --script "$work/pipe" >"$work/first.out" 2>"$work/first.err" &
+first=$!
+exec 3>"$work/pipe"
+# It holds the lock before it logs its first line.
+for _ in $(seq 100); do [ -s "$work/first.err" ] && break; sleep 0.1; done
+[ -s "$work/first.err" ] || fail "the first wreckpark did not start"
+printf 'store set TotalEarning int 5\n' | "$game" --headless --data-dir "$data" --script - >/dev/null 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "a second wreckpark on the same data folder exited $status, expected 1"
+grep -q "another wreckpark uses the data folder $data" "$work/err" || fail "second wreckpark: $(cat "$work/err")"
+echo 'print store TotalEarning' >&3
+exec 3>&-
+wait "$first" || fail "the first wreckpark failed"
+first=
+grep -qx 'store TotalEarning = <missing>' "$work/first.out" || fail "the second wreckpark wrote: $(cat "$work/first.out")"
+printf 'store set TotalEarning int 5\n' | "$game" --headless --data-dir "$data" --script - 2>/dev/null ||
+  fail "the folder stays locked after the first wreckpark ended"
+
+# Options: status 2.
+expect 2 "the script $work is a folder" "" --script "$work"
+expect 2 "cannot read the script" "" --script "$work/no such script"
+
+[ "$failures" -eq 0 ] && echo "all command-line checks passed"
+exit "$failures"
