@@ -1,5 +1,5 @@
-// wreckpark: the game in a window, or headless driven by a scenario script. Without a display
-// (or a desktop build) it plays the packaged demo scenario headless.
+// wreckpark: the game in a window, or headless driven by a scenario script. Without a window
+// (no display, or no desktop build) it says why and plays the packaged demo scenario headless.
 #include "app/data_folder_lock.h"
 #include "app/game_options.h"
 #include "app/game_session.h"
@@ -7,7 +7,6 @@
 #include "app/runner/runner_setup.h"
 #include "platform/log.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -61,7 +60,7 @@ int runHeadless(const wp::GameOptions& options) {
 #ifdef WP_HAVE_DESKTOP
 // A window run: the scene of --scene and the script of --script first, as the runner runs them,
 // then the window.
-int runInWindow(const wp::GameOptions& options) {
+int runInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> window) {
     std::optional<wp::DataFolderLock> lock;
     if (!takeDataFolder(options, lock))
         return 1;
@@ -84,7 +83,7 @@ int runInWindow(const wp::GameOptions& options) {
                                                    options.script == "-" ? "<stdin>" : options.script))
             return 1;
     }
-    return wp::playInWindow(*engine, {options.frames, options.screenshot});
+    return wp::playInWindow(*engine, std::move(window), {options.frames, options.screenshot});
 }
 #endif
 
@@ -96,15 +95,16 @@ int main(int argc, char** argv) {
         return *exitStatus;
     if (options.headless)
         return runHeadless(options);
+    std::string noWindow = "built without the desktop front end";
 #ifdef WP_HAVE_DESKTOP
-    if (const char* display = std::getenv("DISPLAY"); display && *display)
-        return runInWindow(options);
+    if (auto window = wp::openGameWindow(wp::dataFolder(options), noWindow))
+        return runInWindow(options, std::move(window));
 #endif
     if (!options.screenshot.empty()) {
-        std::cerr << "wreckpark: --screenshot needs a display\n";
+        std::cerr << "wreckpark: --screenshot needs a window: " << noWindow << "\n";
         return 1;
     }
-    std::cerr << "wreckpark: no display; playing the demo scenario headless\n";
+    std::cerr << "wreckpark: cannot open a window: " << noWindow << "; playing the demo scenario headless\n";
     options.headless = true;
     options.script = wp::demoScriptPath(options).string();
     return runHeadless(options);

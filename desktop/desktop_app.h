@@ -1,8 +1,12 @@
-// The game in a window: SDL2 window, OpenGL scene and UI drawing, keyboard, gamepad, mouse and
-// sound around the same engine the headless runner drives.
+// The game in a window: SDL2 window, OpenGL scene and UI drawing, keyboard, gamepad, mouse,
+// touch and sound around the same engine the headless runner drives.
 #pragma once
 
+#include "desktop/window.h"
+
 #include <filesystem>
+#include <memory>
+#include <string>
 
 namespace wp {
 
@@ -15,9 +19,13 @@ struct WindowRun {
     std::filesystem::path screenshot; // empty: no picture
 };
 
-// Plays an engine whose first scene is open in a window until the window closes, the game
-// quits or the run's frames are done. Returns the process exit status (1 when no window could be
-// opened or the screenshot could not be written).
-int playInWindow(Engine& engine, const WindowRun& run = {});
+// Opens the game window as it was left in `dataDir` (size, fullscreen), before the game starts.
+// Null with the reason in `error` when no window can be shown.
+std::unique_ptr<Window> openGameWindow(const std::filesystem::path& dataDir, std::string& error);
+
+// Plays an engine whose first scene is open in `window` until the window closes, the game quits
+// or the run's frames are done; then remembers the window in the engine's data folder and closes
+// it. Returns the process exit status (1 when the screenshot could not be written).
+int playInWindow(Engine& engine, std::unique_ptr<Window> window, const WindowRun& run = {});
 
 } // namespace wp

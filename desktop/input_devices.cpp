@@ -22,7 +22,7 @@ InputDevices::~InputDevices() {
 
 void InputDevices::beginFrame() {
     pointer_.pressed = pointer_.released = false;
-    back_ = overlayToggled_ = false;
+    back_ = overlayToggled_ = fullscreenToggled_ = false;
 }
 
 void InputDevices::handle(const SDL_Event& e, bool overlayHasPointer) {
@@ -34,6 +34,9 @@ void InputDevices::handle(const SDL_Event& e, bool overlayHasPointer) {
             back_ = true;
         else if (e.key.keysym.sym == SDLK_F1)
             overlayToggled_ = true;
+        else if (e.key.keysym.sym == SDLK_F11 ||
+                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+            fullscreenToggled_ = true;
         break;
     case SDL_CONTROLLERBUTTONDOWN:
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)

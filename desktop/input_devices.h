@@ -36,6 +36,7 @@ public:
     [[nodiscard]] DriveControls controls() const; // keyboard and gamepads, the stronger wins
     [[nodiscard]] bool backPressed() const { return back_; }              // Escape, Backspace, pad B/Back
     [[nodiscard]] bool overlayToggled() const { return overlayToggled_; } // F1
+    [[nodiscard]] bool fullscreenToggled() const { return fullscreenToggled_; } // F11, Alt+Enter
     [[nodiscard]] const PointerState& pointer() const { return pointer_; }
 
 private:
@@ -43,6 +44,7 @@ private:
     PointerState pointer_;
     bool back_ = false;
     bool overlayToggled_ = false;
+    bool fullscreenToggled_ = false;
 };
 
 } // namespace wp

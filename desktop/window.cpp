@@ -9,14 +9,43 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace wp {
+namespace {
 
-std::unique_ptr<Window> Window::open(const char* title, Vec2 size, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// Starts SDL video on a driver that shows a window. SDL on its own would go on to drivers that
+// show nothing (offscreen, KMSDRM without a seat) when DISPLAY names no server.
+bool startVideo(std::string& error) {
+    if (isSet("SDL_VIDEODRIVER")) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
         error = SDL_GetError();
-        return nullptr;
+        return false;
     }
+    std::string tried;
+    for (const auto& [driver, variable] : {std::pair{"x11", "DISPLAY"}, std::pair{"wayland", "WAYLAND_DISPLAY"}}) {
+        if (!isSet(variable))
+            continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return true;
+        tried += std::string(tried.empty() ? "" : "; ") + variable + "=" + std::getenv(variable) + ": " + SDL_GetError();
+    }
+    error = tried.empty() ? "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" : tried;
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::open(const char* title, const WindowSettings& settings, std::string& error) {
+    if (!startVideo(error))
+        return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -24,15 +53,19 @@ std::unique_ptr<Window> Window::open(const char* title, Vec2 size, std::string& 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     std::unique_ptr<Window> w(new Window);
-    w->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(size.x),
-                                  static_cast<int>(size.y),
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->settings_ = settings;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                  settings.height, flags);
     if (w->window_)
         w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
         error = SDL_GetError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(w->window_, smallestWindowWidth, smallestWindowHeight);
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(1);
 
@@ -69,6 +102,21 @@ Vec2 Window::drawableSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Window::toggleFullscreen() {
+    const bool on = !settings_.fullscreen;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        settings_.fullscreen = on;
+}
+
+void Window::handle(const SDL_Event& event) {
+    if (event.type != SDL_WINDOWEVENT || event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED)
+        return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)
+        return;
+    settings_.width = event.window.data1;
+    settings_.height = event.window.data2;
 }
 
 void Window::beginFrame() {

@@ -2,6 +2,7 @@
 // Opened once per run; everything drawn needs its context current.
 #pragma once
 
+#include "desktop/window_settings.h"
 #include "platform/image.h"
 #include "platform/math.h"
 
@@ -14,8 +15,10 @@ namespace wp {
 
 class Window {
 public:
-    // A resizable window of `size` pixels, or null with the reason in `error`.
-    static std::unique_ptr<Window> open(const char* title, Vec2 size, std::string& error);
+    // A resizable window as `settings` say, or null with the reason in `error`. Without
+    // SDL_VIDEODRIVER it uses only a real display (X11 through DISPLAY, Wayland through
+    // WAYLAND_DISPLAY), never an invisible stand-in.
+    static std::unique_ptr<Window> open(const char* title, const WindowSettings& settings, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -23,6 +26,14 @@ public:
     [[nodiscard]] SDL_Window* sdl() const { return window_; }
     [[nodiscard]] Vec2 size() const;         // in window coordinates (what the mouse reports)
     [[nodiscard]] Vec2 drawableSize() const; // in framebuffer pixels
+
+    // Fullscreen on the window's display, or back to the window it was.
+    void toggleFullscreen();
+    [[nodiscard]] bool fullscreen() const { return settings_.fullscreen; }
+    // Notes the size of the window while it is not fullscreen; call on each window event.
+    void handle(const SDL_Event& event);
+    // What to remember for the next run.
+    [[nodiscard]] const WindowSettings& settings() const { return settings_; }
 
     void beginFrame(); // starts an ImGui frame
     // Draws ImGui's lists and shows the frame; with `capture`, first reads the finished frame
@@ -36,6 +47,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool imgui_ = false;
+    WindowSettings settings_;
 };
 
 } // namespace wp

@@ -1,0 +1,55 @@
+// The desktop loop: events to input, one engine frame of real time, then the 3D pass, the UI
+// pass and the debug overlay. playInWindow runs it; window tests step it frame by frame.
+#pragma once
+
+#include "desktop/font_atlas.h"
+#include "desktop/input_devices.h"
+#include "desktop/scene_renderer.h"
+#include "desktop/tone_player.h"
+#include "desktop/ui_display_list.h"
+#include "desktop/ui_renderer.h"
+#include "platform/ref.h"
+
+namespace wp {
+
+class Engine;
+class Window;
+
+class DesktopLoop {
+public:
+    DesktopLoop(Engine& engine, Window& window); // the window's OpenGL context must be current
+    DesktopLoop(const DesktopLoop&) = delete;
+    DesktopLoop& operator=(const DesktopLoop&) = delete;
+
+    // Until the window closes or the game quits, at the display's pace.
+    void run();
+    // Counted frames of 1/60 s, as fast as they draw; the last one read back into `last`.
+    void runFrames(int frames, Texture& last);
+    // Reads the pending events, then runs and draws one frame of dt seconds. False once the
+    // window has been closed or the game has asked to quit.
+    bool step(float dt);
+
+    // What the UI pass drew last (tests read it).
+    [[nodiscard]] const UiDisplayList& shown() const { return shown_; }
+
+private:
+    bool pollEvents();
+    void frame(float dt, Texture* capture = nullptr);
+    void clickButtons();
+    void draw(Texture* capture);
+
+    Engine& engine_;
+    Window& window_;
+    SceneRenderer scene_;
+    FontAtlas fonts_;
+    UiRenderer ui_;
+    InputDevices devices_;
+    TonePlayer tones_;
+    UiDisplayList shown_;
+    Ref<Button> pressedButton_;
+    ForwardSpeed cameraMotion_;
+    float forwardSpeed_ = 0;
+    bool overlay_ = false;
+};
+
+} // namespace wp
