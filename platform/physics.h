@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace wp {
 
@@ -30,6 +31,16 @@ struct WorldState;
 struct Pose {
     Vec3 position;
     Quat rotation;
+};
+
+class Collider;
+
+// Where a ray query met a collider.
+struct RayHit {
+    Vec3 point;              // world space, metres
+    Vec3 normal;             // of the surface hit, unit length, facing the ray's start
+    float fraction = 0;      // 0 at the ray's start, 1 at its end
+    Collider* collider = nullptr;
 };
 
 // The physics world of an engine: `engine.extension<wp::PhysicsWorld>()`. It steps once per fixed
@@ -62,6 +73,16 @@ public:
     // Metres per second squared; (0, -9.81, 0) by default.
     [[nodiscard]] Vec3 gravity() const;
     void setGravity(Vec3 gravity);
+
+    // What a ray query can hit: every solid collider, or only scenery (static colliders, those
+    // that move with no body).
+    enum class RayTargets { solids, scenery };
+
+    // The first solid collider on the segment from `from` to `to`: triggers never count, nor the
+    // colliders that move with `ignore` (a vehicle looking past itself). Sees the colliders as
+    // they are now, including those created since the last step.
+    [[nodiscard]] std::optional<RayHit> raycast(Vec3 from, Vec3 to, const RigidBody* ignore = nullptr,
+                                                RayTargets targets = RayTargets::solids);
 
     // How far the game clock is ahead of the last physics step, as a fraction of a step (0..1).
     // A renderer draws a body at the blend of its previousPose() and currentPose() by this amount.
@@ -115,6 +136,10 @@ public:
     [[nodiscard]] Pose currentPose() const;
     // Blend of the two: 0 gives previousPose, 1 currentPose.
     [[nodiscard]] Pose interpolatedPose(float alpha) const;
+    // Where to show the object between physics steps: the blend by the world's
+    // interpolationAlpha(), or the object's own pose when something other than the physics moved
+    // it since the last step (a vehicle put on its spawn point while the clock is frozen).
+    [[nodiscard]] Pose shownPose() const;
 
     void onEnable() override;
     void onDisable() override;

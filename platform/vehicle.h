@@ -115,8 +115,10 @@ private:
 };
 
 // Follow camera on the camera rig (the main camera sits below it): each frame, after everything
-// has moved, it eases the rig toward a place behind and above the vehicle and looks at it.
-// Disable it to leave the camera where it is.
+// has moved, it eases the rig toward a place behind and above the vehicle as it is shown between
+// physics steps, and looks at it. A ray from the vehicle to the rig keeps scenery out of the view:
+// where scenery (a static collider) cuts it, the rig moves in front of it at once, and eases back out once
+// the view is clear. Disable it to leave the camera where it is.
 class VehicleCamera : public Component {
     WP_COMPONENT(VehicleCamera)
 public:
@@ -126,6 +128,7 @@ public:
     float lookHeight = 1;    // looks at this point above the vehicle's origin, metres
     float followSpeed = 6;   // 1/s: how quickly the rig catches up (about 1/followSpeed seconds)
     float turnSpeed = 4;     // 1/s: how quickly it swings round behind a turning vehicle
+    float clearance = 0.3f;  // metres kept between the rig and the scenery in front of it
 
     [[nodiscard]] VehicleController* followed() const;
     // Puts the rig at its place behind the vehicle at once.
@@ -134,7 +137,7 @@ public:
     void lateUpdate();
 
 private:
-    void place(const GameObject& vehicle, float positionBlend, float headingBlend);
+    void place(const VehicleController& vehicle, float positionBlend, float headingBlend);
     Ref<GameObject> last_;       // the vehicle followed last frame (a new one is snapped to)
     float heading_ = 0;          // radians about +y, 0 looking along +z
 };

@@ -44,6 +44,49 @@ void PhysicsWorld::setGravity(Vec3 gravity) {
     }
 }
 
+namespace {
+
+// Bullet's closest-hit search without triggers and without one body's own colliders; it keeps
+// the compound child that was hit, so the hit names its collider.
+struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
+    SolidRay(const btVector3& from, const btVector3& to, const RigidBody* ignore, bool sceneryOnly)
+        : ClosestRayResultCallback(from, to), ignore_(ignore), sceneryOnly_(sceneryOnly) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            return false;
+        const auto* handle = static_cast<const physics::Handle*>(object->getUserPointer());
+        if (handle && ((ignore_ && handle->owner == ignore_) || (sceneryOnly_ && handle->owner)))
+            return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    int child = -1;
+
+private:
+    const RigidBody* ignore_;
+    bool sceneryOnly_;
+};
+
+} // namespace
+
+std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to, const RigidBody* ignore, RayTargets targets) {
+    state_->flush();
+    SolidRay ray(physics::toBullet(from), physics::toBullet(to), ignore, targets == RayTargets::scenery);
+    state_->world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    if (!ray.hasHit())
+        return std::nullopt;
+    const auto* handle = static_cast<const physics::Handle*>(ray.m_collisionObject->getUserPointer());
+    return RayHit{physics::fromBullet(ray.m_hitPointWorld), physics::fromBullet(ray.m_hitNormalWorld.normalized()),
+                  static_cast<float>(ray.m_closestHitFraction), handle ? handle->colliderAt(ray.child) : nullptr};
+}
+
 float PhysicsWorld::interpolationAlpha() const {
     const Time& t = engine_.time();
     const double ahead = (t.time - t.fixedTime) / t.fixedDeltaTime;

@@ -82,4 +82,14 @@ Pose RigidBody::interpolatedPose(float alpha) const {
     return {a.position + (b.position - a.position) * alpha, q};
 }
 
+Pose RigidBody::shownPose() const {
+    const GameObject& object = gameObject();
+    const Pose own{object.position(), object.rotation()};
+    constexpr float moved = 1e-3f; // metres from where the last step left it
+    const PhysicsWorld* world = engine().findExtension<PhysicsWorld>();
+    if (!world || !state_->inWorld || length(own.position - state_->current.position) > moved)
+        return own;
+    return interpolatedPose(world->interpolationAlpha());
+}
+
 } // namespace wp

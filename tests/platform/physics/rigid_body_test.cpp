@@ -140,6 +140,23 @@ TEST_F(RigidBodyTest, PosesOfTheLastTwoStepsForInterpolation) {
     EXPECT_NEAR(world().interpolationAlpha(), 0.5f, 0.01f);
 }
 
+TEST_F(RigidBodyTest, ShownBetweenStepsUnlessMovedByHand) {
+    RigidBody* b = nullptr;
+    start([&](Scene& s) {
+        b = &body(s, "puck", {0, 0, 0});
+        b->useGravity = false;
+    });
+    frames(1);
+    b->setVelocity({6, 0, 0});
+    frames(1);
+    engine.tick(frameTime * 0.5f);
+    EXPECT_NEAR(b->shownPose().position.x, 0.05f, 0.01f) << "half way from the step before last";
+    engine.time().timeScale = 0;
+    b->gameObject().setPosition({30, 2, 0});
+    engine.tick(frameTime);
+    EXPECT_EQ(b->shownPose().position, (Vec3{30, 2, 0})) << "put somewhere while the clock is frozen";
+}
+
 TEST_F(RigidBodyTest, CopiesOfATemplateAreSimulatedOnTheirOwn) {
     start([&](Scene& s) { ground(s); });
     GameObject& part = engine.prefab("part", [](GameObject& o) {

@@ -1,5 +1,6 @@
 // The follow camera: it settles behind and above the player's vehicle looking at it, swings round
-// when the vehicle turns, and stays put once disabled.
+// when the vehicle turns, stays put once disabled, comes in front of a wall that would hide the
+// vehicle, and moves evenly when frames come faster than physics steps.
 #include "tests/platform/vehicle/vehicle_fixture.h"
 
 namespace wp::test {
@@ -7,9 +8,11 @@ namespace {
 
 class VehicleCameraTest : public DrivingTest {
 public:
-    void startWithCamera() {
+    void startWithCamera(const std::function<void(Scene&)>& more = {}) {
         start([&](Scene& s) {
             ground(s);
+            if (more)
+                more(s);
             player = car(s, "player", {0, 0.6f, 0});
             player.drive->playerControlled = true;
             GameObject& rig = s.create("rig");
@@ -82,6 +85,45 @@ TEST_F(VehicleCameraTest, StaysWhereItIsOnceDisabled) {
     camera->setEnabled(true);
     seconds(3);
     EXPECT_GT(camera->gameObject().position().z, held.z + 20);
+}
+
+TEST_F(VehicleCameraTest, ComesInFrontOfAWallBehindTheVehicleAndBackOutWhenItGoes) {
+    BoxCollider* wall = nullptr;
+    startWithCamera([&](Scene& s) { wall = &box(s, "wall", {0, 2, -3.5f}, {20, 6, 1}); });
+    View v = view();
+    EXPECT_LT(v.behind, 3.0f - camera->clearance + 0.05f) << "in front of the wall's face at z = -3";
+    EXPECT_GT(v.behind, 1.0f);
+    EXPECT_NEAR(v.aim, 1.0f, 1e-4f);
+    wall->gameObject().setActive(false);
+    frames(2);
+    EXPECT_LT(view().behind, camera->distance - 0.5f) << "eases back out, no jump";
+    seconds(2);
+    EXPECT_NEAR(view().behind, camera->distance, 0.05f);
+}
+
+TEST_F(VehicleCameraTest, KeepsItsPlaceBehindTheShownVehicleBetweenPhysicsSteps) {
+    startWithCamera();
+    engine.input().throttle = 1;
+    seconds(3);
+    // Two frames a step: the vehicle is shown half way between steps, and the camera with it.
+    Vec3 lastOffset;
+    Vec3 lastShown;
+    float steadiest = 1e9f, shakiest = 0, travelled = 1e9f;
+    for (int i = 0; i < 40; ++i) {
+        engine.tick(frameTime / 2);
+        const Vec3 shown = player.body->shownPose().position;
+        const Vec3 offset = camera->gameObject().position() - shown;
+        if (i > 0) {
+            const float change = length(offset - lastOffset);
+            steadiest = std::min(steadiest, change);
+            shakiest = std::max(shakiest, change);
+            travelled = std::min(travelled, length(shown - lastShown));
+        }
+        lastOffset = offset;
+        lastShown = shown;
+    }
+    EXPECT_GT(travelled, 0.05f) << "the vehicle is shown moving every frame";
+    EXPECT_LT(shakiest, 0.02f) << "and the camera keeps step with it (least change " << steadiest << ")";
 }
 
 } // namespace
