@@ -1,4 +1,4 @@
-// Local z turns and the lookup of an indicator's parts.
+// Local turns and the lookup of an indicator's parts.
 // Misses are logged once, when the component starts.
 #include "ambient/widget_parts.h"
 
@@ -11,8 +11,8 @@
 
 namespace wp {
 
-void spinLocalZ(GameObject& object, float degrees) {
-    Quat q = object.localRotation * Quat::axisAngle({0, 0, 1}, degrees * degToRad);
+void spinLocal(GameObject& object, Vec3 axis, float degrees) {
+    Quat q = object.localRotation * Quat::axisAngle(axis, degrees * degToRad);
     const float norm = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (norm > 0)
         q = {q.x / norm, q.y / norm, q.z / norm, q.w / norm};
