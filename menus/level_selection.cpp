@@ -1,0 +1,161 @@
+// The level screens: unlock display, level choice, panels, Back key and coin label.
+// Depends on the level index of the level scene and the host bridge.
+#include "menus/level_selection.h"
+
+#include "ambient/pulses.h"
+#include "gameplay/level_manegs.h"
+#include "gameplay/scene_refs.h"
+#include "hostbridge/send_msg_android_util.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/store.h"
+
+#include <algorithm>
+#include <string>
+
+namespace wp {
+namespace {
+
+constexpr float loadDelay = 8;
+constexpr int counterAfterLastWin = LevelSelectionScreen::buttonCount + 1;
+
+constexpr LevelMode mode0{0, "UnlockedLevel", 0};
+constexpr LevelMode mode1{1, "UnlockedL1", 10};
+constexpr LevelMode mode2{2, "UnlockedL2", 20};
+
+} // namespace
+
+#define WP_LEVEL_SCREEN_OPS                                                                                   \
+    {WP_OP(UnlockLevels), WP_OP(LoadLevel), WP_OP(loadscene), WP_OP(Go_To_GamePlay), WP_OP(Back_to_mainmenu), \
+     WP_OP(shop), WP_OP(Nowatchvideo), WP_OP(WatchVideo), WP_OP(YesExit), WP_OP(NoQuit)}
+#define WP_LEVEL_SCREEN_FIELDS                                                                              \
+    {WP_FIELD(levelselection), WP_FIELD(loading), WP_FIELD(watchvideoanel), WP_FIELD(exitpanel),            \
+     WP_FIELD(totalearning), WP_FIELD(unlockLevelNum), WP_FIELD(isWatchVideo), WP_FIELD(isExit)}
+
+const ClassInfo LevelSelectionScreen::baseInfo{"LevelSelectionScreen", {}, {}};
+const ClassInfo LevelSelection::info{"LevelSelection", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS, &baseInfo};
+const ClassInfo LevelSelection1::info{"LevelSelection1", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS, &baseInfo};
+const ClassInfo LevelSelection2::info{"LevelSelection2", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS, &baseInfo};
+
+#undef WP_LEVEL_SCREEN_OPS
+#undef WP_LEVEL_SCREEN_FIELDS
+
+LevelSelection::LevelSelection() : LevelSelectionScreen(mode0) {}
+LevelSelection1::LevelSelection1() : LevelSelectionScreen(mode1) {}
+LevelSelection2::LevelSelection2() : LevelSelectionScreen(mode2) {}
+
+std::string LevelSelectionScreen::field(std::string_view name) const {
+    return std::string(classInfo().name()) + "." + std::string(name);
+}
+
+void LevelSelectionScreen::start() {
+    engine().app().keepAwake = true;
+    Store& store = engine().store();
+    int counter = store.getInt(mode_.counterKey);
+    if (counter < 0)
+        log::error(field("start") + ": stored " + std::string(mode_.counterKey) + " " + std::to_string(counter) +
+                   " is below 0; counting it as a first visit");
+    if (counter <= 0) {
+        counter = 1;
+        store.setInt(mode_.counterKey, counter);
+    } else if (counter > counterAfterLastWin) {
+        log::error(field("start") + ": stored " + std::string(mode_.counterKey) + " " + std::to_string(counter) +
+                   " is above " + std::to_string(counterAfterLastWin) + "; showing every level unlocked");
+    }
+    unlockLevelNum = counter;
+    UnlockLevels(unlockLevelNum);
+    engine().time().timeScale = 1;
+    isExit = false;
+}
+
+void LevelSelectionScreen::UnlockLevels(int num) {
+    const int buttons = static_cast<int>(levelsHolder.size());
+    for (int i = 0; i < std::min(num, buttons); ++i) {
+        Button* button = levelsHolder[static_cast<std::size_t>(i)].get();
+        GameObject* lock = button ? button->gameObject().child(1) : nullptr;
+        if (lock)
+            lock->setActive(false);
+        else
+            log::error(field("levelsHolder") + " element " + std::to_string(i) + " has no lock icon");
+    }
+    // The newest unlocked level; past the last button (every level won) the last one.
+    const int newest = std::min(unlockLevelNum, buttons) - 1;
+    if (newest < 0)
+        return;
+    Button* button = levelsHolder[static_cast<std::size_t>(newest)].get();
+    if (!button) {
+        log::error(field("levelsHolder") + " element " + std::to_string(newest) + " is not set");
+        return;
+    }
+    if (BubbleFast* pulse = button->gameObject().getComponent<BubbleFast>())
+        pulse->setEnabled(true);
+    else
+        log::error(field("levelsHolder") + " element " + std::to_string(newest) + " has no BubbleFast");
+    button->interactable = true;
+}
+
+void LevelSelectionScreen::LoadLevel(int levelNum) {
+    if (levelNum > unlockLevelNum)
+        return;
+    if (levelNum < 1 || levelNum > buttonCount) {
+        log::error(field("LoadLevel") + ": no level " + std::to_string(levelNum) + " (levels are 1 to " +
+                   std::to_string(buttonCount) + ")");
+        return;
+    }
+    engine().store().setInt("Level", levelNum);
+    LevelManegs::Levelindex = mode_.firstLevelIndex + levelNum - 1;
+    setShown(levelselection, false, field("levelselection"));
+    setShown(loading, true, field("loading"));
+    invoke("loadscene", loadDelay);
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("LevelSelection" + std::to_string(mode_.number) + "Mod" +
+                                                  std::to_string(levelNum));
+}
+
+void LevelSelectionScreen::loadscene() { engine().loadScene("Gameplay"); }
+
+void LevelSelectionScreen::Go_To_GamePlay() {
+    setShown(loading, true, field("loading"));
+    engine().loadScene("Gameplay");
+}
+
+void LevelSelectionScreen::Back_to_mainmenu() {
+    setShown(loading, true, field("loading"));
+    engine().loadScene("Missions");
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("BackToMissionsBtn");
+}
+
+void LevelSelectionScreen::shop() {
+    isWatchVideo = true;
+    setShown(watchvideoanel, true, field("watchvideoanel"));
+}
+
+void LevelSelectionScreen::Nowatchvideo() {
+    isWatchVideo = false;
+    setShown(watchvideoanel, false, field("watchvideoanel"));
+}
+
+void LevelSelectionScreen::YesExit() { engine().app().quit(); }
+
+void LevelSelectionScreen::NoQuit() {
+    isExit = false;
+    setShown(exitpanel, false, field("exitpanel"));
+}
+
+void LevelSelectionScreen::update() {
+    if (engine().input().backDown()) {
+        if (isWatchVideo) {
+            setShown(watchvideoanel, false, field("watchvideoanel"));
+            isWatchVideo = false;
+        } else if (!isExit) {
+            setShown(exitpanel, true, field("exitpanel"));
+            isExit = true;
+        } else {
+            setShown(exitpanel, false, field("exitpanel"));
+            isExit = false;
+        }
+    }
+    if (Label* coins = totalearning.get())
+        coins->text = "￥ " + std::to_string(engine().store().getInt("TotalEarning"));
+}
+
+} // namespace wp

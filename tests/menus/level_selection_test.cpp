@@ -1,0 +1,323 @@
+// The level screens: unlock display for first visits, partial progress, a finished mode and
+// stored counters out of range; level choice with its index, store write, message and load;
+// refused and repeated presses; the panels, the Back key and the coin label.
+#include "ambient/pulses.h"
+#include "gameplay/level_manegs.h"
+#include "menus/level_selection.h"
+#include "tests/menus/menu_fixture.h"
+
+#include <memory>
+
+namespace wp {
+namespace {
+
+// The widgets of one level screen, as the scene sets them up: locked, non-interactable
+// buttons (child 0 the caption, child 1 the lock icon) with a disabled pulse.
+struct LevelScreen {
+    LevelSelectionScreen* component = nullptr;
+    std::vector<Button*> buttons;
+    std::vector<GameObject*> locks;
+    std::vector<BubbleFast*> pulses;
+    GameObject* panel = nullptr;
+    GameObject* loading = nullptr;
+    GameObject* watchVideo = nullptr;
+    GameObject* exit = nullptr;
+    Label* coins = nullptr;
+};
+
+template <class Screen>
+void buildScreen(Scene& s, LevelScreen& w) {
+    w = {};
+    GameObject& holder = s.create("LevelSelection");
+    Screen& screen = holder.addComponent<Screen>();
+    w.component = &screen;
+    w.panel = &s.create("Levels");
+    for (int i = 0; i < LevelSelectionScreen::buttonCount; ++i) {
+        GameObject& b = s.create("Level" + std::to_string(i + 1), w.panel);
+        s.create("Caption", &b);
+        w.locks.push_back(&s.create("Lock", &b));
+        Button& button = b.addComponent<Button>();
+        button.interactable = false;
+        button.bind(screen, "LoadLevel", i + 1);
+        BubbleFast& pulse = b.addComponent<BubbleFast>();
+        pulse.setEnabled(false);
+        w.buttons.push_back(&button);
+        w.pulses.push_back(&pulse);
+        screen.levelsHolder.push_back(&button);
+    }
+    screen.levelselection = w.panel;
+    screen.loading = w.loading = &test::hidden(s, "Loading");
+    screen.watchvideoanel = w.watchVideo = &test::hidden(s, "WatchVideo");
+    screen.exitpanel = w.exit = &test::hidden(s, "Exit");
+    w.coins = &s.create("Coins").addComponent<Label>();
+    screen.totalearning = w.coins;
+}
+
+class LevelSelectionTest : public test::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        LevelManegs::Levelindex = 0;
+        builders["Levelselection"] = [this](Scene& s) { buildScreen<LevelSelection1>(s, w); };
+        builders["Levelselection 1"] = [this](Scene& s) { buildScreen<LevelSelection>(s, w); };
+        builders["Levelselection 2"] = [this](Scene& s) { buildScreen<LevelSelection2>(s, w); };
+    }
+    void open(const std::string& name) {
+        if (engine.sceneCount() == 0) {
+            run(name);
+        } else {
+            engine.loadScene(name);
+            engine.tick(test::frame);
+        }
+    }
+    // The numbers (1 to 10) of the buttons whose lock is hidden, and of those that pulse.
+    std::vector<int> unlocked() const {
+        std::vector<int> n;
+        for (std::size_t i = 0; i < w.locks.size(); ++i)
+            if (!w.locks[i]->activeSelf())
+                n.push_back(static_cast<int>(i) + 1);
+        return n;
+    }
+    std::vector<int> pulsing() const {
+        std::vector<int> n;
+        for (std::size_t i = 0; i < w.pulses.size(); ++i)
+            if (w.pulses[i]->enabled()) {
+                n.push_back(static_cast<int>(i) + 1);
+                EXPECT_TRUE(w.buttons[i]->interactable);
+            }
+        return n;
+    }
+    void click(int level) { w.buttons[static_cast<std::size_t>(level - 1)]->click(); }
+
+    LevelScreen w;
+};
+
+struct UnlockCase {
+    const char* scene;
+    const char* key;
+    std::optional<int> stored;
+    std::vector<int> unlocked;
+    int pulsing;
+    int storedAfter;
+    const char* error; // "" for none
+};
+
+TEST_F(LevelSelectionTest, TheCounterUnlocksItsButtonsAndTheNewestPulses) {
+    const std::vector<UnlockCase> cases = {
+        {"Levelselection 1", "UnlockedLevel", std::nullopt, {1}, 1, 1, ""},
+        {"Levelselection", "UnlockedL1", 4, {1, 2, 3, 4}, 4, 4, ""},
+        {"Levelselection 2", "UnlockedL2", 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 10, ""},
+        // Every level won: all open, the last one highlighted.
+        {"Levelselection 2", "UnlockedL2", 11, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 11, ""},
+        {"Levelselection", "UnlockedL1", 1000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 1000,
+         "LevelSelection1.start: stored UnlockedL1 1000 is above 11; showing every level unlocked"},
+        {"Levelselection 1", "UnlockedLevel", -3, {1}, 1, 1,
+         "LevelSelection.start: stored UnlockedLevel -3 is below 0; counting it as a first visit"},
+    };
+    for (const UnlockCase& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored.value_or(0)));
+        log::clear();
+        engine.store().deleteAll();
+        if (c.stored)
+            engine.store().setInt(c.key, *c.stored);
+        open(c.scene);
+        EXPECT_EQ(unlocked(), c.unlocked);
+        EXPECT_EQ(pulsing(), std::vector<int>{c.pulsing});
+        EXPECT_EQ(engine.store().getInt(c.key), c.storedAfter);
+        EXPECT_EQ(errors(), c.error[0] ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        EXPECT_TRUE(engine.app().keepAwake);
+        // Only the newest button was made interactable; the others keep the scene's setting.
+        for (std::size_t i = 0; i < w.buttons.size(); ++i)
+            EXPECT_EQ(w.buttons[i]->interactable, static_cast<int>(i) + 1 == c.pulsing);
+    }
+}
+
+struct ChoiceCase {
+    const char* scene;
+    const char* key;
+    int counter;
+    int level;
+    int index;
+    const char* message;
+};
+
+TEST_F(LevelSelectionTest, ChoosingAnUnlockedLevelSetsItsIndexAndOpensTheLevelSceneEightSecondsLater) {
+    const ChoiceCase cases[] = {{"Levelselection 1", "UnlockedLevel", 3, 3, 2, "ClickLevelSelection0Mod3"},
+                                {"Levelselection", "UnlockedL1", 4, 4, 13, "ClickLevelSelection1Mod4"},
+                                {"Levelselection 2", "UnlockedL2", 11, 10, 29, "ClickLevelSelection2Mod10"},
+                                {"Levelselection 2", "UnlockedL2", 5, 1, 20, "ClickLevelSelection2Mod1"}};
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        engine.store().setInt(c.key, c.counter);
+        open(c.scene);
+        const std::size_t before = sent().size();
+        w.component->LoadLevel(c.level);
+        EXPECT_EQ(LevelManegs::Levelindex, c.index);
+        EXPECT_EQ(engine.store().getInt("Level"), c.level);
+        EXPECT_FALSE(w.panel->activeSelf());
+        EXPECT_TRUE(w.loading->activeSelf());
+        ASSERT_EQ(sent().size(), before + 1);
+        EXPECT_EQ(sent().back(), c.message);
+        seconds(7.9f);
+        EXPECT_EQ(scene(), c.scene);
+        seconds(0.2f);
+        EXPECT_EQ(scene(), "Gameplay");
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(LevelSelectionTest, ALevelAboveTheCounterDoesNothing) {
+    engine.store().setInt("UnlockedL1", 4);
+    engine.store().setInt("Level", 2);
+    open("Levelselection");
+    LevelManegs::Levelindex = 7;
+    click(5); // locked buttons are not interactable in the scene; the operation refuses it too
+    w.component->LoadLevel(5);
+    w.component->LoadLevel(10);
+    seconds(9);
+    EXPECT_EQ(scene(), "Levelselection");
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(engine.store().getInt("Level"), 2);
+    EXPECT_EQ(LevelManegs::Levelindex, 7);
+    EXPECT_TRUE(w.panel->activeSelf());
+    EXPECT_FALSE(w.loading->activeSelf());
+}
+
+TEST_F(LevelSelectionTest, ALevelNumberOutsideTheButtonsIsLoggedAndRefused) {
+    engine.store().setInt("UnlockedLevel", 1000);
+    open("Levelselection 1");
+    log::clear();
+    for (int level : {0, -2, 11, 1000}) {
+        SCOPED_TRACE(level);
+        EXPECT_TRUE(invokeByName(*w.component, "LoadLevel", level));
+    }
+    seconds(9);
+    EXPECT_EQ(scene(), "Levelselection 1");
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(LevelManegs::Levelindex, 0);
+    EXPECT_EQ(errors().size(), 4u);
+    EXPECT_EQ(errors()[0], "LevelSelection.LoadLevel: no level 0 (levels are 1 to 10)");
+}
+
+TEST_F(LevelSelectionTest, TwoChoicesWithinTheWaitSendBothTheLastSetsTheIndexAndOneLoadLeaves) {
+    engine.store().setInt("UnlockedL2", 6);
+    open("Levelselection 2");
+    // The panel of buttons hides after the first choice; the runner can still call twice.
+    w.component->LoadLevel(2);
+    seconds(3);
+    w.component->LoadLevel(6);
+    EXPECT_EQ(LevelManegs::Levelindex, 25);
+    seconds(5.1f);
+    EXPECT_EQ(scene(), "Gameplay");
+    const std::uint64_t loads = engine.loadsApplied();
+    seconds(4);
+    EXPECT_EQ(engine.loadsApplied(), loads);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"ClickLevelSelection2Mod2", "ClickLevelSelection2Mod6"}));
+    EXPECT_EQ(engine.store().getInt("Level"), 6);
+    EXPECT_EQ(LevelManegs::Levelindex, 25);
+}
+
+TEST_F(LevelSelectionTest, GoToGamePlayOpensTheLevelSceneAtOnceWithTheIndexInMemory) {
+    open("Levelselection");
+    w.component->Go_To_GamePlay();
+    EXPECT_TRUE(w.loading->activeSelf());
+    engine.tick(test::frame);
+    EXPECT_EQ(scene(), "Gameplay");
+    EXPECT_EQ(LevelManegs::Levelindex, 0);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(LevelSelectionTest, BackGoesToTheModeScreenAtOnceAndCancelsAPendingLoad) {
+    engine.store().setInt("UnlockedLevel", 2);
+    open("Levelselection 1");
+    click(2);
+    seconds(1);
+    w.component->Back_to_mainmenu();
+    EXPECT_TRUE(w.loading->activeSelf());
+    engine.tick(test::frame);
+    EXPECT_EQ(scene(), "Missions");
+    seconds(9);
+    EXPECT_EQ(scene(), "Missions");
+    EXPECT_EQ(sent(), (std::vector<std::string>{"ClickLevelSelection0Mod2", "ClickBackToMissionsBtn"}));
+}
+
+TEST_F(LevelSelectionTest, TheBackKeyClosesTheWatchVideoPanelFirstThenTogglesTheExitPanel) {
+    open("Levelselection");
+    pressBack();
+    EXPECT_TRUE(w.exit->activeSelf());
+    w.component->shop();
+    EXPECT_TRUE(w.watchVideo->activeSelf());
+    pressBack(); // only the watch-video panel closes, though the exit panel is open too
+    EXPECT_FALSE(w.watchVideo->activeSelf());
+    EXPECT_TRUE(w.exit->activeSelf());
+    pressBack();
+    EXPECT_FALSE(w.exit->activeSelf());
+    pressBack();
+    EXPECT_TRUE(w.exit->activeSelf());
+    w.component->NoQuit();
+    EXPECT_FALSE(w.exit->activeSelf());
+    pressBack();
+    EXPECT_TRUE(w.exit->activeSelf());
+    EXPECT_EQ(scene(), "Levelselection"); // the Back key never leaves the screen
+    w.component->YesExit();
+    EXPECT_TRUE(engine.app().quitRequested());
+}
+
+TEST_F(LevelSelectionTest, TheWatchVideoPanelOpensAndClosesAndAsksForNoVideo) {
+    open("Levelselection 2");
+    w.component->shop();
+    EXPECT_TRUE(w.watchVideo->activeSelf());
+    w.component->WatchVideo();
+    EXPECT_TRUE(w.watchVideo->activeSelf());
+    w.component->Nowatchvideo();
+    EXPECT_FALSE(w.watchVideo->activeSelf());
+    pressBack(); // closed, so Back opens the exit panel
+    EXPECT_TRUE(w.exit->activeSelf());
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(LevelSelectionTest, TheCoinLabelFollowsTheStoreEveryFrame) {
+    open("Levelselection 1");
+    engine.tick(test::frame);
+    EXPECT_EQ(w.coins->text, "￥ 0");
+    engine.store().setInt("TotalEarning", 350);
+    engine.tick(test::frame);
+    EXPECT_EQ(w.coins->text, "￥ 350");
+    engine.store().setInt("TotalEarning", -40);
+    engine.tick(test::frame);
+    EXPECT_EQ(w.coins->text, "￥ -40");
+}
+
+TEST_F(LevelSelectionTest, TheScreenRunsTheClockAndClosesTheExitFlagWhenItStarts) {
+    builders["Main Menu"] = [](Scene&) {};
+    run("Main Menu");
+    engine.time().timeScale = 0;
+    open("Levelselection");
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+}
+
+TEST_F(LevelSelectionTest, AScreenWithMissingPartsLogsWhatIsMissingAndTouchesNothingElse) {
+    Button* bare = nullptr;
+    builders["Levelselection"] = [this, &bare](Scene& s) {
+        buildScreen<LevelSelection1>(s, w);
+        // Three buttons only: the second has lost its children, the third is a bare button.
+        w.component->levelsHolder.resize(3);
+        GameObject& second = w.buttons[1]->gameObject();
+        for (GameObject* child : std::vector<GameObject*>(second.children()))
+            child->setParent(w.panel);
+        bare = &s.create("Bare").addComponent<Button>();
+        bare->interactable = false;
+        w.component->levelsHolder[2] = bare;
+    };
+    engine.store().setInt("UnlockedL1", 7);
+    open("Levelselection");
+    EXPECT_EQ(errors(), (std::vector<std::string>{"LevelSelection1.levelsHolder element 1 has no lock icon",
+                                                  "LevelSelection1.levelsHolder element 2 has no lock icon",
+                                                  "LevelSelection1.levelsHolder element 2 has no BubbleFast"}));
+    EXPECT_EQ(unlocked(), std::vector<int>{1}); // the second's lock is no longer its child
+    EXPECT_TRUE(bare->interactable); // the newest shown, highlighted as far as it can be
+    EXPECT_EQ(pulsing(), std::vector<int>{});
+}
+
+} // namespace
+} // namespace wp
