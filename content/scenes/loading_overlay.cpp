@@ -1,0 +1,66 @@
+// The overlay's widgets and its indicators (loadingtext and SimpleLoading).
+// Laid out from the middle of the screen, so it reads the same in landscape and portrait.
+#include "content/scenes/loading_overlay.h"
+
+#include "ambient/loadingtext.h"
+#include "ambient/simple_loading.h"
+#include "platform/ui.h"
+
+#include <string>
+
+namespace wp::content {
+namespace {
+
+GameObject& placed(Scene& s, std::string name, GameObject& parent, Vec2 position, Vec2 size) {
+    GameObject& o = s.create(std::move(name), &parent);
+    RectTransform& t = o.addComponent<RectTransform>();
+    t.anchoredPosition = position;
+    t.size = size;
+    return o;
+}
+
+Label& label(GameObject& o, std::string text, float fontSize, Color color) {
+    Label& l = o.addComponent<Label>();
+    l.text = std::move(text);
+    l.fontSize = fontSize;
+    l.color = color;
+    return l;
+}
+
+} // namespace
+
+GameObject& buildLoadingOverlay(Scene& s, GameObject& canvas, float seconds) {
+    GameObject& overlay = s.create("Loading", &canvas);
+    RectTransform& cover = overlay.addComponent<RectTransform>();
+    cover.anchorMin = {0, 0};
+    cover.anchorMax = {1, 1};
+    cover.size = {0, 0};
+    overlay.addComponent<RawImage>().color = {0.04f, 0.05f, 0.08f, 0.97f};
+
+    // A square turning in steps reads as a spinner on any renderer.
+    GameObject& spinner = placed(s, "Spinner", overlay, {0, 120}, {72, 72});
+    spinner.addComponent<FilledImage>().color = {1, 0.85f, 0.3f, 1};
+    spinner.addComponent<SimpleLoading>().rotateSpeed = 180;
+
+    Label& status = label(placed(s, "Status", overlay, {0, 20}, {700, 60}), "Loading", 40, {1, 1, 1, 1});
+
+    GameObject& track = placed(s, "Track", overlay, {0, -50}, {560, 26});
+    track.addComponent<RawImage>().color = {0.16f, 0.18f, 0.24f, 1};
+    GameObject& fill = s.create("Fill", &track);
+    RectTransform& t = fill.addComponent<RectTransform>();
+    t.anchorMin = {0, 0};
+    t.anchorMax = {1, 1};
+    t.size = {0, 0};
+    fill.addComponent<FilledImage>().color = {0.3f, 0.8f, 0.45f, 1};
+    Label& percent = label(placed(s, "Percent", overlay, {0, -100}, {300, 40}), "0%", 28, {0.8f, 0.86f, 0.95f, 1});
+
+    loadingtext& bar = fill.addComponent<loadingtext>();
+    bar.speed = seconds > 0 ? 1 / seconds : 1;
+    bar.text = &percent;
+    bar.textNormal = &status;
+
+    overlay.setActive(false);
+    return overlay;
+}
+
+} // namespace wp::content

@@ -1,0 +1,48 @@
+// The menus' loading overlay: hidden until shown, then its bar and labels run over the wait and
+// its spinner turns.
+#include "ambient/loadingtext.h"
+#include "content/scenes/loading_overlay.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace wp::content {
+namespace {
+
+TEST(LoadingOverlay, RunsItsBarOverTheWaitOnceShown) {
+    log::setEcho(false);
+    log::clear();
+    test::TempDir dir;
+    Engine engine{{.dataDir = dir.path()}};
+    GameObject* overlay = nullptr;
+    engine.registerScene("Screen", [&](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        canvas.addComponent<Canvas>();
+        overlay = &buildLoadingOverlay(s, canvas, 8);
+    });
+    engine.start();
+    ASSERT_FALSE(overlay->activeSelf());
+    overlay->setActive(true);
+    Label* status = overlay->findChild("Status")->getComponent<Label>();
+    Label* percent = overlay->findChild("Percent")->getComponent<Label>();
+    FilledImage* fill = overlay->findChild("Track")->findChild("Fill")->getComponent<FilledImage>();
+    GameObject* spinner = overlay->findChild("Spinner");
+    for (int i = 0; i < 4 * 60; ++i)
+        engine.tick(1.0f / 60);
+    EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.01f);
+    EXPECT_EQ(status->text, "Loading...");
+    EXPECT_EQ(percent->text.back(), '%');
+    EXPECT_NE(spinner->localRotation, Quat{});
+    for (int i = 0; i < 4 * 60 - 2; ++i)
+        engine.tick(1.0f / 60);
+    EXPECT_EQ(status->text, "Please wait...");
+    EXPECT_GT(fill->fillAmount(), 0.99f);
+    EXPECT_TRUE(log::lines().empty());
+    log::setEcho(true);
+}
+
+} // namespace
+} // namespace wp::content
