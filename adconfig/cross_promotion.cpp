@@ -125,10 +125,11 @@ Routine ReaderXMLController::cacheStep(CacheWalk walk) {
             log::error("promotion link " + link + " is not an http:// or https:// link; the walk stops");
             co_return;
         }
-        const std::shared_ptr<WebRequest> request = engine().web().get(link);
+        const std::shared_ptr<WebRequest> request = engine().web().get(link, maxPictureBytes);
         co_await waitFor(*request);
         if (!request->error().empty()) {
             log::error("Icon not find.");
+            log::error("promotion picture " + link + " cannot be fetched: " + request->error());
             co_return;
         }
         if (!writeCachedPicture(file, request->bytes()))

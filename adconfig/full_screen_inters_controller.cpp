@@ -78,10 +78,11 @@ Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
         log::error("promotion link " + temp_iconurl + " is not an http:// or https:// link");
         co_return;
     }
-    const std::shared_ptr<WebRequest> request = engine().web().get(temp_iconurl);
+    const std::shared_ptr<WebRequest> request = engine().web().get(temp_iconurl, maxPictureBytes);
     co_await waitFor(*request);
     if (!request->error().empty()) {
         log::error("icon not find");
+        log::error("promotion picture " + temp_iconurl + " cannot be fetched: " + request->error());
         gameObject().setActive(false);
         co_return;
     }

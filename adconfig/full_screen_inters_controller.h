@@ -29,7 +29,8 @@ public:
     // first while it is still running) and starts loading it; nothing while none is cached.
     void icon_Controller();
     // Shows the picture from the cache, or downloads, shows and caches it. A failed download
-    // logs "icon not find" and deactivates this object.
+    // (a picture above 8 MiB included) logs "icon not find", then the URL and the reason, and
+    // deactivates this object.
     [[nodiscard]] Routine LoadSave_Icon_Routine();
     // The Back key released this frame closes the screen.
     void update();

@@ -11,6 +11,9 @@
 
 namespace wp {
 
+// Largest promotion picture downloaded, in bytes.
+inline constexpr std::size_t maxPictureBytes = 8 << 20;
+
 // True when a package name can be part of a file name in the data folder: not empty, and no
 // "/", "\", ".." or NUL in it.
 [[nodiscard]] bool isPlainPackageName(std::string_view package);

@@ -17,6 +17,9 @@
 namespace wp {
 namespace {
 
+// Largest configuration document downloaded, in bytes.
+constexpr std::size_t maxDocumentBytes = 1 << 20;
+
 // The ad-order table is class-wide, but its entries belong to one run of one engine; dropping
 // them with the engine gives a later engine in the same process (tests) a fresh table.
 class AdConfigSession : public Extension {
@@ -146,19 +149,24 @@ Routine ReaderXMLController::get_onlineXmlPath(std::string xml_path) {
         log::info("xml path is null");
         co_return;
     }
-    const std::shared_ptr<WebRequest> request = engine().web().get(xml_path);
+    const std::shared_ptr<WebRequest> request = engine().web().get(xml_path, maxDocumentBytes);
     co_await waitFor(*request);
     if (!request->error().empty()) {
         log::error("filenotfound");
+        log::error("configuration document " + xml_path + " cannot be fetched: " + request->error());
         co_return;
     }
     readDocument(request->text());
 }
 
 void ReaderXMLController::readDocument(const std::string& text) {
+    // The document is text, so an editor may have saved it with a UTF-8 byte-order mark.
+    std::string_view cipherText = text;
+    if (cipherText.starts_with("\xEF\xBB\xBF"))
+        cipherText.remove_prefix(3);
     std::string plain;
     try {
-        plain = StringCipher::Decrypt(text, encryption_password);
+        plain = StringCipher::Decrypt(cipherText, encryption_password);
     } catch (const std::exception& e) {
         log::error("configuration document " + xmlpath + " cannot be decrypted: " + e.what());
         return;

@@ -56,7 +56,8 @@ public:
     // read or decrypted is logged and ends the chain.
     void get_localXmlPath(const std::string& xml_path);
     // The fetch routine for a URL: web request, decryption, Parsing_Xml. Start it with
-    // startRoutine. An empty URL logs "xml path is null", a failed request "filenotfound".
+    // startRoutine. An empty URL logs "xml path is null", a failed request (a document above
+    // 1 MiB included) "filenotfound" and then a line with the URL and the reason.
     [[nodiscard]] Routine get_onlineXmlPath(std::string xml_path);
     // Parses plain XML text into xmlObj, then getAdValues. Broken XML is logged and ends the chain.
     void Parsing_Xml(const std::string& xmldata);

@@ -22,8 +22,8 @@ public:
     // True once the transfer has ended, well or not.
     [[nodiscard]] bool isDone() const { return done; }
     // Empty on success; otherwise what went wrong: "HTTP/1.1 404 Not Found" for an HTTP status of
-    // 400 or above, or the transfer's own text ("Failed to connect to ...", "Operation timed out
-    // after ...", "Couldn't open file ...").
+    // 400 or above, "too large: ..." for a body over the transfer's limit, or the transfer's own
+    // text ("Failed to connect to ...", "Operation timed out after ...", "Couldn't open file ...").
     [[nodiscard]] const std::string& error() const { return failure; }
     // The response body as received (also on an HTTP error status), as text or as bytes.
     [[nodiscard]] const std::string& text() const { return body; }
@@ -57,8 +57,13 @@ public:
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // Starts a GET of `url`; it makes progress in later poll() calls. Every URL is recorded.
-    std::shared_ptr<WebRequest> get(std::string url);
+    // Largest body a transfer takes unless told otherwise: 8 MiB.
+    static constexpr std::size_t defaultMaxBytes = 8 << 20;
+
+    // Starts a GET of `url`; it makes progress in later poll() calls. Every URL is recorded. A
+    // body (an error page's too) longer than `maxBytes` ends the transfer with an error that
+    // starts with "too large", and no body.
+    std::shared_ptr<WebRequest> get(std::string url, std::size_t maxBytes = defaultMaxBytes);
     // Runs the transfers as far as they can go now and completes the finished ones. Never blocks.
     void poll();
     // Number of transfers started and not yet done.

@@ -2,6 +2,7 @@
 #include "platform/image.h"
 
 #include <limits>
+#include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -21,6 +22,18 @@ std::shared_ptr<Texture> decodeImage(std::span<const std::uint8_t> bytes, std::s
         return nullptr;
     }
     int width = 0, height = 0, channels = 0;
+    // The header first: a small file may declare a huge picture.
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+        if (error)
+            *error = stbi_failure_reason();
+        return nullptr;
+    }
+    if (width > maxPictureSide || height > maxPictureSide) {
+        if (error)
+            *error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) + " pixels, above " +
+                     std::to_string(maxPictureSide) + "x" + std::to_string(maxPictureSide);
+        return nullptr;
+    }
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) {
         if (error)

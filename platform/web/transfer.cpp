@@ -10,9 +10,12 @@ constexpr long maxRedirects = 5;
 
 } // namespace
 
-Transfer::Transfer(const std::string& url, std::chrono::milliseconds timeout) : easy(curl_easy_init()) {
+Transfer::Transfer(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes)
+    : easy(curl_easy_init()), maxBytes(maxBytes) {
     if (!easy)
         return;
+    // A body that announces its size is refused before it comes; onBody stops one that does not.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // A server must not be able to send us to a local file.
@@ -36,8 +39,14 @@ Transfer::Transfer(const std::string& url, std::chrono::milliseconds timeout) : 
 Transfer::~Transfer() { curl_easy_cleanup(easy); }
 
 std::size_t Transfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
-    static_cast<Transfer*>(self)->body.append(data, size * count);
-    return size * count;
+    Transfer& transfer = *static_cast<Transfer*>(self);
+    const std::size_t bytes = size * count;
+    if (bytes > transfer.maxBytes - transfer.body.size()) {
+        transfer.tooLarge = true;
+        return CURL_WRITEFUNC_ERROR; // ends the transfer
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
 }
 
 std::size_t Transfer::onHeader(char* data, std::size_t size, std::size_t count, void* self) {
@@ -53,6 +62,10 @@ std::size_t Transfer::onHeader(char* data, std::size_t size, std::size_t count, 
 Transfer::Outcome Transfer::finish(CURLcode result) {
     Outcome outcome;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &outcome.status);
+    if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        outcome.error = "too large: the body exceeds " + std::to_string(maxBytes) + " bytes";
+        return outcome; // the part received is of no use
+    }
     if (result != CURLE_OK)
         outcome.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
     else if (outcome.status >= 400)

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace wp::web {
@@ -17,8 +18,9 @@ public:
         std::string body;
     };
 
-    // Sets up a GET of `url`; handle() is null when curl cannot make one.
-    Transfer(const std::string& url, std::chrono::milliseconds timeout);
+    // Sets up a GET of `url` whose body may hold at most `maxBytes`; handle() is null when curl
+    // cannot make one.
+    Transfer(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes);
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -33,6 +35,8 @@ private:
 
     CURL* easy = nullptr;
     std::string body;
+    std::size_t maxBytes;
+    bool tooLarge = false;
     std::string statusLine; // of the last response, "HTTP/1.1 404 Not Found"
     char errorText[CURL_ERROR_SIZE] = {};
 };

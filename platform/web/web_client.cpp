@@ -52,9 +52,9 @@ void WebClient::complete(WebRequest& request, long status, std::string error, st
     request.done = true;
 }
 
-std::shared_ptr<WebRequest> WebClient::get(std::string url) {
+std::shared_ptr<WebRequest> WebClient::get(std::string url, std::size_t maxBytes) {
     impl->urls.push_back(url);
-    auto transfer = std::make_unique<web::Transfer>(url, impl->timeout);
+    auto transfer = std::make_unique<web::Transfer>(url, impl->timeout, maxBytes);
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
     if (!transfer->handle() || curl_multi_add_handle(impl->multi, transfer->handle()) != CURLM_OK) {
         complete(*request, 0, "cannot start a web request", {});

@@ -123,6 +123,28 @@ TEST_F(CrossPromotionTest, AFailedDownloadStopsOnlyItsWalk) {
     EXPECT_TRUE(config().fullinters_firstload);
     const auto texts = logTexts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "error: Icon not find."), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         "error: promotion picture " + server.url("/icons/com.example.c.png") +
+                             " cannot be fetched: HTTP/1.1 404 Not Found"),
+              1);
+}
+
+TEST_F(CrossPromotionTest, APictureAbove8MiBIsRefusedAndStopsItsWalk) {
+    servePromotion(3, 1);
+    server.routeWithoutLength("/icons/com.example.b.png", std::string((8 << 20) + 1, 'x'));
+    startRun();
+    ASSERT_TRUE(runUntil([&] { return config().fullinters_iterate; }));
+    runFrames(60);
+
+    EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"com.example.a#icon.png", "com.example.a%fulladd.png"}));
+    EXPECT_EQ(config().iterateicon, 1);
+    const auto texts = logTexts();
+    const auto refused = std::find(texts.begin(), texts.end(), "error: Icon not find.");
+    ASSERT_NE(refused, texts.end());
+    ASSERT_NE(refused + 1, texts.end());
+    EXPECT_TRUE(refused[1].starts_with("error: promotion picture " + server.url("/icons/com.example.b.png") +
+                                       " cannot be fetched: too large"))
+        << refused[1];
 }
 
 TEST_F(CrossPromotionTest, WalksWaitForTheirDelayAfterTheGlobalDocument) {

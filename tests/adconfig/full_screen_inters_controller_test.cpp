@@ -4,6 +4,7 @@
 
 #include "platform/image.h"
 #include "tests/adconfig/config_fixture.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -147,12 +148,32 @@ TEST_F(FullScreenTest, AFailedDownloadHidesThePictureAndOnlyTheButtonCloses) {
     server.route(fullPath('a'), "gone", 404);
     open();
     ASSERT_TRUE(runUntil([&] { return !screen()->gameObject().activeSelf(); }));
-    EXPECT_EQ(logTexts().back(), "error: icon not find");
+    const auto texts = logTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "error: icon not find");
+    EXPECT_EQ(texts.back(), "error: promotion picture " + server.url(fullPath('a')) +
+                                " cannot be fetched: HTTP/1.1 404 Not Found");
     EXPECT_TRUE(screenLoaded());
 
     engine->input().pressBack(); // the per-frame check stopped with the object
     engine->tick(frame);
     EXPECT_TRUE(screenLoaded());
+    close();
+}
+
+TEST_F(FullScreenTest, APictureDeclaringMoreThan4096PixelsIsNotShown) {
+    startWithPictures("a", "a");
+    std::filesystem::remove(data / "com.example.a%fulladd.png");
+    server.route(fullPath('a'), pngDeclaring(16000, 16000), 200, "image/png");
+    open();
+    ASSERT_TRUE(runUntil([&] { return server.requestCount(fullPath('a')) == 2; }));
+    runFrames(30);
+    EXPECT_FALSE(display()->enabled());
+    const auto texts = logTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "error: promotion picture " + server.url(fullPath('a')) +
+                            " cannot be shown: the picture is 16000x16000 pixels, above 4096x4096"),
+              texts.end());
     close();
 }
 

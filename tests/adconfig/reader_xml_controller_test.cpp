@@ -100,6 +100,23 @@ TEST_F(LoadChainTest, OfflineStartReadsOnlyThePackagedDocument) {
     EXPECT_EQ(engine->pendingInvokes(), 0u);
 }
 
+TEST_F(LoadChainTest, DocumentsSavedWithAByteOrderMarkAreRead) {
+    const std::string bom = "\xEF\xBB\xBF";
+    for (const AppPlatform platform : {AppPlatform::desktop, AppPlatform::android}) { // a file, a file:// URL
+        SCOPED_TRACE(platform == AppPlatform::android ? "android" : "desktop");
+        log::clear();
+        serveAll();
+        writeFile(assets / "Data.xml", bom + encrypted(document({localDocument()})));
+        server.route("/account.txt", bom + encrypted(document({{{"Inster_GPAdOrder", "account,order"}}})));
+        startRun({.platform = platform});
+        settle();
+        EXPECT_TRUE(config().is_ParsingDone);
+        EXPECT_EQ(config().FB_InterId, "inter-global");
+        for (const std::string& line : logTexts())
+            EXPECT_FALSE(line.starts_with("error: ")) << line;
+    }
+}
+
 TEST_F(LoadChainTest, AnalyticsThatCannotStartDoNotStopTheAds) {
     packageLocal({{"FbInter_ID", "x"}});
     startRun({.reachability = Reachability::none});
@@ -126,7 +143,11 @@ TEST_F(LoadChainTest, AndroidWithoutAPackagedDocumentDoesNothingElse) {
     startRun({.platform = AppPlatform::android});
     settle();
     runFrames(120);
-    EXPECT_EQ(logTexts(), std::vector<std::string>{"error: filenotfound"});
+    const std::vector<std::string> texts = logTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "error: filenotfound");
+    EXPECT_TRUE(texts[1].starts_with("error: configuration document file://")) << texts[1];
+    EXPECT_NE(texts[1].find("Data.xml cannot be fetched: "), std::string::npos) << texts[1];
     expectNoAdsStarted();
     EXPECT_FALSE(engine->store().lookup("StartAppID").has_value());
     EXPECT_EQ(engine->pendingInvokes(), 0u);
@@ -173,14 +194,21 @@ TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
         {"local broken XML", [&] { writeFile(assets / "Data.xml", encrypted("<Config><ADDIDs FbInter_ID='1'>")); },
          "is not well-formed: XML error at line 1", false},
         {"local plain XML", [&] { writeFile(assets / "Data.xml", xml); }, "cannot be decrypted: ", false},
-        {"account missing on the server", [&] { server.route("/account.txt", "gone", 404); }, "filenotfound", true},
+        {"account missing on the server", [&] { server.route("/account.txt", "gone", 404); },
+         "account.txt cannot be fetched: HTTP/1.1 404 Not Found", true},
         {"account server unreachable",
          [&] {
              Attributes local = localDocument();
              local[0].second = "http://127.0.0.1:1/account.txt";
              packageLocal(local);
          },
-         "filenotfound", true},
+         "account.txt cannot be fetched: Failed to connect", true},
+        // Documents are small: anything above 1 MiB is refused, whether it announces its size or not.
+        {"account above 1 MiB", [&] { server.route("/account.txt", std::string((1 << 20) + 1, 'A')); },
+         "account.txt cannot be fetched: too large", true},
+        {"account above 1 MiB without a length",
+         [&] { server.routeWithoutLength("/account.txt", std::string(3 << 20, 'A')); },
+         "account.txt cannot be fetched: too large", true},
         {"account not Base64", [&] { server.route("/account.txt", "<html>error page</html>"); }, "account.txt cannot be decrypted: ", true},
         {"global broken XML", [&] { server.route("/global.txt", encrypted("<Config><ADDIDs")); }, "global.txt is not well-formed: ", true},
     };
@@ -195,6 +223,10 @@ TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back().rfind("error: ", 0), 0u) << texts.back();
         EXPECT_NE(texts.back().find(c.error), std::string::npos) << texts.back();
+        if (std::string_view(c.error).find("cannot be fetched") != std::string_view::npos) {
+            ASSERT_GE(texts.size(), 2u);
+            EXPECT_EQ(texts[texts.size() - 2], "error: filenotfound");
+        }
         EXPECT_EQ(texts.front() == "info: localcomplete", c.localRead);
         expectNoAdsStarted();
         std::filesystem::remove_all(assets / "Data.xml");

@@ -111,6 +111,44 @@ TEST_F(WebClientTest, FailuresCarryAnErrorText) {
     EXPECT_EQ(client.inFlight(), 0u);
 }
 
+TEST_F(WebClientTest, BodiesAboveTheLimitEndTheTransferWithoutABody) {
+    constexpr std::size_t limit = 64 * 1024;
+    const std::string atLimit(limit, 'a'), above(limit + 1, 'b');
+    server.route("/at-limit", atLimit);
+    server.routeWithoutLength("/at-limit-unsized", atLimit);
+    server.route("/above", above);
+    server.routeWithoutLength("/above-unsized", std::string(4 * limit, 'c'));
+    server.route("/error-page", above, 404);
+    std::ofstream(dir / "big.txt") << above;
+
+    struct Case {
+        const char* name;
+        std::string url;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"at the limit", server.url("/at-limit"), true},
+        {"at the limit, no length", server.url("/at-limit-unsized"), true},
+        {"above the limit", server.url("/above"), false},
+        {"above the limit, no length", server.url("/above-unsized"), false},
+        {"error page above the limit", server.url("/error-page"), false},
+        {"file above the limit", fileUrl(dir / "big.txt"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto request = client.get(c.url, limit);
+        ASSERT_TRUE(pollUntilDone(client, *request));
+        if (c.fits) {
+            EXPECT_EQ(request->error(), "");
+            EXPECT_EQ(request->text(), atLimit);
+        } else {
+            EXPECT_EQ(request->error(), "too large: the body exceeds 65536 bytes");
+            EXPECT_EQ(request->text(), "");
+        }
+    }
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
 TEST_F(WebClientTest, ErrorStatusKeepsTheBody) {
     server.route("/missing", "no such page", 404);
     const auto request = fetch(server.url("/missing"));

@@ -27,6 +27,7 @@ struct Response {
     std::string body;
     std::string contentType = "text/plain";
     std::string location; // sent as a Location header when not empty
+    bool sized = true;    // sends a Content-Length
 };
 
 struct Connection {
@@ -64,7 +65,8 @@ const char* reasonPhrase(int status) {
 std::string serialize(const Response& response) {
     std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
-    out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    if (response.sized)
+        out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     out += "Connection: close\r\n";
     if (!response.location.empty())
         out += "Location: " + response.location + "\r\n";
@@ -136,6 +138,12 @@ std::string HttpServer::url(std::string_view path) const {
 
 void HttpServer::route(std::string path, std::string body, int status, std::string contentType) {
     Response response{status, std::move(body), std::move(contentType), {}};
+    std::lock_guard lock(state->mutex);
+    state->routes.insert_or_assign(std::move(path), std::move(response));
+}
+
+void HttpServer::routeWithoutLength(std::string path, std::string body) {
+    Response response{200, std::move(body), "application/octet-stream", {}, false};
     std::lock_guard lock(state->mutex);
     state->routes.insert_or_assign(std::move(path), std::move(response));
 }

@@ -33,6 +33,9 @@ public:
     // Answers requests for `path` (the request target exactly, query included) with `body`,
     // replacing an earlier answer for the path. Paths without an answer get 404.
     void route(std::string path, std::string body, int status = 200, std::string contentType = "text/plain");
+    // Answers requests for `path` with `body` and no Content-Length: the body ends when the
+    // connection closes, so the client learns its size only by reading it.
+    void routeWithoutLength(std::string path, std::string body);
     // Answers requests for `path` with a redirect to `location` (a path or a full URL).
     void redirect(std::string path, std::string location, int status = 302);
     // Requests for `path` are read and never answered; the connection stays open until the

@@ -21,4 +21,13 @@ const std::string& twoPixelPngText() {
     return text;
 }
 
+std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
+    std::string text = twoPixelPngText();
+    for (int i = 0; i < 4; ++i) { // IHDR's big-endian width and height follow the signature and chunk head
+        text[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+        text[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    return text;
+}
+
 } // namespace wp::test

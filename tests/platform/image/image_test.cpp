@@ -1,5 +1,5 @@
-// Picture decoding: a real PNG decodes to its size and pixels; anything else is refused. PNG
-// encoding reads back as the same pixels.
+// Picture decoding: a real PNG decodes to its size and pixels; anything else, and any picture
+// above 4096x4096, is refused. PNG encoding reads back as the same pixels.
 #include "platform/image.h"
 #include "tests/support/pictures.h"
 
@@ -31,6 +31,26 @@ TEST(DecodeImage, RefusesWhatIsNotAPicture) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(decodeImage({}, &error), nullptr);
     EXPECT_EQ(decodeImage(twoPixelPng().first(40), &error), nullptr); // cut short
+}
+
+TEST(DecodeImage, RefusesPicturesAbove4096PixelsFromTheirHeader) {
+    const auto bytes = [](const std::string& text) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    std::string error;
+    // 71 bytes declaring 16000x16000: refused from the header alone, before 1 GB of pixels is made.
+    EXPECT_EQ(decodeImage(bytes(test::pngDeclaring(16000, 16000)), &error), nullptr);
+    EXPECT_EQ(error, "the picture is 16000x16000 pixels, above 4096x4096");
+
+    const std::pair<int, int> sides[] = {{4097, 1}, {1, 4097}};
+    for (const auto& [width, height] : sides) {
+        const std::vector<std::uint8_t> png = encodePng(Texture{width, height, std::vector<std::uint8_t>(width * height * 4)});
+        EXPECT_EQ(decodeImage(png, &error), nullptr) << width << "x" << height;
+        EXPECT_NE(error.find("above 4096x4096"), std::string::npos) << error;
+    }
+    const auto widest = decodeImage(encodePng(Texture{4096, 1, std::vector<std::uint8_t>(4096 * 4, 7)}));
+    ASSERT_NE(widest, nullptr);
+    EXPECT_EQ(widest->width, 4096);
 }
 
 TEST(EncodePng, ReadsBackAsTheSamePixels) {
