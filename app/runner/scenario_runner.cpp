@@ -151,11 +151,11 @@ void ScenarioRunner::execute(std::string_view line) {
     rest = trimmed(rest);
 
     if (command == "frame") {
-        const int n = rest.empty() ? 1 : parseInt(rest, "frame count");
+        const int n = rest.empty() ? 1 : parseFrameCount(rest);
         for (int i = 0; i < n; ++i)
             frame();
     } else if (command == "wait") {
-        const float seconds = parseFloat(rest, "seconds");
+        const float seconds = parseSeconds(rest, "seconds");
         const int n = static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4));
         for (int i = 0; i < n; ++i)
             frame();
@@ -182,9 +182,10 @@ void ScenarioRunner::execute(std::string_view line) {
     } else if (command == "reach") {
         engine_.app().reachability = parseReachability(rest);
     } else if (command == "autoplay") {
+        const float maxSeconds = rest.empty() ? -1.0f : parseSeconds(rest, "seconds");
         if (!autoplay_)
             throw Error("autoplay: no level is loaded");
-        autoplay_(engine_, rest.empty() ? -1.0f : parseFloat(rest, "seconds"), [this] { frame(); });
+        autoplay_(engine_, maxSeconds, [this] { frame(); });
     } else if (command == "print") {
         print(rest);
     } else {

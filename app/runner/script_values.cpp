@@ -4,6 +4,7 @@
 #include "app/runner/scenario_runner.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace wp {
@@ -24,6 +25,29 @@ float parseFloat(std::string_view text, std::string_view what) {
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         throw Error("expected a number " + std::string(what) + ", got \"" + std::string(text) + "\"");
     return value;
+}
+
+float parseSeconds(std::string_view text, std::string_view what) {
+    const float seconds = parseFloat(text, what);
+    const std::string quoted = "\"" + std::string(text) + "\"";
+    if (!std::isfinite(seconds))
+        throw Error(std::string(what) + " must be a finite number, got " + quoted);
+    if (seconds < 0)
+        throw Error(std::string(what) + " must not be negative, got " + quoted);
+    if (seconds > maxScriptSeconds)
+        throw Error(std::string(what) + " " + std::string(text) + " is too long (at most 10000000 s)");
+    return seconds;
+}
+
+int parseFrameCount(std::string_view text) {
+    const int frames = parseInt(text, "frame count");
+    const long mostFrames = std::lround(1.0 / ScenarioRunner::frameSeconds) * static_cast<long>(maxScriptSeconds);
+    if (frames < 0)
+        throw Error("frame count must not be negative, got \"" + std::string(text) + "\"");
+    if (frames > mostFrames)
+        throw Error("frame count " + std::string(text) + " is too long (at most " + std::to_string(mostFrames) +
+                    " frames, 10000000 s)");
+    return frames;
 }
 
 Reachability parseReachability(std::string_view text) {

@@ -45,6 +45,17 @@ grep -qx 'store TotalEarning = <missing>' "$work/first.out" || fail "the second 
 printf 'store set TotalEarning int 5\n' | "$game" --headless --data-dir "$data" --script - 2>/dev/null ||
   fail "the folder stays locked after the first wreckpark ended"
 
+# Commands that ask for no time, endless time or too much of it: status 1, naming the line.
+expect 1 "^<stdin>:2: seconds must be a finite number, got \"nan\"$" "frame\nwait nan\nprint scene\n" --script -
+grep -q . "$work/out" && fail "a failed line let the script go on: $(cat "$work/out")"
+expect 1 "^<stdin>:1: seconds must be a finite number, got \"inf\"$" "wait inf\n" --script -
+expect 1 "^<stdin>:1: seconds 1e30 is too long" "wait 1e30\n" --script -
+expect 1 "^<stdin>:1: seconds must not be negative" "wait -5\n" --script -
+expect 1 "^<stdin>:1: frame count must not be negative" "frame -5\n" --script -
+expect 1 "^<stdin>:1: seconds 1e30 is too long" "autoplay 1e30\n" --script -
+expect 1 "^<stdin>:1: seconds must be a finite number" "autoplay nan\n" --script -
+expect 0 "" "wait 0\nframe 0\n" --script -
+
 # Options: status 2.
 expect 2 "the script $work is a folder" "" --script "$work"
 expect 2 "cannot read the script" "" --script "$work/no such script"

@@ -166,6 +166,21 @@ TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
         {"jump 3", "unknown command jump"},
         {"autoplay", "autoplay: no level is loaded"},
         {"reach wifi", "reachability must be none, carrier or lan, got \"wifi\""},
+        // Time asked for is a finite, non-negative stretch of at most 10^7 s.
+        {"wait", "expected a number seconds, got \"\""},
+        {"wait nan", "seconds must be a finite number, got \"nan\""},
+        {"wait inf", "seconds must be a finite number, got \"inf\""},
+        {"wait -inf", "seconds must be a finite number, got \"-inf\""},
+        {"wait -5", "seconds must not be negative, got \"-5\""},
+        {"wait 1e30", "seconds 1e30 is too long (at most 10000000 s)"},
+        {"wait 10000001", "seconds 10000001 is too long (at most 10000000 s)"},
+        {"frame -5", "frame count must not be negative, got \"-5\""},
+        {"frame 600000001", "frame count 600000001 is too long (at most 600000000 frames, 10000000 s)"},
+        {"frame 99999999999", "expected an integer frame count, got \"99999999999\""},
+        {"autoplay nan", "seconds must be a finite number, got \"nan\""},
+        {"autoplay inf", "seconds must be a finite number, got \"inf\""},
+        {"autoplay 1e30", "seconds 1e30 is too long (at most 10000000 s)"},
+        {"autoplay -1", "seconds must not be negative, got \"-1\""},
     };
     for (const Case& c : cases) {
         output.str("");
