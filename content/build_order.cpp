@@ -11,7 +11,7 @@ void registerScenes(Engine& engine) {
     const SceneBuilder builders[buildOrder.size()] = {
         buildSplashScene, // Splash
         buildTitleScreen, // Main Menu
-        buildTitleScreen, // Vehicle Selection
+        buildVehicleSelectionScene, // Vehicle Selection
         buildGameplayScene, // Gameplay
         buildTitleScreen, // Missions
         buildTitleScreen, // Levelselection

@@ -12,6 +12,9 @@ void buildTitleScreen(Scene& scene);
 // template of the ad placements.
 void buildSplashScene(Scene& scene);
 
+// "Vehicle Selection": the garage (CarSelection) with the vehicles of the level data on a stand.
+void buildVehicleSelectionScene(Scene& scene);
+
 // "Gameplay", build index 3: the level scene, built from the level data in the assets folder.
 void buildGameplayScene(Scene& scene);
 

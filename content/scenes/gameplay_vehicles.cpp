@@ -165,6 +165,18 @@ GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number) {
     return root;
 }
 
+GameObject& buildShowroomVehicle(Scene& s, const VehicleDef& def, int number) {
+    const Layout a = layoutOf(def.build);
+    GameObject& root = s.create("Vehicle" + std::to_string(number));
+    addChassis(root, def.build, def.handling);
+    BoxCollider& hull = root.addComponent<BoxCollider>();
+    hull.size = a.hullSize();
+    hull.center = {0, a.hullY(), 0};
+    root.getComponent<VehicleController>()->engineRunningAtStart = false;
+    addLooks(s, s.create("Body", &root), def.build, a);
+    return root;
+}
+
 // [SECTION] Enemies
 
 float fillForHits(int hits) {

@@ -23,6 +23,11 @@ inline constexpr float standHeight = 0.6f;
 //     Bumper              trigger with the PlayerDamageGiver: rams enemies, meets death zones
 GameObject& buildPlayerVehicle(Scene& scene, const VehicleDef& def, int number);
 
+// A vehicle as the garage shows it, named "Vehicle1" .. "Vehicle4" by `number`: the same body,
+// looks and driving kit as the level's player vehicle, not player controlled, with its engine off
+// until the garage starts it, and nothing of the level's damage and parking parts.
+GameObject& buildShowroomVehicle(Scene& scene, const VehicleDef& def, int number);
+
 // The template of an enemy kind (built once per run):
 //   Enemy <kind>          RigidBody, VehicleController, EnemyDriver
 //     HealthBar           child 0, HealthGauge
