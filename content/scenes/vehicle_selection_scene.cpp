@@ -12,6 +12,7 @@
 #include "content/scenes/gameplay_shapes.h"
 #include "content/scenes/fit_width_camera.h"
 #include "content/scenes/gameplay_vehicles.h"
+#include "content/scenes/loading_overlay.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/showroom_turntable.h"
 #include "hostbridge/load_scene.h"
@@ -182,14 +183,6 @@ void buildWatchVideo(Scene& s, GameObject& canvas, CarSelection& car) {
     car.WatchVideo = &screen;
 }
 
-void buildLoading(Scene& s, GameObject& canvas, CarSelection& car) {
-    GameObject& overlay = stretched(s, "Loading", canvas);
-    backing(overlay, {0.03f, 0.04f, 0.06f, 0.94f});
-    text(s, "Caption", overlay, {{0.5f, 0.5f}, {0, 0}, {600, 70}}, "Loading...", 44);
-    overlay.setActive(false);
-    car.loading = &overlay;
-}
-
 } // namespace
 
 // [SECTION] The scene
@@ -226,7 +219,7 @@ void buildVehicleSelectionScene(Scene& s) {
     }
     buildInsufficientCash(s, ui, car);
     buildWatchVideo(s, ui, car);
-    buildLoading(s, ui, car);
+    car.loading = &buildLoadingOverlay(s, ui, 1); // the garage leaves at once: a frame of it at most
 }
 
 } // namespace wp::content
