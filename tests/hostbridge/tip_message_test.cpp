@@ -1,0 +1,99 @@
+// The tip toast: its overlay built on first use, one toast at a time, hidden on the game clock,
+// and kept across scene changes.
+#include "hostbridge/tip_message.h"
+#include "tests/hostbridge/host_bridge_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace wp {
+namespace {
+
+using test::HostBridgeTest;
+using test::frame;
+
+class TipMessageTest : public HostBridgeTest {
+protected:
+    void SetUp() override {
+        HostBridgeTest::SetUp();
+        engine.input().screenSize = {1080, 1922};
+        startWithHost(HostMode::none);
+    }
+    void run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / frame + 0.5f); ++i)
+            engine.tick(frame);
+    }
+    bool shown() { return TipMessage::Intance().tip->gameObject().activeSelf(); }
+};
+
+TEST_F(TipMessageTest, TheOverlayIsBuiltOnceOnFirstUseWithTheTextHidden) {
+    EXPECT_EQ(TipMessage::intance.get(), nullptr);
+    TipMessage& toast = TipMessage::Intance();
+    EXPECT_EQ(&TipMessage::Intance(), &toast);
+    GameObject& canvas = *toast.canvas;
+    EXPECT_EQ(canvas.name, "TipCanvas");
+    const Canvas* c = canvas.getComponent<Canvas>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->overlay);
+    EXPECT_TRUE(c->scaleWithScreen);
+    EXPECT_EQ(c->referenceResolution.x, 1080);
+    EXPECT_EQ(c->referenceResolution.y, 1922);
+    GameObject& tip = toast.tip->gameObject();
+    EXPECT_EQ(tip.name, "tip");
+    EXPECT_EQ(tip.parent(), &canvas);
+    EXPECT_EQ(tip.localPosition.y, 480); // a quarter of 1922, remainder dropped
+    EXPECT_EQ(toast.tip->fontSize, 100);
+    EXPECT_FALSE(tip.activeSelf());
+    EXPECT_NE(engine.find("TipMessage"), nullptr);
+}
+
+TEST_F(TipMessageTest, ASecondTipWhileOneShowsIsDroppedAndTheFirstKeepsItsTime) {
+    TipMessage& toast = TipMessage::Intance();
+    toast.Tip("Saved", 1);
+    run(0.5f);
+    toast.Tip("Other", 5);
+    EXPECT_EQ(toast.tip->text, "Saved");
+    run(0.45f);
+    EXPECT_TRUE(shown());
+    run(0.1f);
+    EXPECT_FALSE(shown());
+    toast.Tip("Next", 0.5f); // once hidden, a new one shows
+    EXPECT_EQ(toast.tip->text, "Next");
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(TipMessageTest, ZeroSecondsHidesInTheNextFrameNotDuringTheCall) {
+    TipMessage::Intance().Tip("Quick", 0);
+    EXPECT_TRUE(shown());
+    engine.tick(frame);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(TipMessageTest, AFrozenClockKeepsTheToastUntilItRunsAgain) {
+    TipMessage::Intance().Tip("Paused", 0.5f);
+    engine.time().timeScale = 0;
+    run(3);
+    EXPECT_TRUE(shown());
+    engine.time().timeScale = 1;
+    run(0.55f);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(TipMessageTest, TheToastSurvivesSceneChangesAndIsRebuiltWhenDestroyed) {
+    TipMessage& toast = TipMessage::Intance();
+    toast.Tip("Across", 1);
+    load("Other");
+    EXPECT_EQ(&TipMessage::Intance(), &toast);
+    EXPECT_TRUE(shown());
+    run(1.1f);
+    EXPECT_FALSE(shown());
+
+    engine.destroy(toast.gameObject());
+    engine.tick(frame);
+    EXPECT_EQ(TipMessage::intance.get(), nullptr);
+    TipMessage& rebuilt = TipMessage::Intance();
+    rebuilt.Tip("Again", 1);
+    EXPECT_EQ(rebuilt.tip->text, "Again");
+}
+
+} // namespace
+} // namespace wp
