@@ -17,6 +17,7 @@
 #include "content/scenes/showroom_turntable.h"
 #include "hostbridge/load_scene.h"
 #include "menus/car_selection.h"
+#include "menus/tweens.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -82,6 +83,15 @@ Turntable& buildStand(Scene& s) {
 
 // [SECTION] Top bar, arrows and bottom row
 
+// Slides the widget into its place, on real time, each time it shows.
+void slideIn(GameObject& o, Tweenbuttons from, float distance, float seconds, Ease ease) {
+    tweens& slide = o.addComponent<tweens>();
+    slide.buttonTween = from;
+    slide.startpos_anim = distance;
+    slide.complete_animtime = seconds;
+    slide.easetype = ease;
+}
+
 struct Bar {
     const char* caption;
     Color color;
@@ -136,6 +146,7 @@ GameObject& priceTag(Scene& s, GameObject& canvas, const VehicleDef& def) {
     text(s, "Name", tag, {{0.5f, 1}, {0, -36}, {360, 56}}, def.name, 40);
     text(s, "Price", tag, {{0.5f, 0}, {0, 30}, {360, 40}}, def.price > 0 ? std::to_string(def.price) + " coins" : "Free",
          28, gold);
+    slideIn(tag, Tweenbuttons::bringToDown, 260, 0.35f, Ease::outCubic);
     tag.setActive(false);
     return tag;
 }
@@ -175,6 +186,7 @@ void buildInsufficientCash(Scene& s, GameObject& canvas, CarSelection& car) {
 void buildWatchVideo(Scene& s, GameObject& canvas, CarSelection& car) {
     GameObject* box = nullptr;
     GameObject& screen = panel(s, canvas, "WatchVideoPanel", "Free coins", {620, 360}, box, gold);
+    slideIn(*box, Tweenbuttons::bringToTop, 700, 0.5f, Ease::outBack);
     text(s, "Offer", *box, {{0.5f, 0.5f}, {0, 20}, {580, 80}}, "Watch a short video and earn 100 coins.", 28);
     Button& watch = button(s, "WatchButton", *box, {{0.5f, 0}, {-110, 64}, {200, 68}}, "Watch", go, car, "showAd");
     watch.bind(car, "RewardedVideo");

@@ -242,6 +242,32 @@ TEST_F(CarSelectionTest, TooFewCoinsSlideThePanelInForThreeSecondsAndStoreNothin
     EXPECT_EQ(store().getInt("Vehicle2"), 0);
 }
 
+TEST_F(CarSelectionTest, BuyPressedTwicePaysOnce) {
+    store().setInt("TotalEarning", 1000);
+    start();
+    showIndex(1);
+    screen.car->BuyFun();
+    screen.car->BuyFun();
+    run(1.1f);
+    EXPECT_EQ(store().getInt("TotalEarning"), 600);
+    EXPECT_EQ(store().getInt("Vehicle2"), 1);
+    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, -1000) << "the second press is no refused purchase";
+}
+
+TEST_F(CarSelectionTest, TooFewCoinsPressedTwiceSlideTheSamePanelOutAfterTheSecondPress) {
+    start();
+    showIndex(1);
+    screen.car->BuyFun();
+    run(0.5f);
+    screen.car->BuyFun();
+    run(3.4f); // 3.9 s after the first press: on its way out
+    EXPECT_LT(screen.cash->localPosition.x, -100);
+    EXPECT_GT(screen.cash->localPosition.x, -1000);
+    run(0.7f);
+    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, -1000);
+    EXPECT_EQ(store().getInt("Vehicle2"), 0);
+}
+
 TEST_F(CarSelectionTest, BuyOnAnOwnedVehicleDoesNothing) {
     store().setInt("TotalEarning", 100);
     start();
