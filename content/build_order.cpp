@@ -13,10 +13,10 @@ void registerScenes(Engine& engine) {
         buildTitleScreen, // Main Menu
         buildVehicleSelectionScene, // Vehicle Selection
         buildGameplayScene, // Gameplay
-        buildTitleScreen, // Missions
-        buildTitleScreen, // Levelselection
-        buildTitleScreen, // Levelselection 1
-        buildTitleScreen, // Levelselection 2
+        buildMissionsScene, // Missions
+        [](Scene& s) { buildLevelSelectionScene(s, 1); }, // Levelselection
+        [](Scene& s) { buildLevelSelectionScene(s, 0); }, // Levelselection 1
+        [](Scene& s) { buildLevelSelectionScene(s, 2); }, // Levelselection 2
         buildFullScreenInterstitialScene, // FullScrenInstertitial
         buildTitleScreen, // AdViewScene
         buildTitleScreen, // RewardedVideoAdScene

@@ -18,6 +18,13 @@ void buildVehicleSelectionScene(Scene& scene);
 // "Gameplay", build index 3: the level scene, built from the level data in the assets folder.
 void buildGameplayScene(Scene& scene);
 
+// "Missions": the mode screen (MissionSelection).
+void buildMissionsScene(Scene& scene);
+
+// A level screen of `mode` (0 to 2): LevelSelection, LevelSelection1 or LevelSelection2.
+// "Levelselection 1" holds mode 0, "Levelselection" mode 1 and "Levelselection 2" mode 2.
+void buildLevelSelectionScene(Scene& scene, int mode);
+
 // "FullScrenInstertitial": the full-screen cross-promotion screen, opened additively.
 void buildFullScreenInterstitialScene(Scene& scene);
 
