@@ -111,16 +111,22 @@ void LevelSelectionScreen::LoadLevel(int levelNum) {
                                                   std::to_string(levelNum));
 }
 
-void LevelSelectionScreen::loadscene() { engine().loadScene("Gameplay"); }
+void LevelSelectionScreen::leaveFor(const char* scene) {
+    if (leaving_)
+        return;
+    leaving_ = engine().loadScene(scene);
+}
+
+void LevelSelectionScreen::loadscene() { leaveFor("Gameplay"); }
 
 void LevelSelectionScreen::Go_To_GamePlay() {
     setShown(loading, true, field("loading"));
-    engine().loadScene("Gameplay");
+    leaveFor("Gameplay");
 }
 
 void LevelSelectionScreen::Back_to_mainmenu() {
     setShown(loading, true, field("loading"));
-    engine().loadScene("Missions");
+    leaveFor("Missions");
     SendMsgAndroidUtil::Instance().ClickSelectBtn("BackToMissionsBtn");
 }
 

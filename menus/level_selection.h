@@ -70,8 +70,11 @@ protected:
 
 private:
     [[nodiscard]] std::string field(std::string_view name) const;
+    // Asks for the scene once: of two loads due in the same frame only the first leaves.
+    void leaveFor(const char* scene);
 
     const LevelMode& mode_;
+    bool leaving_ = false;
 };
 
 class LevelSelection : public LevelSelectionScreen {

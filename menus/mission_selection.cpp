@@ -27,13 +27,19 @@ void MissionSelection::mission(int) { chooseMode("loadscene", "Mission0"); }
 void MissionSelection::mission1(int) { chooseMode("loadscene1", "Mission1"); }
 void MissionSelection::mission2(int) { chooseMode("loadscene2", "Mission2"); }
 
-void MissionSelection::loadscene() { engine().loadScene("Levelselection 1"); }
-void MissionSelection::loadscene1() { engine().loadScene("Levelselection"); }
-void MissionSelection::loadscene2() { engine().loadScene("Levelselection 2"); }
+void MissionSelection::leaveFor(const char* scene) {
+    if (leaving_)
+        return;
+    leaving_ = engine().loadScene(scene);
+}
+
+void MissionSelection::loadscene() { leaveFor("Levelselection 1"); }
+void MissionSelection::loadscene1() { leaveFor("Levelselection"); }
+void MissionSelection::loadscene2() { leaveFor("Levelselection 2"); }
 
 void MissionSelection::Back_to_mainmenu() {
     setShown(loading, true, "MissionSelection.loading");
-    engine().loadScene("Main Menu");
+    leaveFor("Main Menu");
     SendMsgAndroidUtil::Instance().ClickSelectBtn("BackToMainMenuBtn");
 }
 

@@ -8,7 +8,8 @@
 namespace wp {
 
 // Button "Mission0" opens "Levelselection 1", "Mission1" opens "Levelselection" and "Mission2"
-// opens "Levelselection 2". Pending loads die with the scene, so Back cancels them.
+// opens "Levelselection 2". Pending loads die with the scene, so Back cancels them; of two loads
+// due in the same frame only the first leaves.
 class MissionSelection : public Component {
     WP_COMPONENT(MissionSelection)
 public:
@@ -26,6 +27,9 @@ public:
 
 private:
     void chooseMode(const char* load, const char* button);
+    void leaveFor(const char* scene);
+
+    bool leaving_ = false; // a load has been asked for: the screen is going away
 };
 
 } // namespace wp

@@ -62,10 +62,10 @@ Button& levelButton(Scene& s, GameObject& grid, LevelSelectionScreen& screen, in
     const Rect place{{0.5f, 0.5f}, {static_cast<float>(column - 2) * 220, row == 0 ? 95.0f : -95.0f}, {190, 160}};
     Button& b = button(s, "Level" + std::to_string(n), grid, place, "", color, screen, "LoadLevel", n);
     GameObject& o = b.gameObject();
-    text(s, "Number", o, {{0.5f, 0.5f}, {0, 8}, {180, 90}}, std::to_string(n), 64);
+    text(s, "Number", o, {{0.5f, 0.5f}, {0, 30}, {180, 90}}, std::to_string(n), 64);
     GameObject& lock = stretched(s, "Lock", o);
-    backing(lock, {0.02f, 0.03f, 0.05f, 0.72f});
-    padlock(s, lock);
+    backing(lock, {0.02f, 0.03f, 0.05f, 0.6f});
+    padlock(s, widget(s, "Padlock", lock, {{0.5f, 0}, {0, 36}, {60, 80}}));
     o.addComponent<BubbleFast>().setEnabled(false);
     return b;
 }

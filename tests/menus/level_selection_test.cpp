@@ -217,6 +217,19 @@ TEST_F(LevelSelectionTest, TwoChoicesWithinTheWaitSendBothTheLastSetsTheIndexAnd
     EXPECT_EQ(LevelManegs::Levelindex, 25);
 }
 
+TEST_F(LevelSelectionTest, TwoChoicesInOneFrameLoadTheLevelSceneOnce) {
+    engine.store().setInt("UnlockedLevel", 5);
+    open("Levelselection 1");
+    w.component->LoadLevel(3);
+    w.component->LoadLevel(5);
+    const std::uint64_t loads = engine.loadsApplied();
+    seconds(8.1f);
+    EXPECT_EQ(scene(), "Gameplay");
+    EXPECT_EQ(engine.loadsApplied(), loads + 1);
+    EXPECT_EQ(LevelManegs::Levelindex, 4);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"ClickLevelSelection0Mod3", "ClickLevelSelection0Mod5"}));
+}
+
 TEST_F(LevelSelectionTest, GoToGamePlayOpensTheLevelSceneAtOnceWithTheIndexInMemory) {
     open("Levelselection");
     w.component->Go_To_GamePlay();

@@ -82,6 +82,16 @@ TEST_F(MissionSelectionTest, TwoModePressesSendBothMessagesAndTheFirstLoadWins) 
     EXPECT_EQ(engine.loadsApplied(), 3u); // Start, Missions, Levelselection 2: one load only
 }
 
+TEST_F(MissionSelectionTest, TwoPressesInOneFrameLoadOnlyTheFirstPressedScreen) {
+    screen->mission1(0);
+    screen->mission2(0);
+    const std::uint64_t loads = engine.loadsApplied();
+    seconds(8.1f);
+    EXPECT_EQ(scene(), "Levelselection");
+    EXPECT_EQ(engine.loadsApplied(), loads + 1);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"ClickMission1", "ClickMission2"}));
+}
+
 TEST_F(MissionSelectionTest, AMissingOverlayIsLoggedAndTheModeStillOpens) {
     screen->loading = nullptr;
     screen->mission(0);
