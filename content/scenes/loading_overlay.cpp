@@ -6,6 +6,7 @@
 #include "ambient/simple_loading.h"
 #include "platform/ui.h"
 
+#include <cmath>
 #include <string>
 
 namespace wp::content {
@@ -35,12 +36,17 @@ GameObject& buildLoadingOverlay(Scene& s, GameObject& canvas, float seconds) {
     cover.anchorMin = {0, 0};
     cover.anchorMax = {1, 1};
     cover.size = {0, 0};
-    overlay.addComponent<RawImage>().color = {0.04f, 0.05f, 0.08f, 0.97f};
+    overlay.addComponent<RawImage>().color = {0.04f, 0.05f, 0.08f, 1};
 
-    // A square turning in steps reads as a spinner on any renderer.
-    GameObject& spinner = placed(s, "Spinner", overlay, {0, 120}, {72, 72});
-    spinner.addComponent<FilledImage>().color = {1, 0.85f, 0.3f, 1};
-    spinner.addComponent<SimpleLoading>().rotateSpeed = 180;
+    // A ring of dots fading round the circle, turning clockwise.
+    GameObject& spinner = placed(s, "Spinner", overlay, {0, 120}, {96, 96});
+    constexpr int dots = 8;
+    for (int i = 0; i < dots; ++i) {
+        const float angle = static_cast<float>(i) * 2 * 3.14159265f / dots;
+        GameObject& dot = placed(s, "Dot", spinner, {34 * std::cos(angle), 34 * std::sin(angle)}, {16, 16});
+        dot.addComponent<RawImage>().color = {1, 0.85f, 0.3f, 1 - static_cast<float>(i) / dots};
+    }
+    spinner.addComponent<SimpleLoading>().rotateSpeed = 240;
 
     Label& status = label(placed(s, "Status", overlay, {0, 20}, {700, 60}), "Loading", 40, {1, 1, 1, 1});
 
