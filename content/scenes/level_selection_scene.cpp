@@ -12,6 +12,7 @@
 #include "content/scenes/menu_widgets.h"
 #include "hostbridge/load_scene.h"
 #include "menus/level_selection.h"
+#include "menus/screen_shape_layout.h"
 #include "menus/tweens.h"
 
 #include <string>
@@ -55,13 +56,15 @@ void padlock(Scene& s, GameObject& parent) {
 
 // Button n: child 0 its number, child 1 its lock (a dark cover with a padlock), a pulse that
 // the screen enables for the newest level. Every button takes presses; the screen refuses
-// locked levels.
-Button& levelButton(Scene& s, GameObject& grid, LevelSelectionScreen& screen, int n, Color color) {
-    const int column = (n - 1) % 5;
-    const int row = (n - 1) / 5;
-    const Rect place{{0.5f, 0.5f}, {static_cast<float>(column - 2) * 220, row == 0 ? 95.0f : -95.0f}, {190, 160}};
+// locked levels. Five by two in landscape, two by five in portrait.
+Button& levelButton(Scene& s, GameObject& grid, LevelSelectionScreen& screen, ScreenShapeLayout& layout, int n,
+                    Color color) {
+    const int index = n - 1;
+    const Rect place{{0.5f, 0.5f}, {static_cast<float>(index % 5 - 2) * 220, index < 5 ? 95.0f : -95.0f}, {190, 160}};
     Button& b = button(s, "Level" + std::to_string(n), grid, place, "", color, screen, "LoadLevel", n);
     GameObject& o = b.gameObject();
+    layout.add(*o.getComponent<RectTransform>(),
+               {index % 2 == 0 ? -230.0f : 230.0f, static_cast<float>(2 - index / 2) * 330}, {400, 290});
     text(s, "Number", o, {{0.5f, 0.5f}, {0, 30}, {180, 90}}, std::to_string(n), 64);
     GameObject& lock = stretched(s, "Lock", o);
     backing(lock, {0.02f, 0.03f, 0.05f, 0.6f});
@@ -105,9 +108,11 @@ void buildLevelScreen(Scene& s, int mode) {
     backing(coins, plate);
     screen.totalearning = &text(s, "TotalEarning", coins, {{0.5f, 0.5f}, {0, 0}, {240, 60}}, "￥ 0", 34, gold);
 
+    ScreenShapeLayout& layout = root.addComponent<ScreenShapeLayout>();
     GameObject& grid = widget(s, "LevelButtons", canvas, {{0.5f, 0.5f}, {0, -20}, {1100, 380}});
+    layout.add(*grid.getComponent<RectTransform>(), {0, -10}, {900, 1640});
     for (int n = 1; n <= LevelSelectionScreen::buttonCount; ++n)
-        screen.levelsHolder.push_back(&levelButton(s, grid, screen, n, look.button));
+        screen.levelsHolder.push_back(&levelButton(s, grid, screen, layout, n, look.button));
     slideIn(grid, Tweenbuttons::slideToRightSide, 1400);
     screen.levelselection = &grid;
 

@@ -6,6 +6,7 @@
 #include "content/scenes/menu_widgets.h"
 #include "hostbridge/load_scene.h"
 #include "menus/mission_selection.h"
+#include "menus/screen_shape_layout.h"
 #include "menus/tweens.h"
 #include "platform/engine.h"
 #include "platform/store.h"
@@ -61,6 +62,8 @@ void buildMissionsScene(Scene& s) {
     text(s, "Hint", canvas, {{0.5f, 1}, {0, -130}, {1000, 36}}, "Ten levels in each. Win one to open the next.", 26,
          soft);
 
+    // Side by side in landscape, one above the other in portrait.
+    ScreenShapeLayout& layout = root.addComponent<ScreenShapeLayout>();
     const Store& store = s.engine().store();
     float x = -400;
     float delay = 0;
@@ -68,6 +71,7 @@ void buildMissionsScene(Scene& s) {
         Button& b = button(s, card.name, canvas, {{0.5f, 0.5f}, {x, -10}, {360, 300}}, "", card.color, screen,
                            card.operation, 0);
         GameObject& o = b.gameObject();
+        layout.add(*o.getComponent<RectTransform>(), {0, -x * 1.15f - 40}, {880, 420});
         text(s, "ModeTitle", o, {{0.5f, 1}, {0, -60}, {340, 64}}, card.title, 46);
         text(s, "Place", o, {{0.5f, 0.5f}, {0, 10}, {330, 32}}, card.place, 22, soft);
         text(s, "Progress", o, {{0.5f, 0}, {0, 50}, {330, 40}},
