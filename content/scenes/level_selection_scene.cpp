@@ -14,6 +14,8 @@
 #include "menus/level_selection.h"
 #include "menus/screen_shape_layout.h"
 #include "menus/tweens.h"
+#include "platform/engine.h"
+#include "platform/store.h"
 
 #include <string>
 
@@ -25,12 +27,13 @@ using namespace menu;
 struct ModeLook {
     const char* title;
     Color button;
+    const char* counterKey; // the mode's unlock counter: levels below it are won
 };
 
 constexpr ModeLook looks[] = {
-    {"Harbour", {0.2f, 0.42f, 0.62f, 1}},
-    {"Quarry", {0.6f, 0.42f, 0.2f, 1}},
-    {"Frozen Pier", {0.34f, 0.5f, 0.62f, 1}},
+    {"Harbour", {0.2f, 0.42f, 0.62f, 1}, "UnlockedLevel"},
+    {"Quarry", {0.6f, 0.42f, 0.2f, 1}, "UnlockedL1"},
+    {"Frozen Pier", {0.34f, 0.5f, 0.62f, 1}, "UnlockedL2"},
 };
 
 void slideIn(GameObject& o, Tweenbuttons from, float distance) {
@@ -54,11 +57,12 @@ void padlock(Scene& s, GameObject& parent) {
     backing(widget(s, "Keyhole", body, {{0.5f, 0.5f}, {0, 2}, {8, 18}}), {0.25f, 0.18f, 0.05f, 1});
 }
 
-// Button n: child 0 its number, child 1 its lock (a dark cover with a padlock), a pulse that
-// the screen enables for the newest level. Every button takes presses; the screen refuses
-// locked levels. Five by two in landscape, two by five in portrait.
+// Button n: child 0 its number, child 1 its lock (a dark cover with a padlock), child 2 a "Won"
+// tag on levels already won, a pulse that the screen enables for the newest level. Every button
+// takes presses; the screen refuses locked levels. Five by two in landscape, two by five in
+// portrait.
 Button& levelButton(Scene& s, GameObject& grid, LevelSelectionScreen& screen, ScreenShapeLayout& layout, int n,
-                    Color color) {
+                    Color color, bool won) {
     const int index = n - 1;
     const Rect place{{0.5f, 0.5f}, {static_cast<float>(index % 5 - 2) * 220, index < 5 ? 95.0f : -95.0f}, {190, 160}};
     Button& b = button(s, "Level" + std::to_string(n), grid, place, "", color, screen, "LoadLevel", n);
@@ -69,6 +73,7 @@ Button& levelButton(Scene& s, GameObject& grid, LevelSelectionScreen& screen, Sc
     GameObject& lock = stretched(s, "Lock", o);
     backing(lock, {0.02f, 0.03f, 0.05f, 0.6f});
     padlock(s, widget(s, "Padlock", lock, {{0.5f, 0}, {0, 36}, {60, 80}}));
+    text(s, "Won", o, {{0.5f, 0}, {0, 30}, {180, 36}}, "Won", 26, gold).gameObject().setActive(won);
     o.addComponent<BubbleFast>().setEnabled(false);
     return b;
 }
@@ -111,8 +116,9 @@ void buildLevelScreen(Scene& s, int mode) {
     ScreenShapeLayout& layout = root.addComponent<ScreenShapeLayout>();
     GameObject& grid = widget(s, "LevelButtons", canvas, {{0.5f, 0.5f}, {0, -20}, {1100, 380}});
     layout.add(*grid.getComponent<RectTransform>(), {0, -10}, {900, 1640});
+    const int counter = s.engine().store().getInt(look.counterKey);
     for (int n = 1; n <= LevelSelectionScreen::buttonCount; ++n)
-        screen.levelsHolder.push_back(&levelButton(s, grid, screen, layout, n, look.button));
+        screen.levelsHolder.push_back(&levelButton(s, grid, screen, layout, n, look.button, n < counter));
     slideIn(grid, Tweenbuttons::slideToRightSide, 1400);
     screen.levelselection = &grid;
 

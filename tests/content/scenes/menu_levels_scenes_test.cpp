@@ -160,6 +160,7 @@ TEST_F(MenuLevelScenes, TheLevelScreenShowsLocksPulseCoinsAndItsPanels) {
         EXPECT_EQ(lock->activeSelf(), i >= 3);
         EXPECT_EQ(b->gameObject().getComponent<BubbleFast>()->enabled(), i == 2);
         EXPECT_EQ(b->gameObject().child(0)->getComponent<Label>()->text, std::to_string(i + 1));
+        EXPECT_EQ(b->gameObject().findChild("Won")->activeSelf(), i < 2);
     }
     EXPECT_EQ(screen->totalearning->text, "￥ 1250");
     for (const Ref<GameObject>* panel : {&screen->watchvideoanel, &screen->exitpanel, &screen->loading}) {
