@@ -117,6 +117,13 @@ void CarSelection::setLocks() {
     }
 }
 
+void CarSelection::refreshLocks() {
+    // A browse earlier in this frame has not been through the per-frame step yet: without this,
+    // Next right after an arrow would choose a vehicle that is not owned.
+    if (activeObjectIdx >= 0 && activeObjectIdx < vehicleCount())
+        setLocks();
+}
+
 bool CarSelection::checkIndex() {
     if (vehicleList.empty()) {
         if (!emptyListReported)
@@ -219,6 +226,7 @@ void CarSelection::RightFun() {
 // [SECTION] Buying and coins
 
 void CarSelection::BuyFun() {
+    refreshLocks();
     if (isLocked)
         showDialogs();
 }
@@ -270,6 +278,7 @@ void CarSelection::Nowatchvideo() { setShown(WatchVideo, false); }
 // [SECTION] Leaving
 
 void CarSelection::NextBtnFun() {
+    refreshLocks();
     if (isLocked || !checkIndex())
         return;
     setShown(loading, true);

@@ -76,6 +76,7 @@ private:
     void hideAllVehicles();
     void setLeftRightButtons(int index, int first, int last);
     void setLocks();
+    void refreshLocks(); // setLocks for a vehicle of the list
     void refreshCoinLabel();
     [[nodiscard]] int vehicleCount() const { return static_cast<int>(vehicleList.size()); }
     // Brings activeObjectIdx back to the first vehicle, with an error, when something set it

@@ -170,6 +170,23 @@ TEST_F(CarSelectionTest, AFreshStoreOwnsTheFirstVehicleOnlyAndNextRefusesTheOthe
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(CarSelectionTest, NextRightAfterAnArrowInTheSameFrameRefusesALockedVehicle) {
+    start();
+    screen.car->RightFun();
+    screen.car->NextBtnFun();
+    engine.tick(frame);
+    EXPECT_EQ(engine.activeSceneName(), "Vehicle Selection");
+    EXPECT_FALSE(store().lookup("Vehicle"));
+
+    store().setInt("Vehicle3", 1);
+    store().setInt("TotalEarning", 5000);
+    screen.car->RightFun(); // to the owned third vehicle, then Buy before the frame
+    screen.car->BuyFun();
+    run(1.1f);
+    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, -1000) << "no refused purchase of an owned vehicle";
+    EXPECT_EQ(store().getInt("TotalEarning"), 5000);
+}
+
 TEST_F(CarSelectionTest, OwnershipKeysOtherThanZeroCountAsOwned) {
     store().setInt("Vehicle2", 5);
     store().setInt("Vehicle3", -1);
