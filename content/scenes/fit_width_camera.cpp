@@ -4,11 +4,12 @@
 #include "platform/engine.h"
 #include "platform/render.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wp::content {
 
-const ClassInfo FitWidthCamera::info{"FitWidthCamera", {}, {WP_FIELD(fieldOfView), WP_FIELD(referenceAspect)}};
+const ClassInfo FitWidthCamera::info{"FitWidthCamera", {}, {WP_FIELD(fieldOfView), WP_FIELD(referenceAspect), WP_FIELD(widthKept)}};
 
 void FitWidthCamera::lateUpdate() {
     Camera* camera = gameObject().getComponent<Camera>();
@@ -16,12 +17,9 @@ void FitWidthCamera::lateUpdate() {
     if (!camera || !(screen.x > 0) || !(screen.y > 0))
         return;
     const float aspect = screen.x / screen.y;
-    if (aspect >= referenceAspect) {
-        camera->fieldOfView = fieldOfView;
-        return;
-    }
-    const float halfWidth = std::tan(fieldOfView * 0.5f * degToRad) * referenceAspect; // at unit distance
-    camera->fieldOfView = 2 * std::atan(halfWidth / aspect) * radToDeg;
+    // Half the kept width at unit distance, and the vertical angle that fits it at this aspect.
+    const float halfWidth = std::tan(fieldOfView * 0.5f * degToRad) * referenceAspect * widthKept;
+    camera->fieldOfView = std::max(fieldOfView, 2 * std::atan(halfWidth / aspect) * radToDeg);
 }
 
 } // namespace wp::content

@@ -6,14 +6,15 @@
 
 namespace wp::content {
 
-// On an object with a Camera. Every frame, at screens narrower than `referenceAspect`, sets the
-// camera's vertical field of view so that the horizontal one stays what `fieldOfView` gives at
-// that aspect; at wider screens the camera uses `fieldOfView` itself.
+// On an object with a Camera. Every frame, at screens narrower than `referenceAspect`, widens the
+// camera's vertical field of view so that the middle `widthKept` of what `fieldOfView` shows
+// across at that aspect still fits across; it never goes below `fieldOfView`.
 class FitWidthCamera : public Component {
     WP_COMPONENT(FitWidthCamera)
 public:
-    float fieldOfView = 45;           // vertical degrees at referenceAspect and wider
+    float fieldOfView = 45;            // vertical degrees at referenceAspect and wider
     float referenceAspect = 16.0f / 9; // width / height
+    float widthKept = 1;               // 0..1: the part of the reference width kept in view
 
     void lateUpdate();
 };

@@ -17,6 +17,7 @@
 #include "content/scenes/showroom_turntable.h"
 #include "hostbridge/load_scene.h"
 #include "menus/car_selection.h"
+#include "menus/screen_shape_layout.h"
 #include "menus/tweens.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -24,6 +25,7 @@
 #include "platform/render.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace wp::content {
@@ -53,7 +55,9 @@ GameObject& camera(Scene& s, Vec3 from, Vec3 to) {
     Camera& c = o.addComponent<Camera>();
     c.fieldOfView = 45;
     c.background = {0.1f, 0.12f, 0.16f, 1};
-    o.addComponent<FitWidthCamera>().fieldOfView = c.fieldOfView; // a portrait phone sees the whole stand
+    FitWidthCamera& fit = o.addComponent<FitWidthCamera>(); // a portrait phone still sees the whole stand
+    fit.fieldOfView = c.fieldOfView;
+    fit.widthKept = 0.6f;
     return o;
 }
 
@@ -92,6 +96,15 @@ void slideIn(GameObject& o, Tweenbuttons from, float distance, float seconds, Ea
     slide.easetype = ease;
 }
 
+// A portrait screen is 1280 canvas units wide (the canvas fits its width) and much taller: the
+// bottom row stacks up the middle instead of spreading along the bottom edge.
+constexpr float portraitMiddle = 640;
+
+void portraitPlace(ScreenShapeLayout& layout, GameObject& o, Vec2 position, std::optional<Vec2> size = {}) {
+    RectTransform& rect = *o.getComponent<RectTransform>();
+    layout.add(rect, position, size.value_or(rect.size));
+}
+
 struct Bar {
     const char* caption;
     Color color;
@@ -121,8 +134,9 @@ void buildArrows(Scene& s, GameObject& canvas, CarSelection& car) {
 }
 
 // The four bars (bottom left) with their drivers, whose world x each bar shows.
-void buildSpecs(Scene& s, GameObject& canvas, CarSelection& car) {
+void buildSpecs(Scene& s, GameObject& canvas, CarSelection& car, ScreenShapeLayout& layout) {
     GameObject& specs = widget(s, "SpecPlate", canvas, {{0, 0}, {230, 112}, {420, 184}});
+    portraitPlace(layout, specs, {portraitMiddle, 300});
     backing(specs, plate);
     GameObject& drivers = s.create("SpecDrivers"); // untransformed: world x is local x
     for (std::size_t k = 0; k < 4; ++k) {
@@ -140,8 +154,9 @@ void buildSpecs(Scene& s, GameObject& canvas, CarSelection& car) {
 }
 
 // One price tag per vehicle (bottom middle), hidden until its vehicle shows.
-GameObject& priceTag(Scene& s, GameObject& canvas, const VehicleDef& def) {
+GameObject& priceTag(Scene& s, GameObject& canvas, const VehicleDef& def, ScreenShapeLayout& layout) {
     GameObject& tag = widget(s, "Price " + def.name, canvas, {{0.5f, 0}, {0, 96}, {380, 116}});
+    portraitPlace(layout, tag, {0, 500});
     backing(tag, plate);
     text(s, "Name", tag, {{0.5f, 1}, {0, -36}, {360, 56}}, def.name, 40);
     text(s, "Price", tag, {{0.5f, 0}, {0, 30}, {360, 40}}, def.price > 0 ? std::to_string(def.price) + " coins" : "Free",
@@ -162,10 +177,12 @@ GameObject& specPanel(Scene& s, GameObject& canvas, const VehicleDef& def) {
     return panel;
 }
 
-void buildBuyAndNext(Scene& s, GameObject& canvas, CarSelection& car) {
+void buildBuyAndNext(Scene& s, GameObject& canvas, CarSelection& car, ScreenShapeLayout& layout) {
     const Rect place{{1, 0}, {-152, 84}, {248, 92}};
     car.buyBtn = &button(s, "BuyButton", canvas, place, "Buy", {0.85f, 0.6f, 0.12f, 1}, car, "BuyFun", {}, 38).gameObject();
     car.playbtn = &button(s, "NextButton", canvas, place, "Next", go, car, "NextBtnFun", {}, 38).gameObject();
+    for (GameObject* b : {car.buyBtn.get(), car.playbtn.get()})
+        portraitPlace(layout, *b, {-portraitMiddle, 100}, Vec2{420, 100});
     car.buyBtn->setActive(false);
 }
 
@@ -173,8 +190,9 @@ void buildBuyAndNext(Scene& s, GameObject& canvas, CarSelection& car) {
 
 // Slides in from the left (local x -1000, beyond the screen's left edge at every width) to sit
 // by the left edge when a purchase fails.
-void buildInsufficientCash(Scene& s, GameObject& canvas, CarSelection& car) {
+void buildInsufficientCash(Scene& s, GameObject& canvas, CarSelection& car, ScreenShapeLayout& layout) {
     GameObject& panel = widget(s, "InsufficientCash", canvas, {{0, 0.5f}, {300, 60}, {520, 236}});
+    portraitPlace(layout, panel, {portraitMiddle, 420});
     backing(panel, {panelColor.r, panelColor.g, panelColor.b, 1});
     text(s, "Title", panel, {{0.5f, 1}, {0, -40}, {480, 50}}, "Not enough coins", 38, {1, 0.5f, 0.4f, 1});
     text(s, "Hint", panel, {{0.5f, 0.5f}, {0, 6}, {480, 40}}, "Win levels, or watch a video for 100 coins.", 22, soft);
@@ -203,15 +221,16 @@ void buildVehicleSelectionScene(Scene& s) {
     const GameData& data = gameData(s.engine().app().assetsPath);
     GameObject& root = s.create("CarSelection");
     CarSelection& car = root.addComponent<CarSelection>();
+    ScreenShapeLayout& layout = root.addComponent<ScreenShapeLayout>();
     root.addComponent<LoadScene>().sceneName = "Vehicle Selection";
 
     camera(s, cameraAt, lookAt);
     Turntable& stand = buildStand(s);
     GameObject& ui = canvas(s);
     buildTopBar(s, ui, car);
-    buildSpecs(s, ui, car);
+    buildSpecs(s, ui, car, layout);
     buildArrows(s, ui, car);
-    buildBuyAndNext(s, ui, car);
+    buildBuyAndNext(s, ui, car, layout);
     if (data.vehicles.empty())
         log::error("Vehicle Selection: the vehicle data did not load (see the errors above); the garage is empty");
     for (std::size_t i = 0; i < data.vehicles.size(); ++i) {
@@ -223,13 +242,13 @@ void buildVehicleSelectionScene(Scene& s) {
         car.vehicleList.emplace_back(&vehicle);
         stand.riders.emplace_back(&vehicle);
         car.carspec.push_back({def.handling.acceleration, def.handling.handling, def.handling.grip, def.handling.brake});
-        car.Car_Prices.emplace_back(&priceTag(s, ui, def));
+        car.Car_Prices.emplace_back(&priceTag(s, ui, def, layout));
         car.Car_Specs.emplace_back(&specPanel(s, ui, def));
         int* price[] = {nullptr, &car.Vehicle2Price, &car.Vehicle3Price, &car.Vehicle4Price};
         if (i >= 1 && i <= 3)
             *price[i] = def.price;
     }
-    buildInsufficientCash(s, ui, car);
+    buildInsufficientCash(s, ui, car, layout);
     buildWatchVideo(s, ui, car);
     car.loading = &buildLoadingOverlay(s, ui, 1); // the garage leaves at once: a frame of it at most
 }

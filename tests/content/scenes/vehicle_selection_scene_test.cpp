@@ -8,6 +8,8 @@
 #include "platform/android.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "tests/support/temp_dir.h"
 
@@ -117,6 +119,24 @@ TEST_F(GarageScene, TheShownVehicleStaysOnTheTurningStandWithItsEngineRunning) {
     EXPECT_EQ(car->activeObjectIdx, 0);
     EXPECT_LT(vehicle.position().y, 1.5f);
     EXPECT_EQ(vehicle.getComponent<VehicleController>()->wheelsOnGround(), 4);
+}
+
+TEST_F(GarageScene, APortraitScreenStacksTheBottomRowAndWidensTheView) {
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const RectTransform& next = *car->playbtn->getComponent<RectTransform>();
+    const Vec2 landscape = next.anchoredPosition;
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 45);
+
+    engine->input().screenSize = {1080, 1920};
+    engine->tick(frame);
+    EXPECT_FLOAT_EQ(next.anchoredPosition.x, -640) << "centred on a 1280-unit wide portrait canvas";
+    EXPECT_GT(camera->fieldOfView, 70);
+
+    engine->input().screenSize = {2400, 1080};
+    engine->tick(frame);
+    EXPECT_EQ(next.anchoredPosition.x, landscape.x);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 45);
 }
 
 } // namespace
