@@ -32,10 +32,9 @@ constexpr LevelMode mode2{2, "UnlockedL2", 20};
     {WP_FIELD(levelselection), WP_FIELD(loading), WP_FIELD(watchvideoanel), WP_FIELD(exitpanel),            \
      WP_FIELD(totalearning), WP_FIELD(unlockLevelNum), WP_FIELD(isWatchVideo), WP_FIELD(isExit)}
 
-const ClassInfo LevelSelectionScreen::baseInfo{"LevelSelectionScreen", {}, {}};
-const ClassInfo LevelSelection::info{"LevelSelection", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS, &baseInfo};
-const ClassInfo LevelSelection1::info{"LevelSelection1", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS, &baseInfo};
-const ClassInfo LevelSelection2::info{"LevelSelection2", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS, &baseInfo};
+const ClassInfo LevelSelection::info{"LevelSelection", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS};
+const ClassInfo LevelSelection1::info{"LevelSelection1", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS};
+const ClassInfo LevelSelection2::info{"LevelSelection2", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS};
 
 #undef WP_LEVEL_SCREEN_OPS
 #undef WP_LEVEL_SCREEN_FIELDS

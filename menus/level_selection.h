@@ -62,7 +62,6 @@ public:
 
 protected:
     explicit LevelSelectionScreen(const LevelMode& mode) : mode_(mode) {}
-    static const ClassInfo baseInfo;
 
     int unlockLevelNum = 0; // the counter as read at start
     bool isWatchVideo = false;

@@ -6,7 +6,7 @@
 #include "menus/level_selection.h"
 #include "tests/menus/menu_fixture.h"
 
-#include <memory>
+#include <optional>
 
 namespace wp {
 namespace {
