@@ -123,7 +123,9 @@ void buildLevelScreen(Scene& s, int mode) {
     screen.levelselection = &grid;
 
     button(s, "BackButton", canvas, {{0, 0}, {130, 60}, {200, 70}}, "Back", leave, screen, "Back_to_mainmenu");
-    button(s, "FreeCoinsButton", canvas, {{1, 0}, {-150, 60}, {240, 70}}, "Free coins", neutral, screen, "shop");
+    Button& freeCoins =
+        button(s, "FreeCoinsButton", canvas, {{1, 0}, {-150, 60}, {240, 70}}, "Free coins", neutral, screen, "shop");
+    freeCoins.gameObject().addComponent<bubbleEffect>();
 
     buildPanels(s, canvas, screen);
     screen.loading = &buildLoadingOverlay(s, canvas, 8);
