@@ -14,6 +14,7 @@
 #include "content/scenes/gameplay_vehicles.h"
 #include "content/scenes/loading_overlay.h"
 #include "content/scenes/menu_widgets.h"
+#include "content/scenes/showroom_price_tag.h"
 #include "content/scenes/showroom_turntable.h"
 #include "hostbridge/load_scene.h"
 #include "menus/car_selection.h"
@@ -153,14 +154,17 @@ void buildSpecs(Scene& s, GameObject& canvas, CarSelection& car, ScreenShapeLayo
     }
 }
 
-// One price tag per vehicle (bottom middle), hidden until its vehicle shows.
-GameObject& priceTag(Scene& s, GameObject& canvas, const VehicleDef& def, ScreenShapeLayout& layout) {
+// One price tag per vehicle (bottom middle), hidden until its vehicle shows: its name, and its
+// price until it is owned.
+GameObject& priceTag(Scene& s, GameObject& canvas, const VehicleDef& def, int number, ScreenShapeLayout& layout) {
     GameObject& tag = widget(s, "Price " + def.name, canvas, {{0.5f, 0}, {0, 96}, {380, 116}});
     portraitPlace(layout, tag, {0, 500});
     backing(tag, plate);
     text(s, "Name", tag, {{0.5f, 1}, {0, -36}, {360, 56}}, def.name, 40);
-    text(s, "Price", tag, {{0.5f, 0}, {0, 30}, {360, 40}}, def.price > 0 ? std::to_string(def.price) + " coins" : "Free",
-         28, gold);
+    ShowroomPriceTag& price = tag.addComponent<ShowroomPriceTag>();
+    price.label = &text(s, "Price", tag, {{0.5f, 0}, {0, 30}, {360, 40}}, "", 28, gold);
+    price.ownershipKey = "Vehicle" + std::to_string(number);
+    price.price = def.price;
     slideIn(tag, Tweenbuttons::bringToDown, 260, 0.35f, Ease::outCubic);
     tag.setActive(false);
     return tag;
@@ -242,7 +246,7 @@ void buildVehicleSelectionScene(Scene& s) {
         car.vehicleList.emplace_back(&vehicle);
         stand.riders.emplace_back(&vehicle);
         car.carspec.push_back({def.handling.acceleration, def.handling.handling, def.handling.grip, def.handling.brake});
-        car.Car_Prices.emplace_back(&priceTag(s, ui, def, layout));
+        car.Car_Prices.emplace_back(&priceTag(s, ui, def, static_cast<int>(i) + 1, layout));
         car.Car_Specs.emplace_back(&specPanel(s, ui, def));
         int* price[] = {nullptr, &car.Vehicle2Price, &car.Vehicle3Price, &car.Vehicle4Price};
         if (i >= 1 && i <= 3)

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "tests/support/temp_dir.h"
@@ -119,6 +120,20 @@ TEST_F(GarageScene, TheShownVehicleStaysOnTheTurningStandWithItsEngineRunning) {
     EXPECT_EQ(car->activeObjectIdx, 0);
     EXPECT_LT(vehicle.position().y, 1.5f);
     EXPECT_EQ(vehicle.getComponent<VehicleController>()->wheelsOnGround(), 4);
+}
+
+TEST_F(GarageScene, APriceTagShowsThePriceUntilTheVehicleIsOwned) {
+    auto priceLine = [&](std::size_t i) { return car->Car_Prices[i]->findChild("Price")->getComponent<Label>()->text; };
+    engine->tick(frame);
+    EXPECT_EQ(priceLine(0), "Owned");
+    engine->store().setInt("TotalEarning", 500);
+    car->RightFun();
+    engine->tick(frame);
+    EXPECT_EQ(priceLine(1), "400 coins");
+    car->BuyFun();
+    engine->tick(frame);
+    EXPECT_EQ(priceLine(1), "Owned");
+    EXPECT_EQ(engine->store().getInt("TotalEarning"), 100);
 }
 
 TEST_F(GarageScene, APortraitScreenStacksTheBottomRowAndWidensTheView) {
