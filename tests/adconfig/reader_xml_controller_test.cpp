@@ -22,7 +22,7 @@ protected:
         Attributes a = {{"AO_UR", server.url("/account.txt")}, {"GO_UR", server.url("/global.txt")},
                         {"StartApp_ID", "startapp-local"}, {"Flurry_ID", "flurry-local"}, {"FbInter_ID", "inter-local"}};
         for (const auto& [name, value] : extra) {
-            auto same = std::find_if(a.begin(), a.end(), [&](const auto& e) { return e.first == name; });
+            auto same = std::find_if(a.begin(), a.end(), [&key = name](const auto& e) { return e.first == key; });
             if (same != a.end())
                 same->second = value;
             else
