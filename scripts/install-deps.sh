@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ clang cmake ninja-build pkg-config git python3
+  g++ clang libclang-rt-dev cmake ninja-build pkg-config git python3
   libbullet-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev libexpat1-dev
   nlohmann-json3-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev

@@ -1,12 +1,10 @@
 // libFuzzer harness for StringCipher::Decrypt: every input must end in a text or a CipherError,
 // with no crash, sanitizer report or read past a buffer.
 //
-// Build and run (clang only; the corpus folder collects what the fuzzer finds worth keeping):
-//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-//         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DWP_FUZZ=ON
-//   cmake --build build-fuzz --target decrypt_fuzz
-//   mkdir -p build-fuzz/decrypt_corpus
-//   build-fuzz/tests/fuzz/decrypt_fuzz build-fuzz/decrypt_corpus -max_total_time=300 -jobs=4
+// The debug preset builds it and runs it for 30 s as the test fuzz.decrypt. For longer, from the
+// source folder (the corpus folder collects what the fuzzer finds worth keeping):
+//   cmake --preset debug && cmake --build --preset debug --target decrypt_fuzz
+//   build/debug/tests/fuzz/decrypt_fuzz build/debug/tests/fuzz/corpus/decrypt -max_total_time=3600 -jobs=4
 //
 // The first input byte picks what the rest is, so the fuzzer reaches every layer:
 //   0: the document text itself (Base64 and layout checks);

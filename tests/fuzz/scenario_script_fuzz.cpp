@@ -1,0 +1,81 @@
+// libFuzzer harness for the scenario script parser: each input is a script run by the headless
+// runner against a fresh game. Every line must run or fail with a message naming it; no input
+// may crash, hang or trip a sanitizer. A script gets a budget of frames (the runner would play a
+// long wait out for real); the network is a refusing loopback proxy.
+//
+// The debug preset builds it and runs it for 30 s as the test fuzz.scenario_script (seeds: the
+// scripts of tests/scenarios). For longer, from the source folder:
+//   cmake --preset debug && cmake --build --preset debug --target scenario_script_fuzz
+//   build/debug/tests/fuzz/scenario_script_fuzz build/debug/tests/fuzz/corpus/scenario_script \
+//       tests/scenarios -max_total_time=3600 -jobs=4
+// Replay a finding: run the harness with the file as its only argument.
+#include "app/game_session.h"
+#include "app/runner/runner_setup.h"
+#include "app/runner/scenario_runner.h"
+#include "gameplay/level_manegs.h"
+#include "platform/log.h"
+#include "tests/support/temp_dir.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int framesPerScript = 300;
+
+struct BudgetSpent {}; // not a std::exception: the runner does not catch it
+
+// Ends a script that asks for more frames than its budget.
+class FrameBudget : public wp::Extension {
+public:
+    explicit FrameBudget(wp::Engine&) {}
+    void frame(float, float) override {
+        if (++frames_ > framesPerScript)
+            throw BudgetSpent{};
+    }
+
+private:
+    int frames_ = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    wp::log::setEcho(false);
+    // Each script's data folder: in memory where there is one, as the store's durable writes
+    // would otherwise wait on the disk.
+    std::error_code ec;
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", ec))
+        setenv("TMPDIR", "/dev/shm", 1);
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY"})
+        setenv(name, "http://127.0.0.1:9", 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const wp::test::TempDir dataDir;
+    wp::GameOptions options;
+    options.headless = true;
+    options.dataDir = dataDir.path();
+    options.assetsDir = WP_ASSETS_DIR;
+    wp::LevelManegs::Levelindex = 0;
+    {
+        const std::unique_ptr<wp::Engine> engine = wp::startGame(options);
+        engine->extension<FrameBudget>();
+        std::ostringstream out, err;
+        wp::ScenarioRunner runner(*engine, out, err);
+        wp::setUpRunner(runner);
+        std::istringstream script(std::string(reinterpret_cast<const char*>(data), size));
+        try {
+            if (!runner.run(script, "fuzz") && err.str().rfind("fuzz:", 0) != 0)
+                std::abort();
+        } catch (const BudgetSpent&) {
+        }
+    }
+    wp::log::setFile({});
+    wp::log::clear();
+    return 0;
+}
