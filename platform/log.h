@@ -2,6 +2,7 @@
 // standard error and to a log file in the data folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -16,9 +17,16 @@ struct Line {
     std::string text;
 };
 
-// Name of the log file in the data folder.
+// Name of the log file in the data folder, and of the previous one ("wreckpark.log.1").
 inline constexpr std::string_view fileName = "wreckpark.log";
-[[nodiscard]] inline bool ownsFile(std::string_view name) { return name == fileName; }
+inline constexpr std::string_view previousSuffix = ".1";
+[[nodiscard]] inline bool ownsFile(std::string_view name) {
+    return name.starts_with(fileName) && (name.size() == fileName.size() || name.substr(fileName.size()) == previousSuffix);
+}
+
+// Once the log file passes this size it becomes the previous file (replacing the one before)
+// and a new file starts: 1 MiB.
+inline constexpr std::uintmax_t rotateAfterBytes = 1 << 20;
 
 void info(std::string_view text);
 void error(std::string_view text);
@@ -27,7 +35,7 @@ void error(std::string_view text);
 [[nodiscard]] const std::vector<Line>& lines();
 void clear();
 
-// Also append every line to this file (empty path: no file).
+// Also append every line to this file (empty path: no file), rotated after rotateAfterBytes.
 void setFile(const std::filesystem::path& file);
 // Echo lines to standard error (on by default).
 void setEcho(bool echo);

@@ -1,7 +1,9 @@
-// The engine log: memory, standard error and an optional file.
+// The engine log: memory, standard error and an optional file, rotated when it grows too large.
 #include "platform/log.h"
 
 #include <cstdio>
+#include <string>
+#include <system_error>
 #include <fstream>
 
 namespace wp::log {
@@ -10,12 +12,33 @@ namespace {
 struct State {
     std::vector<Line> lines;
     std::ofstream file;
+    std::filesystem::path path;
+    std::uintmax_t size = 0; // bytes in the file
     bool echo = true;
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+void openFile(State& s) {
+    s.file.open(s.path, std::ios::app);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(s.path, ec);
+    s.size = ec ? 0 : size;
+}
+
+// The full file becomes the previous one, replacing the one before, and a new file starts.
+void rotate(State& s) {
+    s.file.close();
+    std::filesystem::path previous = s.path;
+    previous += previousSuffix;
+    std::error_code ec;
+    std::filesystem::rename(s.path, previous, ec);
+    if (ec) // the file cannot move: start it afresh rather than let it grow without end
+        std::filesystem::resize_file(s.path, 0, ec);
+    openFile(s);
 }
 
 void write(Level level, std::string_view text) {
@@ -27,6 +50,9 @@ void write(Level level, std::string_view text) {
     if (s.file.is_open()) {
         s.file << prefix << text << '\n';
         s.file.flush();
+        s.size += std::char_traits<char>::length(prefix) + text.size() + 1;
+        if (s.size > rotateAfterBytes)
+            rotate(s);
     }
 }
 
@@ -41,8 +67,12 @@ void clear() { state().lines.clear(); }
 void setFile(const std::filesystem::path& file) {
     State& s = state();
     s.file.close();
-    if (!file.empty())
-        s.file.open(file, std::ios::app);
+    s.path = file;
+    if (file.empty())
+        return;
+    openFile(s);
+    if (s.size > rotateAfterBytes)
+        rotate(s);
 }
 
 void setEcho(bool echo) { state().echo = echo; }

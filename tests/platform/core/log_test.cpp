@@ -1,0 +1,92 @@
+// The engine log's file: lines appended as written, and rotated once past 1 MiB with one
+// previous file kept.
+#include "platform/log.h"
+
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace wp {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class LogFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { log::setEcho(false); }
+    void TearDown() override {
+        log::setFile({});
+        log::setEcho(true);
+        log::clear();
+    }
+    // Writes lines of about 1 KiB, each starting with `tag` and its number, until `bytes` are written.
+    static void fill(const std::string& tag, std::uintmax_t bytes) {
+        const std::string padding(1000, '.');
+        for (std::uintmax_t written = 0, n = 0; written < bytes; ++n) {
+            const std::string text = tag + std::to_string(n) + padding;
+            log::info(text);
+            written += text.size() + 7; // "info: " and the line end
+        }
+    }
+
+    test::TempDir dir;
+    const fs::path file = dir / log::fileName;
+    const fs::path previous = dir / "wreckpark.log.1";
+};
+
+TEST_F(LogFileTest, LinesAreAppendedToTheFile) {
+    { std::ofstream(file) << "error: from the last run\n"; }
+    log::setFile(file);
+    log::info("started");
+    log::error("a failure");
+    EXPECT_EQ(readFile(file), "error: from the last run\ninfo: started\nerror: a failure\n");
+    EXPECT_FALSE(fs::exists(previous));
+}
+
+TEST_F(LogFileTest, PastOneMebibyteTheFileBecomesThePreviousOneAndANewOneStarts) {
+    log::setFile(file);
+    fill("first ", log::rotateAfterBytes + 10'000);
+    ASSERT_TRUE(fs::exists(previous));
+    EXPECT_GT(fs::file_size(previous), log::rotateAfterBytes);
+    EXPECT_LT(fs::file_size(previous), log::rotateAfterBytes + 2'000);
+    EXPECT_TRUE(readFile(previous).starts_with("info: first 0."));
+    EXPECT_LT(fs::file_size(file), 12'000u);
+    EXPECT_TRUE(readFile(file).starts_with("info: first "));
+
+    // The next rotation replaces the previous file: two files at most, the newest lines kept.
+    fill("second ", log::rotateAfterBytes + 10'000);
+    EXPECT_TRUE(readFile(previous).find("info: second 0.") != std::string::npos);
+    EXPECT_EQ(readFile(previous).find("info: first 0."), std::string::npos);
+    EXPECT_LE(fs::file_size(file), log::rotateAfterBytes);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 2u);
+}
+
+TEST_F(LogFileTest, AFileAlreadyPastTheLimitIsRotatedWhenOpened) {
+    { std::ofstream(file) << std::string(log::rotateAfterBytes + 1, 'x'); }
+    log::setFile(file);
+    log::info("new run");
+    EXPECT_EQ(fs::file_size(previous), log::rotateAfterBytes + 1);
+    EXPECT_EQ(readFile(file), "info: new run\n");
+}
+
+TEST(LogFiles, LogOwnsItsFileAndThePreviousOne) {
+    EXPECT_TRUE(log::ownsFile("wreckpark.log"));
+    EXPECT_TRUE(log::ownsFile("wreckpark.log.1"));
+    EXPECT_FALSE(log::ownsFile("wreckpark.log.2"));
+    EXPECT_FALSE(log::ownsFile("wreckpark.logo"));
+    EXPECT_FALSE(log::ownsFile("wreckpark"));
+}
+
+} // namespace
+} // namespace wp
