@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace wp::content {
@@ -68,6 +69,14 @@ double DataNode::number(double min, double max) const {
     if (!(v >= min && v <= max))
         fail(shortNumber(v) + " is outside " + shortNumber(min) + " to " + shortNumber(max));
     return v;
+}
+
+float DataNode::real(float min, float max) const {
+    expect(json::Kind::number);
+    const double v = value_->number;
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()) || !(static_cast<float>(v) >= min && static_cast<float>(v) <= max))
+        fail(shortNumber(v) + " is outside " + shortNumber(min) + " to " + shortNumber(max));
+    return static_cast<float>(v);
 }
 
 int DataNode::integer(int min, int max) const {

@@ -36,7 +36,9 @@ public:
 
     [[nodiscard]] std::vector<DataNode> items() const; // an array
     [[nodiscard]] double number(double min, double max) const;
-    [[nodiscard]] float real(float min, float max) const { return static_cast<float>(number(min, max)); }
+    // A number as the float it becomes, inside min..max when compared as that float, so a bound
+    // written as a decimal (0.1) is inside.
+    [[nodiscard]] float real(float min, float max) const;
     [[nodiscard]] int integer(int min, int max) const;
     [[nodiscard]] bool boolean() const;
     [[nodiscard]] std::string text() const;

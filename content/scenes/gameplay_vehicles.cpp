@@ -136,19 +136,22 @@ GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number) {
     const Layout a = layoutOf(def.build);
     GameObject& root = s.create("Vehicle" + std::to_string(number));
     addChassis(root, def.build, def.handling);
-    BoxCollider& hull = root.addComponent<BoxCollider>();
-    hull.size = a.hullSize();
-    hull.center = {0, a.hullY(), 0};
     root.getComponent<VehicleController>()->playerControlled = true;
     ShowDamageCar& wreck = root.addComponent<ShowDamageCar>();
     wreck.Explosionfxdummy = &explosionTemplate(s.engine());
     wreck.Deadprefab = &wreckTemplate(s.engine(), def);
     wreck.Damage = AudioClip{"explosion"};
 
+    // Every collider of the intact vehicle sits in its hit part, so that none stays live once
+    // the wreck hides the part: no invisible hull, ram or park trigger is left behind.
     GameObject& part = s.create("Body", &root);
     GameObject& damaged = s.create("Damaged", &part);
     addCharredShell(s, damaged, a, charred);
     damaged.setActive(false);
+    GameObject& hull = s.create("HullCollider", &part);
+    BoxCollider& hullBox = hull.addComponent<BoxCollider>();
+    hullBox.size = a.hullSize();
+    hullBox.center = {0, a.hullY(), 0};
     // The vehicle is hurt through its doors: an enemy reaches this from the side, never through
     // the bumpers, so meeting an enemy head on costs only the enemy. It stands half a metre out
     // from each side, so that an enemy pushing against a door stays inside it (one ram, one hit).
@@ -159,8 +162,8 @@ GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number) {
     cabin.localPosition = a.cabinAt();
     cabin.addComponent<BoxCollider>().size = a.cabinSize();
 
-    triggerBox(s, "parkcollider", &root, {0, a.hullY(), 0}, {0.8f, 0.8f, 0.8f});
-    BoxCollider& bumper = triggerBox(s, "Bumper", &root, {0, a.hullY(), a.l / 2 + 0.05f}, {a.w + 0.1f, a.hullHeight, 1.1f});
+    triggerBox(s, "parkcollider", &part, {0, a.hullY(), 0}, {0.8f, 0.8f, 0.8f});
+    BoxCollider& bumper = triggerBox(s, "Bumper", &part, {0, a.hullY(), a.l / 2 + 0.05f}, {a.w + 0.1f, a.hullHeight, 1.1f});
     bumper.gameObject().addComponent<PlayerDamageGiver>();
     return root;
 }

@@ -14,13 +14,14 @@ namespace wp::content {
 inline constexpr float standHeight = 0.6f;
 
 // A player vehicle as the level scene holds it, named "Vehicle1" .. "Vehicle4" by `number`:
-//   Vehicle1              RigidBody, hull collider, VehicleController (player), ShowDamageCar
-//     Body                the hit part, hidden at the wreck
+//   Vehicle1              RigidBody, VehicleController (player), ShowDamageCar
+//     Body                the hit part, hidden at the wreck with every collider of the vehicle
 //       Damaged           child 0, shown at the wreck
+//       HullCollider      the hull's solid collider
 //       PlayerCollider    tagged "PlayerCollider": the enemies' ram target
-//       Hull, Cabin, ...  shapes and the four VehicleWheel objects
-//     parkcollider        what the parking bays look for
-//     Bumper              trigger with the PlayerDamageGiver: rams enemies, meets death zones
+//       Hull, Cabin, ...  shapes, the cabin's solid collider and the four VehicleWheel objects
+//       parkcollider      what the parking bays look for
+//       Bumper            trigger with the PlayerDamageGiver: rams enemies, meets death zones
 GameObject& buildPlayerVehicle(Scene& scene, const VehicleDef& def, int number);
 
 // A vehicle as the garage shows it, named "Vehicle1" .. "Vehicle4" by `number`: the same body,

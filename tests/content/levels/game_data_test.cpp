@@ -146,6 +146,24 @@ TEST_F(DataFiles, TheSmallSetLoads) {
     ASSERT_TRUE(data.levels[8].spawn);
 }
 
+TEST_F(DataFiles, BoundsWrittenAsDecimalsAreInside) {
+    const std::pair<const char*, float> inside[] = {{"0.1", 0.1f}, {"2", 2.0f}, {"0.35", 0.35f}};
+    for (const auto& [written, value] : inside) {
+        SCOPED_TRACE(written);
+        const GameData data = load("environments.json", R"("gripScale": 1)", std::string(R"("gripScale": )") + written);
+        ASSERT_TRUE(data.complete()) << data.errors.front();
+        EXPECT_EQ(data.environments[0].gripScale, value);
+    }
+    const std::pair<const char*, const char*> outside[] = {
+        {"0.09", "0.09 is outside 0.1 to 2"}, {"2.01", "2.01 is outside 0.1 to 2"}, {"1e300", "1e+300 is outside 0.1 to 2"}};
+    for (const auto& [written, says] : outside) {
+        SCOPED_TRACE(written);
+        const GameData data = load("environments.json", R"("gripScale": 1)", std::string(R"("gripScale": )") + written);
+        ASSERT_EQ(data.errors.size(), 1u);
+        EXPECT_EQ(data.errors[0], std::string("environments.json: environments[0].gripScale: ") + says);
+    }
+}
+
 TEST_F(DataFiles, EachProblemNamesItsFileAndPlaceAndTheOthersStillLoad) {
     struct Case {
         std::string file, from, to;

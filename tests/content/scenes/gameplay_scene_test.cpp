@@ -166,16 +166,18 @@ TEST_F(LevelScene, EveryPlayerVehicleCanBeHurtParkAndBeWrecked) {
         EXPECT_TRUE(drive->playerControlled);
         EXPECT_EQ(drive->acceleration, def.handling.acceleration);
         EXPECT_EQ(car.getComponent<RigidBody>()->mass, def.build.mass);
-        const GameObject* park = car.findChild("parkcollider");
-        ASSERT_TRUE(park && park->getComponent<Collider>());
+        GameObject* park = nullptr;
         GameObject* hurt = nullptr;
         const PlayerDamageGiver* giver = nullptr;
         car.forEachInTree([&](GameObject& o) {
+            if (o.name == "parkcollider")
+                park = &o;
             if (o.tag == "PlayerCollider")
                 hurt = &o;
             if (const auto* g = o.getComponent<PlayerDamageGiver>(); g && o.getComponent<Collider>()->isTrigger)
                 giver = g;
         });
+        ASSERT_TRUE(park && park->getComponent<Collider>());
         ASSERT_TRUE(hurt && giver);
         ASSERT_TRUE(hurt->getComponent<Collider>());
         EXPECT_FALSE(hurt->parent()->child(0)->activeSelf()) << "the damaged look, shown at the wreck";
@@ -186,6 +188,42 @@ TEST_F(LevelScene, EveryPlayerVehicleCanBeHurtParkAndBeWrecked) {
         EXPECT_GE(parts, 4) << "the wreck breaks apart";
         EXPECT_EQ(car.activeSelf(), i == 0) << "vehicle 1 is the one shown";
     }
+}
+
+TEST_F(LevelScene, AWreckedPlayerVehicleLeavesNothingSolidOrLiveBehind) {
+    open(0);
+    manager->OnMissionStart();
+    for (int i = 0; i < 60; ++i)
+        engine->tick(1.0f / 60);
+    GameObject& car = *handler->Player;
+    Collider* target = nullptr;
+    car.forEachInTree([&](GameObject& o) {
+        if (o.tag == "PlayerCollider")
+            target = o.getComponent<Collider>();
+    });
+    EnemyDamageGiver* enemy = engine->findFirst<EnemyDamageGiver>();
+    ASSERT_TRUE(target && enemy);
+    const auto belongsToCar = [&](const Collider& c) {
+        for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+            if (o == &car)
+                return true;
+        return false;
+    };
+    PhysicsWorld& physics = engine->extension<PhysicsWorld>();
+    const Vec3 above = car.position() + Vec3{0, 10, 0}, below = car.position() - Vec3{0, 2, 0};
+    const std::optional<RayHit> before = physics.raycast(above, below);
+    ASSERT_TRUE(before && belongsToCar(*before->collider)) << "the intact hull is solid";
+
+    manager->health->setFillAmount(0.1f);
+    enemy->onTriggerEnter(*target); // the ram that wrecks it
+    engine->tick(1.0f / 60);
+    car.forEachInTree([&](GameObject& o) {
+        if (const Collider* c = o.getComponent<Collider>()) {
+            EXPECT_FALSE(o.activeInHierarchy() && c->enabled()) << o.name << " is still live";
+        }
+    });
+    const std::optional<RayHit> after = physics.raycast(above, below);
+    EXPECT_FALSE(after && belongsToCar(*after->collider)) << after->collider->gameObject().name << " is still solid";
 }
 
 TEST_F(LevelScene, TheChosenVehicleDrivesInTheEnvironmentOfTheLevelsMode) {
