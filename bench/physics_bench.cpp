@@ -54,6 +54,9 @@ void PhysicsStepWithTriggers(benchmark::State& state) {
     engine.start();
     engine.tick(1.0f / 60.0f);
     PhysicsWorld& world = engine.extension<PhysicsWorld>();
+    // The overlaps of the grid as built; the sweeping triggers make the count vary from step to step.
+    world.fixedStep(1.0f / 60.0f);
+    const auto restingPairs = static_cast<double>(world.triggerPairCount());
     int step = 0;
     for (auto _ : state) {
         const float sweep = 0.1f * std::sin(0.05f * static_cast<float>(step++));
@@ -62,7 +65,7 @@ void PhysicsStepWithTriggers(benchmark::State& state) {
         world.fixedStep(1.0f / 60.0f);
     }
     state.counters["colliders"] = static_cast<double>(world.colliderCount());
-    state.counters["pairs"] = static_cast<double>(world.triggerPairCount());
+    state.counters["pairs"] = restingPairs;
 }
 BENCHMARK(PhysicsStepWithTriggers)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -85,6 +85,14 @@ private:
     friend class Engine;
     friend class Scene;
 
+    // This object's frame in the world, composed once from the root down.
+    struct Frame {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    [[nodiscard]] Frame worldFrame() const;
+
     void attach(std::unique_ptr<Component> component);
     void refreshTree(); // re-evaluates the live state of every component in this subtree
 

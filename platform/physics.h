@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace wp {
 
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] float interpolationAlpha() const;
 
     [[nodiscard]] std::size_t colliderCount() const;    // colliders in the world (live ones)
+    // The live colliders, in no particular order; valid until a collider is enabled or disabled.
+    [[nodiscard]] std::span<Collider* const> colliders() const;
     [[nodiscard]] std::size_t bodyCount() const;        // live rigid bodies
     [[nodiscard]] std::size_t triggerPairCount() const; // trigger overlaps currently reported
     [[nodiscard]] std::uint64_t stepCount() const;      // physics steps run

@@ -92,6 +92,7 @@ void autoplay(Engine& engine, float maxSeconds, const std::function<void()>& fra
         throw ScenarioRunner::CommandError("autoplay: no level is loaded");
 
     Input& input = engine.input();
+    const PhysicsWorld& physics = engine.extension<PhysicsWorld>();
     autodrive::Driver driver;
     autodrive::GroundPlan plan;
     const double startedAt = engine.time().time;
@@ -116,7 +117,7 @@ void autoplay(Engine& engine, float maxSeconds, const std::function<void()>& fra
         if (engine.time().time - startedAt >= budget || framesLeft-- == 0)
             break;
         if (n % planEvery == 0)
-            plan = autodrive::readGroundPlan(engine);
+            plan = autodrive::readGroundPlan(physics);
         const DriveInput in = driver.step(look(*handler), plan, ScenarioRunner::frameSeconds * engine.time().timeScale);
         input.throttle = in.throttle;
         input.steering = in.steering;

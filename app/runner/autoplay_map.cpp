@@ -77,18 +77,19 @@ float Footprint::hit(Vec2 from, Vec2 dir, float margin, float reach) const {
     return enter;
 }
 
-GroundPlan readGroundPlan(const Engine& engine) {
+GroundPlan readGroundPlan(const PhysicsWorld& physics) {
     GroundPlan plan;
-    engine.forEachObject([&](GameObject& o) {
-        const auto* box = o.getComponent<BoxCollider>();
-        if (!box || !box->isActiveAndEnabled())
-            return;
+    for (const Collider* box : physics.colliders()) {
+        const Collider::Shape shape = box->shape();
+        if (shape.kind != Collider::Shape::Kind::box)
+            continue;
+        const GameObject& o = box->gameObject();
         const RigidBody* body = box->attachedRigidBody();
         const bool deadly = box->isTrigger && o.tag == "DeathCollider";
         if (box->isTrigger ? !deadly : body && !body->isKinematic)
-            return; // other triggers and moving vehicles are not part of the plan
+            continue; // other triggers and moving vehicles are not part of the plan
         const Vec3 scale = o.lossyScale();
-        const Vec3 size{std::abs(box->size.x * scale.x), std::abs(box->size.y * scale.y), std::abs(box->size.z * scale.z)};
+        const Vec3 size{std::abs(shape.size.x * scale.x), std::abs(shape.size.y * scale.y), std::abs(shape.size.z * scale.z)};
         const Quat turn = o.rotation();
         const Vec3 middle = o.position() + turn * (box->center * scale);
         // The vertical reach of the turned box (ramps lean).
@@ -115,7 +116,7 @@ GroundPlan readGroundPlan(const Engine& engine) {
         } else if (top > groundTop && bottom < overheadFrom) {
             plan.solid.push_back(f);
         }
-    });
+    }
     return plan;
 }
 

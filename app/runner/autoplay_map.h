@@ -3,8 +3,8 @@
 // away from, read from the live colliders of the scene.
 #pragma once
 
-#include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/physics.h"
 
 #include <vector>
 
@@ -37,8 +37,8 @@ struct GroundPlan {
     [[nodiscard]] float toSolid(Vec2 p) const;
 };
 
-// Reads the plan from the live box colliders of the loaded scenes.
-[[nodiscard]] GroundPlan readGroundPlan(const Engine& engine);
+// Reads the plan from the live box colliders of the physics world.
+[[nodiscard]] GroundPlan readGroundPlan(const PhysicsWorld& physics);
 
 [[nodiscard]] inline Vec2 flat(Vec3 v) { return {v.x, v.z}; }
 

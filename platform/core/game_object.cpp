@@ -73,34 +73,33 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         refreshTree();
 }
 
-Vec3 GameObject::lossyScale() const {
-    Vec3 s = localScale;
-    for (const GameObject* o = parent_; o; o = o->parent_)
-        s = s * o->localScale;
-    return s;
+GameObject::Frame GameObject::worldFrame() const {
+    if (!parent_)
+        return {localPosition, localRotation, localScale};
+    const Frame up = parent_->worldFrame();
+    return {up.position + up.rotation * (localPosition * up.scale), up.rotation * localRotation, up.scale * localScale};
 }
+
+Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
-    return position() + rotation() * (local * lossyScale());
+    const Frame f = worldFrame();
+    return f.position + f.rotation * (local * f.scale);
 }
 
-Vec3 GameObject::position() const {
-    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
-}
+Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
 
 void GameObject::setPosition(Vec3 world) {
     if (!parent_) {
         localPosition = world;
         return;
     }
-    Vec3 s = parent_->lossyScale();
-    Vec3 local = parent_->rotation().inverse() * (world - parent_->position());
-    localPosition = {local.x / s.x, local.y / s.y, local.z / s.z};
+    const Frame up = parent_->worldFrame();
+    const Vec3 local = up.rotation.inverse() * (world - up.position);
+    localPosition = {local.x / up.scale.x, local.y / up.scale.y, local.z / up.scale.z};
 }
 
-Quat GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
+Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
 void GameObject::setRotation(Quat world) {
     localRotation = parent_ ? parent_->rotation().inverse() * world : world;

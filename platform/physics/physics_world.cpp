@@ -94,6 +94,7 @@ float PhysicsWorld::interpolationAlpha() const {
 }
 
 std::size_t PhysicsWorld::colliderCount() const { return state_->colliders.size(); }
+std::span<Collider* const> PhysicsWorld::colliders() const { return state_->colliders; }
 std::size_t PhysicsWorld::bodyCount() const { return state_->bodies.size(); }
 std::size_t PhysicsWorld::triggerPairCount() const { return state_->triggers.pairCount(); }
 std::uint64_t PhysicsWorld::stepCount() const { return state_->steps; }
