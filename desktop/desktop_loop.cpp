@@ -2,10 +2,12 @@
 #include "desktop/desktop_loop.h"
 
 #include "desktop/debug_overlay.h"
+#include "desktop/hud_renderer.h"
 #include "desktop/window.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
+#include "platform/vehicle.h"
 
 #include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
@@ -62,7 +64,7 @@ bool DesktopLoop::pollEvents() {
         ImGui_ImplSDL2_ProcessEvent(&event);
         if (event.type == SDL_QUIT)
             open = false;
-        devices_.handle(event, ImGui::GetIO().WantCaptureMouse);
+        devices_.handle(event, window_.size(), ImGui::GetIO().WantCaptureMouse);
         window_.handle(event);
     }
     if (devices_.fullscreenToggled())
@@ -75,10 +77,12 @@ void DesktopLoop::frame(float dt, Texture* capture) {
     input.screenSize = window_.size();
     if (devices_.backPressed())
         input.pressBack();
-    applyDriving(input, devices_.controls(), forwardSpeed_);
     if (devices_.overlayToggled())
         overlay_ = !overlay_;
-    clickButtons();
+    // While the player drives, arrows, Space and pad A drive; otherwise they work the focus.
+    driving_ = OnScreenControls::live() != nullptr;
+    readControls(driving_);
+    pressButtons(driving_);
 
     engine_.tick(dt);
 
@@ -90,27 +94,56 @@ void DesktopLoop::frame(float dt, Texture* capture) {
     draw(capture);
 }
 
-// A click is a press and a release over the same button, as the player saw it last frame.
-void DesktopLoop::clickButtons() {
-    const PointerState& pointer = devices_.pointer();
-    if (pointer.pressed)
-        pressedButton_ = buttonAt(shown_, pointer.pressedAt);
-    if (pointer.released) {
-        Button* button = buttonAt(shown_, pointer.releasedAt);
-        if (button && button == pressedButton_.get())
-            button->click();
-        pressedButton_ = nullptr;
+void DesktopLoop::readControls(bool driving) {
+    DriveControls held = devices_.controls();
+    if (driving) {
+        touch_.layout(VehicleController::inputMode, window_.size());
+        const float tilt = tiltFrom(devices_.padTilt(), devices_.mouseInside(), devices_.mousePosition(), window_.size());
+        held = strongest(held, touch_.read(devices_.heldPointers(), tilt));
     }
+    applyDriving(engine_.input(), held, forwardSpeed_);
+}
+
+// A click is a press and a release of one pointer over the same button, as the player saw it
+// last frame. Presses on the on-screen controls are theirs.
+void DesktopLoop::pressButtons(bool driving) {
+    for (const PointerEvent& e : devices_.pointerEvents()) {
+        if (driving && touch_.handle(e))
+            continue;
+        if (e.kind == PointerEvent::Kind::down) {
+            pressedButtons_[e.id] = buttonAt(shown_, e.at);
+            continue;
+        }
+        const auto pressed = pressedButtons_.find(e.id);
+        if (pressed == pressedButtons_.end())
+            continue;
+        Button* button = buttonAt(shown_, e.at);
+        const bool same = button && button == pressed->second.get();
+        pressedButtons_.erase(pressed);
+        if (same)
+            button->click();
+    }
+    if (devices_.pointerMoved())
+        focus_.hide();
+    if (driving)
+        return;
+    for (FocusMove move : devices_.focusMoves())
+        focus_.move(shown_, move);
+    for (int i = 0; i < devices_.focusPresses(); ++i)
+        focus_.press(shown_);
 }
 
 void DesktopLoop::draw(Texture* capture) {
     shown_ = buildUiDisplayList(engine_, engine_.input().screenSize);
     ui_.prepare(shown_);
     window_.beginFrame();
-    const PointerState& pointer = devices_.pointer();
-    const Button* hovered = ImGui::GetIO().WantCaptureMouse ? nullptr : buttonAt(shown_, pointer.position);
+    const bool mouseFree = devices_.mouseInside() && !ImGui::GetIO().WantCaptureMouse;
+    const Button* hovered = mouseFree ? buttonAt(shown_, devices_.mousePosition()) : nullptr;
+    const auto mousePress = pressedButtons_.find(mouseId);
+    const bool pressed = hovered && mousePress != pressedButtons_.end() && mousePress->second.get() == hovered;
     scene_.draw(engine_, window_.drawableSize());
-    ui_.draw(shown_, hovered, pointer.held && hovered && hovered == pressedButton_.get());
+    ui_.draw(shown_, hovered, pressed, focus_.focused(shown_));
+    drawHud(*ImGui::GetBackgroundDrawList(), engine_, driving_ ? &touch_ : nullptr, window_.size());
     if (overlay_)
         drawDebugOverlay(engine_);
     window_.endFrame(capture);

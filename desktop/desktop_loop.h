@@ -6,9 +6,14 @@
 #include "desktop/input_devices.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/tone_player.h"
+#include "desktop/touch_controls.h"
 #include "desktop/ui_display_list.h"
+#include "desktop/ui_focus.h"
 #include "desktop/ui_renderer.h"
 #include "platform/ref.h"
+
+#include <cstdint>
+#include <map>
 
 namespace wp {
 
@@ -35,7 +40,8 @@ public:
 private:
     bool pollEvents();
     void frame(float dt, Texture* capture = nullptr);
-    void clickButtons();
+    void pressButtons(bool driving);
+    void readControls(bool driving);
     void draw(Texture* capture);
 
     Engine& engine_;
@@ -46,10 +52,13 @@ private:
     InputDevices devices_;
     TonePlayer tones_;
     UiDisplayList shown_;
-    Ref<Button> pressedButton_;
+    UiFocus focus_;
+    TouchControls touch_;
+    std::map<std::int64_t, Ref<Button>> pressedButtons_; // by pointer: the button it went down on
     ForwardSpeed cameraMotion_;
     float forwardSpeed_ = 0;
     bool overlay_ = false;
+    bool driving_ = false; // the on-screen controls are up: driving keys drive
 };
 
 } // namespace wp

@@ -1,8 +1,15 @@
-// Reads SDL's keyboard, gamepad and mouse events and state into the front end's controls.
+// Reads SDL's keyboard, gamepad, mouse and touch events into the front end's controls.
 // Gamepads are opened as they are plugged in and closed as they go.
 #include "desktop/input_devices.h"
 
+#include <algorithm>
+
 namespace wp {
+namespace {
+
+bool isBack(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+
+} // namespace
 
 InputDevices::InputDevices() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -21,30 +28,80 @@ InputDevices::~InputDevices() {
 }
 
 void InputDevices::beginFrame() {
-    pointer_.pressed = pointer_.released = false;
-    back_ = overlayToggled_ = fullscreenToggled_ = false;
+    pointerEvents_.clear();
+    focusMoves_.clear();
+    focusPresses_ = 0;
+    pointerMoved_ = back_ = overlayToggled_ = fullscreenToggled_ = false;
 }
 
-void InputDevices::handle(const SDL_Event& e, bool overlayHasPointer) {
+void InputDevices::press(std::int64_t id, Vec2 at) {
+    std::erase_if(held_, [&](const Pointer& p) { return p.id == id; }); // its release was lost
+    held_.push_back({id, at});
+    pointerEvents_.push_back({PointerEvent::Kind::down, id, at});
+    pointerMoved_ = true;
+}
+
+void InputDevices::release(std::int64_t id, Vec2 at) {
+    std::erase_if(held_, [&](const Pointer& p) { return p.id == id; });
+    pointerEvents_.push_back({PointerEvent::Kind::up, id, at});
+}
+
+void InputDevices::moveTo(std::int64_t id, Vec2 at) {
+    for (Pointer& p : held_)
+        if (p.id == id)
+            p.position = at;
+}
+
+void InputDevices::handle(const SDL_Event& e, Vec2 windowSize, bool overlayHasPointer) {
+    auto finger = [&](const SDL_TouchFingerEvent& f) { return Vec2{f.x * windowSize.x, f.y * windowSize.y}; };
     switch (e.type) {
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+        keys_[e.key.keysym.scancode] = true;
+        const SDL_Keycode key = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+        if (key == SDLK_TAB)
+            focusMoves_.push_back(e.key.keysym.mod & KMOD_SHIFT ? FocusMove::previous : FocusMove::next);
+        else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN)
+            focusMoves_.push_back(key == SDLK_LEFT ? FocusMove::left : key == SDLK_RIGHT ? FocusMove::right
+                                  : key == SDLK_UP ? FocusMove::up : FocusMove::down);
         if (e.key.repeat)
-            break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+            break; // held arrows and Tab step on; the rest act once per press
+        if (isBack(key))
             back_ = true;
-        else if (e.key.keysym.sym == SDLK_F1)
+        else if (key == SDLK_F1)
             overlayToggled_ = true;
-        else if (e.key.keysym.sym == SDLK_F11 ||
-                 ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+        else if (key == SDLK_F11 || (enter && alt))
             fullscreenToggled_ = true;
+        else if (enter || key == SDLK_SPACE)
+            ++focusPresses_;
+        break;
+    }
+    case SDL_KEYUP:
+        keys_[e.key.keysym.scancode] = false;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            keys_.fill(false); // the key-up events go to another window
+        else if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+            mouseInside_ = false;
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-            back_ = true;
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK: back_ = true; break;
+        case SDL_CONTROLLER_BUTTON_A: ++focusPresses_; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: focusMoves_.push_back(FocusMove::left); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: focusMoves_.push_back(FocusMove::right); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: focusMoves_.push_back(FocusMove::up); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: focusMoves_.push_back(FocusMove::down); break;
+        default: break;
+        }
         break;
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-            pads_.push_back(pad);
+            if (std::find(pads_.begin(), pads_.end(), pad) == pads_.end())
+                pads_.push_back(pad);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
         for (auto it = pads_.begin(); it != pads_.end(); ++it)
@@ -54,21 +111,37 @@ void InputDevices::handle(const SDL_Event& e, bool overlayHasPointer) {
                 break;
             }
         break;
+    // Mouse events that SDL makes up from touches are left out: the finger events carry them.
     case SDL_MOUSEMOTION:
-        pointer_.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        if (e.motion.which == SDL_TOUCH_MOUSEID)
+            break;
+        mouse_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+        mouseInside_ = pointerMoved_ = true;
+        moveTo(mouseId, mouse_);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT || overlayHasPointer)
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || overlayHasPointer)
             break;
-        pointer_.position = pointer_.pressedAt = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-        pointer_.held = pointer_.pressed = true;
+        mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        mouseInside_ = true;
+        press(mouseId, mouse_);
         break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !pointer_.held)
+    case SDL_MOUSEBUTTONUP: {
+        const bool held = std::any_of(held_.begin(), held_.end(), [](const Pointer& p) { return p.id == mouseId; });
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !held)
             break;
-        pointer_.position = pointer_.releasedAt = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-        pointer_.held = false;
-        pointer_.released = true;
+        mouse_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        release(mouseId, mouse_);
+        break;
+    }
+    case SDL_FINGERDOWN:
+        press(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
+        break;
+    case SDL_FINGERMOTION:
+        moveTo(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
+        break;
+    case SDL_FINGERUP:
+        release(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
         break;
     default:
         break;
@@ -76,13 +149,12 @@ void InputDevices::handle(const SDL_Event& e, bool overlayHasPointer) {
 }
 
 DriveControls InputDevices::controls() const {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys[a] || keys[b] ? 1.0f : 0.0f; };
+    auto held = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b] ? 1.0f : 0.0f; };
     DriveControls result{
         .forward = held(SDL_SCANCODE_W, SDL_SCANCODE_UP),
         .reverse = held(SDL_SCANCODE_S, SDL_SCANCODE_DOWN),
         .steer = held(SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) - held(SDL_SCANCODE_A, SDL_SCANCODE_LEFT),
-        .handbrake = keys[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f,
+        .handbrake = keys_[SDL_SCANCODE_SPACE] ? 1.0f : 0.0f,
     };
     for (SDL_GameController* pad : pads_) {
         auto axis = [&](SDL_GameControllerAxis a) { return stickAxis(SDL_GameControllerGetAxis(pad, a)); };
@@ -94,6 +166,10 @@ DriveControls InputDevices::controls() const {
                                     .handbrake = button(SDL_CONTROLLER_BUTTON_A)});
     }
     return result;
+}
+
+float InputDevices::padTilt() const {
+    return pads_.empty() ? 0 : stickAxis(SDL_GameControllerGetAxis(pads_.front(), SDL_CONTROLLER_AXIS_LEFTX));
 }
 
 } // namespace wp

@@ -24,11 +24,29 @@ Color tinted(Color c, bool dim) {
     return dim ? Color{c.r * disabledTint.r, c.g * disabledTint.g, c.b * disabledTint.b, c.a * disabledTint.a} : c;
 }
 
+// A widget's place on the canvas's reference screen (referenceResolution pixels), where the
+// scene's designer laid it out.
+struct Reference {
+    UiRect rect;
+    UiFrame frame;
+    Vec2 screen;
+
+    // Parked: the designer put it wholly off that screen (a banner waiting at x = -1000). It stays
+    // off every screen, however much wider than the reference one.
+    [[nodiscard]] bool parked() const {
+        const UiRect b = toScreen(frame, rect).bounds();
+        return b.max.x <= 0 || b.min.x >= screen.x || b.max.y <= 0 || b.min.y >= screen.y;
+    }
+};
+
 class Flattener {
 public:
     explicit Flattener(UiDisplayList& out) : out_(out) {}
 
-    void widget(const GameObject& object, const UiRect& rect, const UiFrame& frame, Button* enclosing) {
+    void widget(const GameObject& object, const UiRect& rect, const UiFrame& frame, const Reference& reference,
+                Button* enclosing) {
+        if (reference.parked())
+            return;
         const UiQuad quad = toScreen(frame, rect);
         Button* own = liveComponent<Button>(object);
         Button* owner = own ? own : enclosing;
@@ -63,15 +81,18 @@ public:
 
         for (const GameObject* child : object.children())
             if (child->activeSelf())
-                childWidget(*child, rect, frame, owner);
+                childWidget(*child, rect, frame, reference, owner);
     }
 
 private:
-    void childWidget(const GameObject& object, const UiRect& parentRect, const UiFrame& parentFrame, Button* enclosing) {
+    void childWidget(const GameObject& object, const UiRect& parentRect, const UiFrame& parentFrame,
+                     const Reference& parentReference, Button* enclosing) {
         const auto* transform = object.getComponent<RectTransform>();
         const UiRect rect = placeRect(transform, parentRect);
         const Vec2 pivot = transform ? transform->pivot : Vec2{0.5f, 0.5f};
-        widget(object, rect, widgetFrame(parentFrame, object, rect, pivot), enclosing);
+        Reference reference{placeRect(transform, parentReference.rect), {}, parentReference.screen};
+        reference.frame = widgetFrame(parentReference.frame, object, reference.rect, pivot);
+        widget(object, rect, widgetFrame(parentFrame, object, rect, pivot), reference, enclosing);
     }
 
     void add(UiItem item) { out_.items.push_back(std::move(item)); }
@@ -103,7 +124,9 @@ UiDisplayList buildUiDisplayList(const Engine& engine, Vec2 screenSize) {
     for (const Canvas* canvas : canvases) {
         // The canvas itself covers the screen, whatever its own rectangle says.
         const CanvasPlacement placement = placeCanvas(*canvas, screenSize);
-        flattener.widget(canvas->gameObject(), placement.rect, placement.frame, nullptr);
+        const CanvasPlacement designed = placeCanvas(*canvas, canvas->referenceResolution);
+        flattener.widget(canvas->gameObject(), placement.rect, placement.frame,
+                         {designed.rect, designed.frame, canvas->referenceResolution}, nullptr);
     }
     return list;
 }

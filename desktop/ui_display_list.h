@@ -44,7 +44,8 @@ struct UiDisplayList {
 
 // Canvases are drawn by sort order (then in scene order), each tree parents first and children
 // in sibling order; every canvas covers the screen (one that is not an overlay too). A
-// non-interactable button's images are dimmed.
+// non-interactable button's images are dimmed. A widget that lies wholly off the canvas's
+// reference screen (parked off screen) is left out with its children at every screen size.
 [[nodiscard]] UiDisplayList buildUiDisplayList(const Engine& engine, Vec2 screenSize);
 
 // The live interactable button under `point` (screen pixels), or null when the topmost area

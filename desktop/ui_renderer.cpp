@@ -13,6 +13,8 @@ namespace {
 
 constexpr ImU32 hoverTint = IM_COL32(255, 255, 255, 40);
 constexpr ImU32 pressTint = IM_COL32(0, 0, 0, 60);
+constexpr ImU32 focusRing = IM_COL32(255, 214, 64, 255);
+constexpr float focusRingWidth = 4; // pixels
 
 ImVec2 im(Vec2 p) { return {p.x, p.y}; }
 
@@ -32,7 +34,7 @@ void UiRenderer::prepare(const UiDisplayList& list) {
     fonts_.refresh();
 }
 
-void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pressed) {
+void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pressed, const Button* focused) {
     ImDrawList& out = *ImGui::GetBackgroundDrawList();
     for (const UiItem& item : list.items) {
         const auto& q = item.quad.corners;
@@ -51,6 +53,10 @@ void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pre
         case UiItem::Kind::highlight:
             if (hovered && item.button.get() == hovered)
                 out.AddQuadFilled(im(q[0]), im(q[1]), im(q[2]), im(q[3]), pressed ? pressTint : hoverTint);
+            if (focused && item.button.get() == focused) {
+                out.AddQuadFilled(im(q[0]), im(q[1]), im(q[2]), im(q[3]), hoverTint);
+                out.AddQuad(im(q[0]), im(q[1]), im(q[2]), im(q[3]), focusRing, focusRingWidth);
+            }
             break;
         case UiItem::Kind::text:
             drawText(item);

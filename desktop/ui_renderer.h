@@ -21,8 +21,9 @@ public:
     // Before the ImGui frame: makes sure the fonts hold every glyph the texts use.
     void prepare(const UiDisplayList& list);
     // Inside the ImGui frame. Labels wrap at their rectangle's width and sit centred in its
-    // height. `hovered` (may be null) gets a highlight, darker while `pressed`.
-    void draw(const UiDisplayList& list, const Button* hovered, bool pressed);
+    // height. `hovered` (may be null) gets a highlight, darker while `pressed`; `focused` (may be
+    // null) a ring.
+    void draw(const UiDisplayList& list, const Button* hovered, bool pressed, const Button* focused = nullptr);
 
 private:
     struct CachedTexture {

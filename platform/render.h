@@ -31,4 +31,16 @@ public:
     Color color{0.8f, 0.8f, 0.8f, 1};
 };
 
+// Scene setup for a front end's HUD: a live marker puts its object on the small map of the arena.
+// Ground and wall markers draw their MeshRenderer's footprint (the map spans the ground); player,
+// enemy and bay markers draw a dot, and enemies and bays, the current objective's targets while
+// they are shown, also get a pointer over them in the 3D view.
+class MapMarker : public Component {
+    WP_COMPONENT(MapMarker)
+public:
+    enum class Kind { ground, wall, player, enemy, bay } kind = Kind::enemy;
+
+    [[nodiscard]] bool isTarget() const { return kind == Kind::enemy || kind == Kind::bay; }
+};
+
 } // namespace wp

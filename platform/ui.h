@@ -94,4 +94,17 @@ public:
     void click();
 };
 
+// Scene setup for a button that the Back key presses too (a pause button, a panel's Resume):
+// when the Back key goes down it clicks the Button on its object. A button that only became
+// live in this frame (shown by another button's click on the same press) waits for the next.
+class BackKeyClick : public Component {
+    WP_COMPONENT(BackKeyClick)
+public:
+    void onEnable() override;
+    void update();
+
+private:
+    std::uint64_t liveSinceFrame_ = 0;
+};
+
 } // namespace wp

@@ -114,6 +114,20 @@ private:
     float steer_ = 0;         // radians, eased toward the input
 };
 
+// Scene setup of the kit's on-screen driving controls (on the object the level shows while the
+// player drives). While one is live, a front end shows the controls of VehicleController::inputMode
+// (pedals and steering arrows, a steering wheel, a joystick, or pedals with tilt steering) and
+// drives the player's vehicle with what is held on them, beside the keyboard and gamepads.
+class OnScreenControls : public Component {
+    WP_COMPONENT(OnScreenControls)
+public:
+    void onEnable() override;
+    void onDisable() override;
+
+    // The live one of the current engine, or null (the player is not driving).
+    [[nodiscard]] static OnScreenControls* live();
+};
+
 // Follow camera on the camera rig (the main camera sits below it): each frame, after everything
 // has moved, it eases the rig toward a place behind and above the vehicle as it is shown between
 // physics steps, and looks at it. A ray from the vehicle to the rig keeps scenery out of the view:

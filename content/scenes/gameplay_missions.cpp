@@ -30,6 +30,7 @@ GameObject& buildBay(Scene& s, GameObject& parent, const BayDef& def, const BayR
     zone.size = {def.size.x, bayHeight, def.size.y};
     zone.center = {0, 0.1f + bayHeight / 2, 0};
     ParksDetector& detector = bay.addComponent<ParksDetector>();
+    bay.addComponent<MapMarker>().kind = MapMarker::Kind::bay;
     detector.Background = refs.barFrame;
     detector.Foreground = refs.barFill;
     detector.audioSource = refs.sound;

@@ -6,6 +6,8 @@
 // [SECTION] Banners
 #include "content/scenes/gameplay_ui.h"
 
+#include "platform/vehicle.h"
+
 #include <initializer_list>
 #include <tuple>
 
@@ -114,14 +116,17 @@ void buildDisplay(Scene& s, GameObject& canvas, GameplayUi& ui, const std::strin
 }
 
 void buildControls(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& manager) {
-    GameObject& controls = widget(s, "DrivingControls", canvas, {{0.5f, 0}, {0, 40}, {900, 44}});
+    // Between the on-screen controls the window draws in the bottom corners.
+    GameObject& controls = widget(s, "DrivingControls", canvas, {{0.5f, 0}, {0, 36}, {540, 56}});
     backing(controls, plate);
-    text(s, "Keys", controls, {{0.5f, 0.5f}, {0, 0}, {880, 40}},
-         "Up / W: drive    Down / S: brake, reverse    Left, Right / A, D: steer    Space: handbrake", 20);
+    text(s, "Keys", controls, {{0.5f, 0.5f}, {0, 0}, {520, 52}},
+         "Up / W: drive    Down / S: brake, reverse\nLeft, Right / A, D: steer    Space: handbrake", 18);
+    controls.addComponent<OnScreenControls>();
     controls.setActive(false);
     ui.controls = &controls;
 
     Button& pause = button(s, "PauseButton", canvas, {{1, 1}, {-60, -44}, {76, 64}}, "II", neutral, manager, "OnPause");
+    pause.gameObject().addComponent<BackKeyClick>(); // Back (Escape, pad B) pauses
     pause.gameObject().setActive(false);
     ui.pauseButton = &pause.gameObject();
 }
@@ -165,6 +170,7 @@ void buildPanels(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& mana
     buttonRow(s, *box, manager,
               {{"ResumeButton", "Resume", go, "OnResume"}, {"RestartButton", "Restart", neutral, "OnRestart"},
                {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
+    box->findChild("ResumeButton")->addComponent<BackKeyClick>(); // and Back again resumes
 
     ui.successPanel = &panel(s, canvas, "SuccessPanel", "Mission complete!", gold, box);
     text(s, "Reward", *box, {{0.5f, 0.5f}, {0, 20}, {600, 60}}, "+100 coins", 36, gold);

@@ -135,6 +135,7 @@ GameObject& wreckTemplate(Engine& engine, const VehicleDef& def) {
 GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number) {
     const Layout a = layoutOf(def.build);
     GameObject& root = s.create("Vehicle" + std::to_string(number));
+    root.addComponent<MapMarker>().kind = MapMarker::Kind::player;
     addChassis(root, def.build, def.handling);
     root.getComponent<VehicleController>()->playerControlled = true;
     ShowDamageCar& wreck = root.addComponent<ShowDamageCar>();
@@ -231,6 +232,7 @@ GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, 
                                            Quat::euler({0, def.place.heading, 0}));
     enemy.name = name;
     enemy.setParent(&parent, false);
+    enemy.addComponent<MapMarker>().kind = MapMarker::Kind::enemy;
     enemy.getComponent<EnemyDriver>()->aggression = def.aggression;
     enemy.child(0)->getComponent<HealthGauge>()->viewer = viewer;
     enemy.child(0)->child(0)->child(0)->getComponent<FilledImage>()->setFillAmount(fillForHits(def.hits));

@@ -14,9 +14,9 @@ constexpr float deathZoneDepth = 8;
 constexpr Color water{0.1f, 0.35f, 0.65f, 0.7f};
 constexpr Color pitFloor{0.08f, 0.06f, 0.05f, 1};
 
-void addBlocks(Scene& s, GameObject& parent, const std::vector<Block>& blocks, const char* name) {
+void addBlocks(Scene& s, GameObject& parent, const std::vector<Block>& blocks, const char* name, MapMarker::Kind onMap) {
     for (const Block& b : blocks)
-        solidBox(s, name, &parent, b.center, b.size, b.color, b.yaw);
+        solidBox(s, name, &parent, b.center, b.size, b.color, b.yaw).addComponent<MapMarker>().kind = onMap;
 }
 
 // A ramp is a box tilted about its width, sunk so that its top face runs from the ground at its
@@ -55,9 +55,9 @@ GameObject& buildEnvironment(Scene& s, const EnvironmentDef& def) {
     GroundSurface& surface = root.addComponent<GroundSurface>();
     surface.gripScale = def.gripScale;
     surface.sky = def.sky;
-    addBlocks(s, root, def.ground, "Ground");
-    addBlocks(s, root, def.walls, "Wall");
-    addBlocks(s, root, def.obstacles, "Obstacle");
+    addBlocks(s, root, def.ground, "Ground", MapMarker::Kind::ground);
+    addBlocks(s, root, def.walls, "Wall", MapMarker::Kind::wall);
+    addBlocks(s, root, def.obstacles, "Obstacle", MapMarker::Kind::wall);
     for (const Ramp& r : def.ramps)
         addRamp(s, root, r);
     for (const DeathZone& z : def.deathZones)

@@ -1,4 +1,4 @@
-// Cameras and shapes.
+// Cameras, shapes and map markers.
 #include "platform/render.h"
 
 #include "platform/game_object.h"
@@ -7,6 +7,7 @@ namespace wp {
 
 const ClassInfo Camera::info{"Camera", {}, {WP_FIELD(fieldOfView), WP_FIELD(depth)}};
 const ClassInfo MeshRenderer::info{"MeshRenderer", {}, {}};
+const ClassInfo MapMarker::info{"MapMarker", {}, {}};
 
 Camera* Camera::main() {
     Camera* found = nullptr;

@@ -11,6 +11,7 @@ const ClassInfo Label::info{"Label", {}, {WP_FIELD(text)}};
 const ClassInfo FilledImage::info{"FilledImage", {}, {WP_FIELD(sprite)}};
 const ClassInfo RawImage::info{"RawImage", {}, {}};
 const ClassInfo Button::info{"Button", {WP_OP(click)}, {WP_FIELD(interactable)}};
+const ClassInfo BackKeyClick::info{"BackKeyClick", {}, {}};
 const ClassInfo AudioSource::info{"AudioSource", {WP_OP(play), WP_OP(stop)}, {WP_FIELD(volume), WP_FIELD(loop)}};
 const ClassInfo Animator::info{"Animator", {WP_OP(setTrigger)}, {}};
 
@@ -21,6 +22,15 @@ void Button::click() {
     for (Binding& b : bindings)
         if (Component* target = b.target.get())
             invokeByName(*target, b.operation, b.argument);
+}
+
+void BackKeyClick::onEnable() { liveSinceFrame_ = engine().time().frameCount; }
+
+void BackKeyClick::update() {
+    if (!engine().input().backDown() || engine().time().frameCount == liveSinceFrame_)
+        return;
+    if (Button* button = gameObject().getComponent<Button>())
+        button->click();
 }
 
 void AudioSource::awake() {

@@ -72,6 +72,36 @@ TEST_F(UiDisplayListTest, DrawsLiveWidgetsParentsFirstInSiblingOrder) {
     EXPECT_EQ(describe(list), (std::vector<std::string>{"fill", "first", "second", "after"}));
 }
 
+TEST_F(UiDisplayListTest, WidgetsParkedOffTheReferenceScreenStayOffAtEveryAspect) {
+    engine.registerScene("Screen", [](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        canvas.addComponent<Canvas>();
+        // Banners as the level scene parks them: centre anchored, moved 1000 units left.
+        GameObject& parked = widget(s, "Parked", canvas, {620, 84});
+        parked.localPosition.x = -1000;
+        label(parked, "parked");
+        label(widget(s, "Caption", parked, {300, 40}), "its caption");
+        GameObject& sliding = widget(s, "Sliding", canvas, {620, 84});
+        sliding.localPosition.x = -900; // on its way in: partly on the reference screen
+        label(sliding, "sliding");
+        // A plate kept to the top left corner, which a wide screen moves far from the middle.
+        GameObject& corner = widget(s, "Corner", canvas, {260, 64}, {150, -44});
+        corner.getComponent<RectTransform>()->anchorMin = corner.getComponent<RectTransform>()->anchorMax = {0, 1};
+        label(corner, "corner");
+    });
+    engine.start();
+    for (const Vec2 screen : {Vec2{960, 720}, Vec2{1280, 720}, Vec2{1680, 720}, Vec2{2160, 720}, Vec2{2560, 720},
+                              Vec2{5120, 1440}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        const UiDisplayList list = buildUiDisplayList(engine, screen);
+        EXPECT_EQ(describe(list), (std::vector<std::string>{"sliding", "corner"}));
+        for (const UiItem& item : list.items)
+            if (item.text == "corner") {
+                EXPECT_GE(item.quad.bounds().min.x, 0);
+            }
+    }
+}
+
 TEST_F(UiDisplayListTest, CanvasesFollowTheirSortOrderAndNestedCanvasesDrawInTheirTree) {
     auto list = show([](Scene& s) {
         GameObject& front = s.create("Front");

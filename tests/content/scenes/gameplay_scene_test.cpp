@@ -114,6 +114,29 @@ TEST_F(LevelScene, ThePanelsAndTheirButtonsCallTheManager) {
     EXPECT_TRUE(manager->AsActionCam->getComponent<VehicleCamera>());
 }
 
+TEST_F(LevelScene, TheBackKeyPausesWhileDrivingAndResumesWhilePaused) {
+    open(0);
+    auto back = [&] {
+        engine->input().pressBack();
+        engine->tick(1.0f / 60);
+    };
+    back(); // under the mission panel it presses nothing
+    EXPECT_TRUE(manager->Missionpanel->activeSelf());
+    EXPECT_EQ(engine->time().timeScale, 0);
+
+    manager->OnMissionStart();
+    engine->tick(1.0f / 60);
+    back();
+    EXPECT_TRUE(manager->Pausedpanel->activeSelf()) << "one press pauses, and only pauses";
+    EXPECT_EQ(engine->time().timeScale, 0);
+    engine->tick(1.0f / 60);
+    EXPECT_TRUE(manager->Pausedpanel->activeSelf());
+    back();
+    EXPECT_FALSE(manager->Pausedpanel->activeSelf());
+    EXPECT_TRUE(manager->pausedbt->activeSelf());
+    EXPECT_EQ(engine->time().timeScale, 1);
+}
+
 TEST_F(LevelScene, EveryEnemyIsBuiltTheWayTheDamageComponentsReadIt) {
     open(0);
     ASSERT_EQ(handler->AllMissions.size(), 30u);

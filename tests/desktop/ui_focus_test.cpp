@@ -1,0 +1,133 @@
+// Keyboard and gamepad focus: it shows on the first key, steps in reading order, goes the way an
+// arrow points, skips what cannot be pressed, follows a panel that covers the screen, and presses.
+#include "desktop/ui_focus.h"
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace wp {
+namespace {
+
+std::vector<std::string> pressed;
+
+class Presses : public Component {
+    WP_COMPONENT(Presses)
+public:
+    void Press(std::string name) { pressed.push_back(std::move(name)); }
+};
+const ClassInfo Presses::info{"Presses", {WP_OP(Press)}, {}};
+
+class UiFocusTest : public ::testing::Test {
+protected:
+    // A 2 x 2 grid of buttons (TopLeft, TopRight, BottomLeft, BottomRight), a disabled one in the
+    // middle, and a hidden panel covering the screen with one button.
+    void SetUp() override {
+        pressed.clear();
+        engine.registerScene("Screen", [&](Scene& s) {
+            GameObject& canvas = s.create("Canvas");
+            canvas.addComponent<Canvas>();
+            Presses& target = canvas.addComponent<Presses>();
+            auto button = [&](const char* name, GameObject& parent, Vec2 at) -> Button& {
+                GameObject& o = s.create(name, &parent);
+                o.addComponent<RectTransform>().anchoredPosition = at;
+                o.addComponent<RawImage>();
+                Button& b = o.addComponent<Button>();
+                b.bind(target, "Press", Value{std::string(name)});
+                return b;
+            };
+            // Created out of reading order on purpose.
+            button("BottomRight", canvas, {200, -150});
+            button("TopLeft", canvas, {-200, 150});
+            button("BottomLeft", canvas, {-200, -150});
+            button("TopRight", canvas, {200, 170}); // a little higher: still the same row
+            disabled = &button("Disabled", canvas, {0, 0});
+            disabled->interactable = false;
+            panel = &s.create("Panel", &canvas);
+            auto& t = panel->addComponent<RectTransform>();
+            t.anchorMin = {0, 0};
+            t.anchorMax = {1, 1};
+            t.size = {0, 0};
+            panel->addComponent<RawImage>();
+            button("PanelButton", *panel, {0, -100});
+            panel->setActive(false);
+        });
+        engine.start();
+    }
+
+    UiDisplayList shown() { return buildUiDisplayList(engine, {1280, 720}); }
+    std::string focusedName() {
+        Button* b = focus.focused(shown());
+        return b ? b->gameObject().name : "none";
+    }
+    void move(FocusMove m) { focus.move(shown(), m); }
+
+    test::TempDir dir;
+    Engine engine{{.dataDir = dir.path()}};
+    UiFocus focus;
+    Button* disabled = nullptr;
+    GameObject* panel = nullptr;
+};
+
+TEST_F(UiFocusTest, ReachableButtonsComeInReadingOrder) {
+    std::vector<std::string> names;
+    for (Button* b : UiFocus::reachable(shown()))
+        names.push_back(b->gameObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"TopLeft", "TopRight", "BottomLeft", "BottomRight"}));
+}
+
+TEST_F(UiFocusTest, TheFirstKeyShowsTheFocusThenKeysMoveIt) {
+    EXPECT_EQ(focusedName(), "none");
+    move(FocusMove::right);
+    EXPECT_EQ(focusedName(), "TopLeft") << "the first key only shows the focus";
+    const struct Step {
+        FocusMove move;
+        const char* then;
+    } steps[] = {
+        {FocusMove::right, "TopRight"},   {FocusMove::right, "TopRight"}, // nothing further right
+        {FocusMove::down, "BottomRight"}, {FocusMove::left, "BottomLeft"}, // over the disabled one
+        {FocusMove::up, "TopLeft"},       {FocusMove::previous, "BottomRight"}, // Shift+Tab wraps
+        {FocusMove::next, "TopLeft"},     {FocusMove::next, "TopRight"},
+    };
+    for (const Step& s : steps) {
+        move(s.move);
+        EXPECT_EQ(focusedName(), s.then);
+    }
+}
+
+TEST_F(UiFocusTest, PressingClicksTheFocusedButtonOnceItShows) {
+    focus.press(shown());
+    EXPECT_TRUE(pressed.empty()) << "the first press only shows the focus";
+    move(FocusMove::down);
+    focus.press(shown());
+    EXPECT_EQ(pressed, (std::vector<std::string>{"BottomLeft"}));
+
+    focus.hide(); // the mouse moved
+    EXPECT_EQ(focusedName(), "none");
+    focus.press(shown());
+    EXPECT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(focusedName(), "BottomLeft") << "the focus comes back where it was";
+}
+
+TEST_F(UiFocusTest, APanelOverTheScreenTakesTheFocusAndGivesItBack) {
+    move(FocusMove::next);
+    move(FocusMove::next);
+    EXPECT_EQ(focusedName(), "TopRight");
+    panel->setActive(true);
+    EXPECT_EQ(focusedName(), "PanelButton") << "the buttons under the panel cannot be reached";
+    move(FocusMove::up);
+    EXPECT_EQ(focusedName(), "PanelButton");
+    panel->setActive(false);
+    EXPECT_EQ(focusedName(), "TopLeft");
+
+    disabled->interactable = true;
+    EXPECT_EQ(UiFocus::reachable(shown()).size(), 5u) << "a button that can be pressed again is reachable";
+}
+
+} // namespace
+} // namespace wp
