@@ -45,6 +45,26 @@ grep -qx 'store TotalEarning = <missing>' "$work/first.out" || fail "the second 
 printf 'store set TotalEarning int 5\n' | "$game" --headless --data-dir "$data" --script - 2>/dev/null ||
   fail "the folder stays locked after the first wreckpark ended"
 
+# A full disk keeps the store file as it is: its progress still reads, new progress stays in memory.
+data="$work/full"
+printf 'store set TotalEarning int 777\n' | "$game" --headless --data-dir "$data" --script - 2>/dev/null ||
+  fail "cannot write the store"
+cp "$data/progress.sqlite" "$work/before.sqlite"
+# No file may grow (SIGXFSZ ignored, so a write fails as on a full disk); the output goes through
+# a pipe, to a cat outside the limit.
+(trap '' XFSZ; ulimit -f 0
+ printf 'print store TotalEarning\nstore set TotalEarning int 900\nprint store TotalEarning\n' |
+   "$game" --headless --data-dir "$data" --script - 2>&1) | cat >"$work/out"
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "a full disk failed the run: $(cat "$work/out")"
+grep '^store ' "$work/out" | cmp -s - <(printf 'store TotalEarning = 777\nstore TotalEarning = 900\n') ||
+  fail "on a full disk: $(cat "$work/out")"
+grep -q "kept the file as it is and read its progress; keeping progress in memory" "$work/out" ||
+  fail "on a full disk: $(grep -v '^info' "$work/out")"
+cmp -s "$data/progress.sqlite" "$work/before.sqlite" || fail "on a full disk the store file changed"
+ls "$data" | grep -q corrupt && fail "on a full disk the store was moved aside: $(ls "$data")"
+printf 'print store TotalEarning\n' | "$game" --headless --data-dir "$data" --script - 2>/dev/null |
+  grep -qx 'store TotalEarning = 777' || fail "the progress is gone once the disk has room"
+
 # Commands that ask for no time, endless time or too much of it: status 1, naming the line.
 expect 1 "^<stdin>:2: seconds must be a finite number, got \"nan\"$" "frame\nwait nan\nprint scene\n" --script -
 grep -q . "$work/out" && fail "a failed line let the script go on: $(cat "$work/out")"
