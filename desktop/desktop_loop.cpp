@@ -90,7 +90,7 @@ void DesktopLoop::frame(float dt, Texture* capture) {
         forwardSpeed_ = cameraMotion_.update(camera->gameObject().position(), camera->gameObject().forward(), dt);
     else
         cameraMotion_.forget();
-    tones_.play(engine_.audio().take(), engine_.audio().listenerVolume);
+    sound_.update(engine_);
     draw(capture);
 }
 

@@ -5,7 +5,7 @@
 #include "desktop/font_atlas.h"
 #include "desktop/input_devices.h"
 #include "desktop/scene_renderer.h"
-#include "desktop/tone_player.h"
+#include "desktop/sound_player.h"
 #include "desktop/touch_controls.h"
 #include "desktop/ui_display_list.h"
 #include "desktop/ui_focus.h"
@@ -50,7 +50,7 @@ private:
     FontAtlas fonts_;
     UiRenderer ui_;
     InputDevices devices_;
-    TonePlayer tones_;
+    SoundPlayer sound_;
     UiDisplayList shown_;
     UiFocus focus_;
     TouchControls touch_;

@@ -4,6 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/ref.h"
 
 #include <string>
 #include <vector>
@@ -16,12 +17,15 @@ struct AudioClip {
     friend bool operator==(const AudioClip&, const AudioClip&) = default;
 };
 
+class AudioSource;
+
 struct AudioEvent {
     enum class Kind { play, oneShot, atPoint, stop } kind;
     AudioClip clip;
     float volume;
     bool loop;
     std::string source; // name of the object that played it
+    Ref<AudioSource> from; // the source itself while it lives (empty for a clip played at a point)
 };
 
 class AudioSource : public Component {

@@ -41,18 +41,18 @@ void AudioSource::awake() {
 void AudioSource::play() {
     playing_ = true;
     if (!clip.empty())
-        engine().audio().record({AudioEvent::Kind::play, clip, mute ? 0 : volume, loop, gameObject().name});
+        engine().audio().record({AudioEvent::Kind::play, clip, mute ? 0 : volume, loop, gameObject().name, this});
 }
 
 void AudioSource::stop() {
     if (playing_ && !clip.empty())
-        engine().audio().record({AudioEvent::Kind::stop, clip, 0, loop, gameObject().name});
+        engine().audio().record({AudioEvent::Kind::stop, clip, 0, loop, gameObject().name, this});
     playing_ = false;
 }
 
 void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
     if (!oneShot.empty())
-        engine().audio().record({AudioEvent::Kind::oneShot, oneShot, mute ? 0 : volume * volumeScale, false, gameObject().name});
+        engine().audio().record({AudioEvent::Kind::oneShot, oneShot, mute ? 0 : volume * volumeScale, false, gameObject().name, this});
 }
 
 void AudioSource::playClipAtPoint(const AudioClip& clip, Vec3, float volume) {
