@@ -1,6 +1,8 @@
 // Command line of the game, on CLI11.
 #include "app/game_options.h"
 
+#include "platform/ads.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -21,8 +23,16 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
         {"none", Reachability::none}, {"carrier", Reachability::carrier}, {"lan", Reachability::lan}};
     cli.add_option("--reachability", options.reachability, "internet reachability the game sees")
         ->transform(CLI::CheckedTransformer(reaches, CLI::ignore_case));
-    std::string ads = "fail";
-    cli.add_option("--ads", ads, "ad networks: every load fails, or every load fills")->check(CLI::IsMember({"fail", "fill"}));
+    cli.add_option("--ads", options.ads, "ad networks: every load fails, every load fills, or only the listed placements fill")
+        ->check([](const std::string& text) {
+            try {
+                (void)AdFill::parse(text);
+                return std::string();
+            } catch (const std::invalid_argument& e) {
+                return std::string(e.what());
+            }
+        })
+        ->option_text("fail|fill|fill:ID[,ID...]");
     std::string host;
     cli.add_option("--host", host, "Android host helper: none, accept or reward")
         ->check(CLI::IsMember({"none", "accept", "reward"}));
@@ -51,7 +61,6 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
     }
     if (!options.screenshot.empty() && options.frames == 0)
         options.frames = 60;
-    options.adsFill = ads == "fill";
     if (host == "none")
         options.host = HostMode::none;
     else if (host == "accept")

@@ -19,7 +19,7 @@ struct GameOptions {
     std::filesystem::path assetsDir;    // empty: the installed assets
     AppPlatform platform = AppPlatform::desktop;
     Reachability reachability = Reachability::lan;
-    bool adsFill = false;
+    std::string ads;                    // ad backend fail, fill or fill:ID[,ID...]; empty: fail headless, fill in the window
     std::optional<HostMode> host;       // empty: none on desktop, accept on android
     std::vector<std::string> installed;
     std::uint32_t seed = 20261222;

@@ -2,6 +2,7 @@
 #include "app/game_session.h"
 
 #include "content/build_order.h"
+#include "platform/ads.h"
 #include "platform/android.h"
 #include "platform/build_settings.h"
 #include "platform/log.h"
@@ -22,7 +23,6 @@ std::unique_ptr<Engine> startGame(const GameOptions& options) {
     config.reachability = options.reachability;
     config.seed = options.seed;
     config.headless = options.headless;
-    config.adsFill = options.adsFill;
 
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
@@ -36,6 +36,8 @@ std::unique_ptr<Engine> startGame(const GameOptions& options) {
     if (options.host)
         interop.setHostMode(*options.host);
     interop.setInstalledPackages(options.installed);
+    // In the window a filled ad is a house ad of our own, so ads fill there unless told otherwise.
+    engine->extension<AdNetworks>().setFill(AdFill::parse(!options.ads.empty() ? options.ads : options.headless ? "fail" : "fill"));
     content::registerScenes(*engine);
     engine->start();
     return engine;

@@ -58,7 +58,6 @@ struct EngineConfig {
     Reachability reachability = Reachability::lan;
     std::uint32_t seed = 20261222;
     bool headless = true;             // URLs are recorded, not opened
-    bool adsFill = false;             // emulated ad networks: every load fills (else every load fails)
     float fixedStep = 1.0f / 60.0f;   // physics step, seconds
 };
 

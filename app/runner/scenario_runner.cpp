@@ -2,6 +2,7 @@
 #include "app/runner/scenario_runner.h"
 
 #include "app/runner/script_values.h"
+#include "platform/ads.h"
 #include "platform/android.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -181,6 +182,12 @@ void ScenarioRunner::execute(std::string_view line) {
         store(rest);
     } else if (command == "reach") {
         engine_.app().reachability = parseReachability(rest);
+    } else if (command == "ads") {
+        try {
+            engine_.extension<AdNetworks>().setFill(AdFill::parse(rest));
+        } catch (const std::invalid_argument& e) {
+            throw Error(e.what());
+        }
     } else if (command == "autoplay") {
         const float maxSeconds = rest.empty() ? -1.0f : parseSeconds(rest, "seconds");
         if (!autoplay_)

@@ -181,6 +181,8 @@ TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
         {"autoplay inf", "seconds must be a finite number, got \"inf\""},
         {"autoplay 1e30", "seconds 1e30 is too long (at most 10000000 s)"},
         {"autoplay -1", "seconds must not be negative, got \"-1\""},
+        {"ads sometimes", "ads must be fail, fill or fill:ID[,ID...], got \"sometimes\""},
+        {"ads fill:a,,b", "ads: empty placement id in \"fill:a,,b\""},
     };
     for (const Case& c : cases) {
         output.str("");

@@ -1,0 +1,177 @@
+// The "fb" network's ad objects: interstitial, rewarded video, native banner and banner view.
+#include "platform/ads.h"
+
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace wp::fb {
+namespace {
+
+void run(const std::function<void()>& handler) {
+    if (handler)
+        handler();
+}
+
+void run(const std::function<void(const std::string&)>& handler, const std::string& text) {
+    if (handler)
+        handler(text);
+}
+
+std::shared_ptr<Texture> readPicture(const std::filesystem::path& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return nullptr;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return decodeImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &error);
+}
+
+} // namespace
+
+// [SECTION] Interstitial
+
+void InterstitialAd::load() { requestLoad("fb interstitial load " + placementId_); }
+
+bool InterstitialAd::show() {
+    networks().record("fb interstitial show");
+    if (!isLoaded())
+        return false;
+    shown_ = true;
+    networks().present(*this, ShownAd::Kind::interstitial, {ads::Event::closed, ads::Event::screenDestroyed});
+    return true;
+}
+
+void InterstitialAd::dispose() { markDisposed(); }
+
+void InterstitialAd::deliver(ads::Event event, const std::string& text) {
+    switch (event) {
+    case ads::Event::loaded: run(onLoaded); break;
+    case ads::Event::failed: run(onFailed, text); break;
+    case ads::Event::impression: run(onImpression); break;
+    case ads::Event::clicked: run(onClicked); break;
+    case ads::Event::closed: run(onClosed); break;
+    case ads::Event::screenDestroyed: run(onScreenDestroyed); break;
+    default: break;
+    }
+}
+
+// [SECTION] Rewarded video
+
+void RewardedVideoAd::load() { requestLoad("fb rewarded load " + placementId_); }
+
+bool RewardedVideoAd::show() {
+    networks().record("fb rewarded show");
+    if (!isLoaded())
+        return false;
+    shown_ = true;
+    networks().present(*this, ShownAd::Kind::rewarded,
+                       {ads::Event::validated, ads::Event::closed, ads::Event::screenDestroyed});
+    return true;
+}
+
+void RewardedVideoAd::dispose() { markDisposed(); }
+
+void RewardedVideoAd::deliver(ads::Event event, const std::string& text) {
+    switch (event) {
+    case ads::Event::loaded: run(onLoaded); break;
+    case ads::Event::failed: run(onFailed, text); break;
+    case ads::Event::impression: run(onImpression); break;
+    case ads::Event::clicked: run(onClicked); break;
+    case ads::Event::closed: run(onClosed); break;
+    case ads::Event::screenDestroyed: run(onScreenDestroyed); break;
+    case ads::Event::validated: run(onValidated); break;
+    case ads::Event::validationFailed: run(onValidationFailed); break;
+    default: break;
+    }
+}
+
+// [SECTION] Native banner
+
+void NativeBannerAd::load() {
+    media_ = false;
+    icon_.reset();
+    requestLoad("fb native load " + placementId_, true);
+}
+
+void NativeBannerAd::registerViewsForInteraction(GameObject& iconView, GameObject& callToActionView) {
+    iconView_ = &iconView;
+    networks().registerNativeViews(*this, &iconView, &callToActionView);
+    showIcon();
+}
+
+void NativeBannerAd::showIcon() {
+    if (!icon_)
+        return;
+    if (GameObject* view = iconView_.get())
+        if (RawImage* image = view->getComponent<RawImage>())
+            image->texture = icon_;
+}
+
+std::string NativeBannerAd::advertiserName() const { return loaded_ ? content_.title : std::string(); }
+std::string NativeBannerAd::sponsoredTranslation() const { return loaded_ ? "Sponsored" : std::string(); }
+std::string NativeBannerAd::callToAction() const {
+    if (!loaded_)
+        return {};
+    return content_.package == App::packageId() ? "Play" : "Install";
+}
+
+void NativeBannerAd::dispose() { markDisposed("fb native dispose"); }
+
+void NativeBannerAd::deliver(ads::Event event, const std::string& text) {
+    switch (event) {
+    case ads::Event::loaded: run(onLoaded); break;
+    case ads::Event::failed: run(onFailed, text); break;
+    case ads::Event::mediaDownloaded: {
+        if (!content_.icon.empty()) {
+            std::string error;
+            icon_ = readPicture(content_.icon, error);
+            if (!icon_) {
+                log::error("fb native " + placementId_ + ": media download failed: " + error);
+                return;
+            }
+        }
+        media_ = true;
+        showIcon();
+        run(onMediaDownloaded);
+        break;
+    }
+    case ads::Event::impression: run(onImpression); break;
+    case ads::Event::clicked: run(onClicked); break;
+    default: break;
+    }
+}
+
+// [SECTION] Banner view
+
+void AdView::load() { requestLoad("fb banner load " + placementId_); }
+
+void AdView::show(Position edge) {
+    position_ = edge;
+    networks().showBanner(*this, static_cast<int>(edge), offsetY_, height_);
+}
+
+void AdView::show(double offsetY) {
+    position_ = Position::custom;
+    offsetY_ = offsetY;
+    networks().showBanner(*this, static_cast<int>(Position::custom), offsetY, height_);
+}
+
+void AdView::dispose() { markDisposed(); }
+
+void AdView::deliver(ads::Event event, const std::string& text) {
+    switch (event) {
+    case ads::Event::loaded: run(onLoaded); break;
+    case ads::Event::failed: run(onFailed, text); break;
+    case ads::Event::impression: run(onImpression); break;
+    case ads::Event::clicked: run(onClicked); break;
+    default: break;
+    }
+}
+
+} // namespace wp::fb

@@ -1,0 +1,312 @@
+// The ad networks' clients on their backends: which loads fill, when events arrive, shown ads
+// closing, the request log, events dropped for ads and objects that are gone, house-ad content.
+#include "platform/ads.h"
+
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/sdk_log.h"
+#include "platform/ui.h"
+#include "tests/support/pictures.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace wp {
+namespace {
+
+class AdNetworksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::clear();
+        log::setEcho(false);
+        engine.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
+        engine.start();
+    }
+
+    AdNetworks& networks() { return engine.extension<AdNetworks>(); }
+    void useFill(std::string_view text) { networks().setFill(AdFill::parse(text)); }
+    GameObject& holder() { return *engine.find("Holder"); }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            engine.tick(1.0f / 60);
+    }
+    std::vector<std::string> requests() { return engine.extension<SdkLog>().lines(); }
+
+    // An interstitial on the holder whose events are written to `events`.
+    std::shared_ptr<fb::InterstitialAd> interstitial(const std::string& id) {
+        auto ad = std::make_shared<fb::InterstitialAd>(id);
+        ad->attach(holder());
+        ad->onLoaded = [this] { events.push_back("loaded"); };
+        ad->onFailed = [this](const std::string& e) { events.push_back("failed " + e); };
+        ad->onImpression = [this] { events.push_back("impression"); };
+        ad->onClicked = [this] { events.push_back("clicked"); };
+        ad->onClosed = [this] { events.push_back("closed"); };
+        ad->onScreenDestroyed = [this] { events.push_back("destroyed"); };
+        return ad;
+    }
+
+    test::TempDir dir;
+    Engine engine{{.dataDir = dir.path()}};
+    std::vector<std::string> events;
+};
+
+TEST(AdFillTest, WhichLoadsFill) {
+    struct Case {
+        const char* rule;
+        const char* id;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"fail", "a", false},          {"fill", "a", true},          {"fill", "", false},
+        {"fill:a,startapp", "a", true}, {"fill:a,startapp", "startapp", true},
+        {"fill:a,startapp", "b", false}, {"fill:a", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdFill::parse(c.rule).fills(c.id), c.fills) << c.rule << " " << c.id;
+    for (const char* bad : {"", "full", "fill:", "fill:a,", "fill:,a", "FILL"})
+        EXPECT_THROW((void)AdFill::parse(bad), std::invalid_argument) << bad;
+}
+
+TEST_F(AdNetworksTest, LoadsAnswerInTheNextFrame) {
+    struct Case {
+        const char* fill;
+        const char* id;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"fail", "inter_1", {"failed No fill"}},
+        {"fill", "inter_1", {"loaded"}},
+        {"fill:inter_2", "inter_1", {"failed No fill"}},
+        {"fill:inter_2", "inter_2", {"loaded"}},
+        {"fill", "", {"failed Empty placement id"}},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        useFill(c.fill);
+        auto ad = interstitial(c.id);
+        ad->load();
+        EXPECT_TRUE(events.empty()) << c.fill;
+        frames();
+        EXPECT_EQ(events, c.events) << c.fill << " " << c.id;
+        EXPECT_EQ(ad->isLoaded(), c.events.front() == "loaded");
+        frames(3);
+        EXPECT_EQ(events.size(), 1u) << "one answer per load";
+    }
+}
+
+TEST_F(AdNetworksTest, ShownInterstitialReportsImpressionAndClosesTwoSecondsLater) {
+    useFill("fill");
+    auto ad = interstitial("inter_1");
+    EXPECT_FALSE(ad->show()) << "not loaded yet";
+    ad->load();
+    frames();
+    ASSERT_TRUE(ad->show());
+    EXPECT_FALSE(ad->isLoaded());
+    EXPECT_FALSE(ad->show()) << "a shown ad shows once";
+    ASSERT_NE(networks().shown(), nullptr);
+    EXPECT_EQ(networks().shown()->kind, ShownAd::Kind::interstitial);
+    frames();
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression"}));
+    frames(118); // 1.98 s after the show
+    EXPECT_EQ(events.size(), 2u);
+    ASSERT_NE(networks().shown(), nullptr);
+    frames(3);
+    EXPECT_EQ(networks().shown(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "closed", "destroyed"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"fb interstitial show", "fb interstitial load inter_1",
+                                                    "fb interstitial show", "fb interstitial show"}));
+}
+
+TEST_F(AdNetworksTest, EventsOfAdsAndObjectsThatAreGoneAreDropped) {
+    useFill("fill");
+    // Let go before the answer.
+    auto dropped = interstitial("a");
+    dropped->load();
+    dropped.reset();
+    // Disposed before the answer.
+    auto disposed = interstitial("b");
+    disposed->load();
+    disposed->dispose();
+    // Its object destroyed before the answer (inactive first, so that the answer waits).
+    GameObject& other = engine.createObject("Other");
+    auto orphan = std::make_shared<fb::InterstitialAd>("c");
+    orphan->attach(other);
+    orphan->onLoaded = [this] { events.push_back("orphan loaded"); };
+    orphan->load();
+    other.setActive(false);
+    engine.destroy(other);
+    frames(2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(networks().pendingEvents(), 0u);
+
+    // Shown, then let go: the screen closes later without calling anything.
+    auto shown = interstitial("d");
+    shown->load();
+    frames();
+    shown->show();
+    shown.reset();
+    frames(130);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+    EXPECT_EQ(networks().shown(), nullptr);
+}
+
+TEST_F(AdNetworksTest, EventsWaitWhileTheAttachedObjectIsInactive) {
+    useFill("fill");
+    auto ad = interstitial("a");
+    ad->load();
+    holder().setActive(false);
+    frames(3);
+    EXPECT_TRUE(events.empty());
+    holder().setActive(true);
+    frames();
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+}
+
+TEST_F(AdNetworksTest, BackendSwitchesFromTheNextRequest) {
+    auto first = interstitial("a");
+    first->load(); // under fail
+    useFill("fill");
+    auto second = interstitial("a");
+    second->load();
+    frames();
+    EXPECT_EQ(events, (std::vector<std::string>{"failed No fill", "loaded"}));
+}
+
+TEST_F(AdNetworksTest, NativeBannerMediaFollowsTheLoadAndFillsTheIconView) {
+    // A promotion with a cached icon: the banner advertises it and shows its icon.
+    const auto iconPath = dir / "com.example.night_racer#icon.png";
+    std::ofstream(iconPath, std::ios::binary) << test::twoPixelPngText();
+    networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.night_racer", {}, iconPath}}; });
+    useFill("fill");
+    GameObject& icon = engine.createObject("Icon");
+    RawImage& image = icon.addComponent<RawImage>();
+    GameObject& button = engine.createObject("Button");
+    auto ad = std::make_shared<fb::NativeBannerAd>("native_1");
+    ad->attach(holder());
+    ad->onLoaded = [&] {
+        events.push_back("loaded " + ad->advertiserName() + " / " + ad->sponsoredTranslation() + " / " + ad->callToAction());
+        ad->registerViewsForInteraction(icon, button);
+        EXPECT_EQ(image.texture, nullptr);
+    };
+    ad->onMediaDownloaded = [&] { events.push_back("media"); };
+    ad->onClicked = [&] { events.push_back("clicked"); };
+    ad->load();
+    frames();
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded Night racer / Sponsored / Install", "media"}));
+    ASSERT_NE(image.texture, nullptr);
+    EXPECT_EQ(image.texture->width, 2);
+
+    ASSERT_EQ(networks().nativeViews().size(), 1u);
+    networks().clickNative(*ad);
+    frames();
+    EXPECT_EQ(events.back(), "clicked");
+    EXPECT_EQ(engine.app().openedUrls(), (std::vector<std::string>{"market://details?id=com.example.night_racer"}));
+
+    ad->dispose();
+    ad->dispose();
+    EXPECT_TRUE(networks().nativeViews().empty());
+    EXPECT_EQ(requests(), (std::vector<std::string>{"fb native load native_1", "fb native dispose"}));
+}
+
+TEST_F(AdNetworksTest, NativeBannerWhoseMediaFailsLogsAndNeverReportsMedia) {
+    const auto broken = dir / "com.example.broken#icon.png";
+    std::ofstream(broken) << "not a picture";
+    networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.broken", {}, broken}}; });
+    useFill("fill");
+    auto ad = std::make_shared<fb::NativeBannerAd>("native_1");
+    ad->onLoaded = [&] { events.push_back("loaded"); };
+    ad->onMediaDownloaded = [&] { events.push_back("media"); };
+    ad->load();
+    frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+    ASSERT_FALSE(log::lines().empty());
+    EXPECT_EQ(log::lines().back().level, log::Level::error);
+    EXPECT_NE(log::lines().back().text.find("fb native native_1: media download failed"), std::string::npos);
+}
+
+TEST_F(AdNetworksTest, WithoutPromotionsAFilledAdNamesThisGame) {
+    useFill("fill");
+    auto ad = interstitial("a");
+    ad->load();
+    frames();
+    EXPECT_EQ(ad->content().title, "wreckpark");
+    EXPECT_EQ(ad->content().package, App::packageId());
+    EXPECT_TRUE(ad->content().picture.empty());
+    ad->show();
+    networks().clickShown();
+    frames();
+    EXPECT_EQ(events.back(), "clicked");
+    EXPECT_EQ(engine.app().openedUrls(), (std::vector<std::string>{"market://details?id=" + std::string(App::packageId())}));
+    networks().closeShown();
+    frames();
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "clicked", "closed", "destroyed"}));
+}
+
+TEST_F(AdNetworksTest, RewardedVideoValidatesBeforeItCloses) {
+    useFill("fill");
+    auto ad = std::make_shared<fb::RewardedVideoAd>("video");
+    ad->onLoaded = [&] { events.push_back("loaded"); };
+    ad->onImpression = [&] { events.push_back("impression"); };
+    ad->onValidated = [&] { events.push_back("validated"); };
+    ad->onClosed = [&] { events.push_back("closed"); };
+    ad->onScreenDestroyed = [&] { events.push_back("destroyed"); };
+    ad->load();
+    frames();
+    ad->show();
+    frames(125);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "validated", "closed", "destroyed"}));
+    EXPECT_EQ(requests(), (std::vector<std::string>{"fb rewarded load video", "fb rewarded show"}));
+}
+
+struct Listener : startapp::AdEventListener, startapp::AdDisplayListener {
+    std::vector<std::string>& events;
+    explicit Listener(std::vector<std::string>& e) : events(e) {}
+    void onReceiveAd(startapp::StartAppAd&) override { events.push_back("received"); }
+    void onFailedToReceiveAd(startapp::StartAppAd&) override { events.push_back("not received"); }
+    void adHidden(startapp::StartAppAd&) override { events.push_back("hidden"); }
+    void adDisplayed(startapp::StartAppAd&) override { events.push_back("displayed"); }
+    void adClicked(startapp::StartAppAd&) override { events.push_back("clicked"); }
+};
+
+TEST_F(AdNetworksTest, StartAppAdReceivedDisplayedHidden) {
+    Listener listener(events);
+    useFill("fill:startapp");
+    auto ad = std::make_shared<startapp::StartAppAd>();
+    ad->loadAd(listener);
+    frames();
+    ASSERT_TRUE(ad->showAd(listener));
+    EXPECT_EQ(networks().shown()->kind, ShownAd::Kind::startApp);
+    frames(125);
+    EXPECT_EQ(events, (std::vector<std::string>{"received", "displayed", "hidden"}));
+
+    useFill("fill:other");
+    ad->loadAd(listener);
+    frames();
+    EXPECT_EQ(events.back(), "not received");
+    EXPECT_EQ(requests(), (std::vector<std::string>{"startapp load", "startapp show", "startapp load"}));
+}
+
+TEST_F(AdNetworksTest, BannerViewShowsWhereItIsToldOnceLoaded) {
+    useFill("fill");
+    auto banner = std::make_shared<fb::AdView>("banner", fb::AdView::bannerHeight50);
+    banner->load();
+    banner->show(100.0);
+    EXPECT_TRUE(networks().banners().empty()) << "nothing on screen before the load";
+    frames();
+    ASSERT_EQ(networks().banners().size(), 1u);
+    EXPECT_EQ(networks().banners()[0].position, 0);
+    EXPECT_EQ(networks().banners()[0].offsetY, 100.0);
+    banner->show(fb::AdView::Position::bottom);
+    ASSERT_EQ(networks().banners().size(), 1u);
+    EXPECT_EQ(networks().banners()[0].position, 2);
+    EXPECT_EQ(banner->position(), fb::AdView::Position::bottom);
+    banner->dispose();
+    EXPECT_TRUE(networks().banners().empty());
+    EXPECT_EQ(requests(), (std::vector<std::string>{"fb banner load banner"}));
+}
+
+} // namespace
+} // namespace wp
