@@ -157,10 +157,11 @@ TEST_F(AdNetworksTest, EventsWaitWhileTheAttachedObjectIsInactive) {
     useFill("fill");
     auto ad = interstitial("a");
     ad->load();
-    holder().setActive(false);
+    GameObject& object = holder();
+    object.setActive(false);
     frames(3);
     EXPECT_TRUE(events.empty());
-    holder().setActive(true);
+    object.setActive(true);
     frames();
     EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
 }
