@@ -61,7 +61,7 @@ std::string fileUrl(const std::filesystem::path& path) {
 // clang-format off
 const ClassInfo ReaderXMLController::info{"ReaderXMLController",
     {WP_OP(get_localXmlPath), WP_OP(Parsing_Xml), WP_OP(getAdValues), WP_OP(parsing_done),
-     WP_OP(start_adscallerobj), WP_OP(show_startappadd), WP_OP(add_icon_inList), WP_OP(save_Adicon),
+     WP_OP(start_adscallerobj), WP_OP(show_startappadd), WP_OP(load_fbadfirst), WP_OP(add_icon_inList), WP_OP(save_Adicon),
      WP_OP(save_FullInterstAd), WP_OP(moreapps_Link), WP_OP(rateus_Link)},
     {WP_STATIC(instance), WP_FIELD(AdsCaller), WP_FIELD(xmlpath), typeXmlField(),
      WP_FIELD(is_ParsingDone), WP_FIELD(time_MainLoading), WP_FIELD(is_Available_adscallerobj), WP_FIELD(Ads_Purchase),
@@ -91,7 +91,9 @@ const ClassInfo ReaderXMLController::info{"ReaderXMLController",
      // cross-promotion walks
      WP_FIELD(iterateicon), WP_FIELD(iteratefullinters), WP_FIELD(temp_iconlink), WP_FIELD(temp_fullinterslink),
      WP_FIELD(icon_linkKey), WP_FIELD(fullinters_linkKey), WP_FIELD(icon_firstload), WP_FIELD(fullinters_firstload),
-     WP_FIELD(icon_iterate), WP_FIELD(fullinters_iterate)}};
+     WP_FIELD(icon_iterate), WP_FIELD(fullinters_iterate),
+     // start-up ad
+     WP_FIELD(firstIDcheck), WP_FIELD(secondIDcheck)}};
 // clang-format on
 
 Ref<ReaderXMLController> ReaderXMLController::instance;
@@ -112,6 +114,7 @@ void ReaderXMLController::start() {
     fullinters_firstload = false;
     icon_linkKey = "#icon";
     fullinters_linkKey = "%fulladd";
+    adfirstEventListener = std::make_shared<AdEventListenerfirstImplementation>();
     type_xml = XMLType::local;
     const App& app = engine().app();
     const std::filesystem::path packaged = app.assetsPath / "Data.xml";
@@ -248,7 +251,5 @@ void ReaderXMLController::startAnalytics() {
         // A session that cannot start (no key) leaves the game without analytics, nothing more.
     }
 }
-
-void ReaderXMLController::show_startappadd() { log::info("start-up ad due"); }
 
 } // namespace wp

@@ -4,9 +4,11 @@
 // [SECTION] Singleton and load chain      (reader_xml_controller.cpp)
 // [SECTION] Document properties           (ad_values.cpp)
 // [SECTION] Cross-promotion               (cross_promotion.cpp)
+// [SECTION] Start-up ad                   (startup_ad.cpp)
 #pragma once
 
 #include "adconfig/ad_order.h"
+#include "platform/ads.h"
 #include "platform/binding.h"
 #include "platform/build_settings.h"
 #include "platform/component.h"
@@ -14,6 +16,7 @@
 #include "platform/xml.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,7 +71,7 @@ public:
     [[nodiscard]] bool isNetConnected() const;
     // Instantiates AdsCaller (without the once-per-run flag).
     void start_adscallerobj();
-    // The start-up ad is due (1.5 s after the local document, online on Android).
+    // The start-up ad is due (1.5 s after the local document, online on Android): load_fbadfirst.
     void show_startappadd();
 
     // [SECTION] Document properties
@@ -160,7 +163,37 @@ public:
 
     struct CacheWalk;
 
+    // [SECTION] Start-up ad
+
+    // Logs what the StartApp network shows of the start-up ad.
+    class AdDisplayListenerfirstImplementation : public startapp::AdDisplayListener {
+    public:
+        void adHidden(startapp::StartAppAd& ad) override;
+        void adDisplayed(startapp::StartAppAd& ad) override;
+        void adClicked(startapp::StartAppAd& ad) override;
+    };
+    // Shows the StartApp start-up ad once received.
+    class AdEventListenerfirstImplementation : public startapp::AdEventListener {
+    public:
+        AdDisplayListenerfirstImplementation adDisplayListener;
+        void onReceiveAd(startapp::StartAppAd& ad) override;
+        void onFailedToReceiveAd(startapp::StartAppAd& ad) override;
+    };
+
+    std::shared_ptr<AdEventListenerfirstImplementation> adfirstEventListener; // made in start
+    std::shared_ptr<fb::InterstitialAd> interstitialAd; // the start-up ad's current attempt
+    bool firstIDcheck = false;  // the first interstitial id failed
+    bool secondIDcheck = false; // the second one failed too
+
+    // FB_InterId, then FB_2InterId after a failure, then FB_3InterId.
+    [[nodiscard]] std::string get_fbid() const;
+    // One attempt: shown as soon as it loads; a failure moves to the next id, after the third
+    // to the StartApp network.
+    void load_fbadfirst();
+
 private:
+    std::shared_ptr<startapp::StartAppAd> startAppAd; // the StartApp fallback, once asked
+
     void readDocument(const std::string& text);
     void startAnalytics();
     void instantiateAdsCaller();

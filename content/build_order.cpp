@@ -18,9 +18,9 @@ void registerScenes(Engine& engine) {
         [](Scene& s) { buildLevelSelectionScene(s, 0); }, // Levelselection 1
         [](Scene& s) { buildLevelSelectionScene(s, 2); }, // Levelselection 2
         buildFullScreenInterstitialScene, // FullScrenInstertitial
-        buildTitleScreen, // AdViewScene
-        buildTitleScreen, // RewardedVideoAdScene
-        buildTitleScreen, // NativeAdScene
+        buildAdViewScene, // AdViewScene
+        buildRewardedVideoAdScene, // RewardedVideoAdScene
+        buildNativeAdScene, // NativeAdScene
     };
     for (std::size_t i = 0; i < buildOrder.size(); ++i)
         engine.registerScene(std::string(buildOrder[i]), builders[i]);

@@ -28,4 +28,10 @@ void buildLevelSelectionScene(Scene& scene, int mode);
 // "FullScrenInstertitial": the full-screen cross-promotion screen, opened additively.
 void buildFullScreenInterstitialScene(Scene& scene);
 
+// The test placements' screens: "AdViewScene" (AdViewTest), "RewardedVideoAdScene"
+// (RewardedVideoAdTest), "NativeAdScene" (a native banner block and InterstitialAdTest).
+void buildAdViewScene(Scene& scene);
+void buildRewardedVideoAdScene(Scene& scene);
+void buildNativeAdScene(Scene& scene);
+
 } // namespace wp::content

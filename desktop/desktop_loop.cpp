@@ -25,7 +25,7 @@ constexpr float fixedFrame = 1 / 60.0f;     // seconds per frame of a run of cou
 } // namespace
 
 DesktopLoop::DesktopLoop(Engine& engine, Window& window)
-    : engine_(engine), window_(window), fonts_(labelFontFile), ui_(fonts_) {}
+    : engine_(engine), window_(window), fonts_(labelFontFile), ui_(fonts_), houseAds_(engine) {}
 
 void DesktopLoop::run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -75,14 +75,17 @@ bool DesktopLoop::pollEvents() {
 void DesktopLoop::frame(float dt, Texture* capture) {
     Input& input = engine_.input();
     input.screenSize = window_.size();
-    if (devices_.backPressed())
+    // A house ad on screen takes the Back key and the pointer first.
+    const bool adTookInput = houseAds_.handleInput(devices_.pointerEvents(), devices_.backPressed(), shown_);
+    if (devices_.backPressed() && !adTookInput)
         input.pressBack();
     if (devices_.overlayToggled())
         overlay_ = !overlay_;
     // While the player drives, arrows, Space and pad A drive; otherwise they work the focus.
     driving_ = OnScreenControls::live() != nullptr;
     readControls(driving_);
-    pressButtons(driving_);
+    if (!adTookInput)
+        pressButtons(driving_);
 
     engine_.tick(dt);
 
@@ -135,7 +138,9 @@ void DesktopLoop::pressButtons(bool driving) {
 
 void DesktopLoop::draw(Texture* capture) {
     shown_ = buildUiDisplayList(engine_, engine_.input().screenSize);
+    adsShown_ = houseAds_.overlay(engine_.input().screenSize);
     ui_.prepare(shown_);
+    ui_.prepare(adsShown_);
     window_.beginFrame();
     const bool mouseFree = devices_.mouseInside() && !ImGui::GetIO().WantCaptureMouse;
     const Button* hovered = mouseFree ? buttonAt(shown_, devices_.mousePosition()) : nullptr;
@@ -144,6 +149,7 @@ void DesktopLoop::draw(Texture* capture) {
     scene_.draw(engine_, window_.drawableSize());
     ui_.draw(shown_, hovered, pressed, focus_.focused(shown_));
     drawHud(*ImGui::GetBackgroundDrawList(), engine_, driving_ ? &touch_ : nullptr, window_.size());
+    ui_.draw(adsShown_, nullptr, false);
     if (overlay_)
         drawDebugOverlay(engine_);
     window_.endFrame(capture);

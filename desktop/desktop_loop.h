@@ -3,6 +3,7 @@
 #pragma once
 
 #include "desktop/font_atlas.h"
+#include "desktop/house_ads.h"
 #include "desktop/input_devices.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/sound_player.h"
@@ -55,6 +56,8 @@ private:
     UiFocus focus_;
     TouchControls touch_;
     std::map<std::int64_t, Ref<Button>> pressedButtons_; // by pointer: the button it went down on
+    HouseAds houseAds_;
+    UiDisplayList adsShown_; // the house ads drawn over shown_
     ForwardSpeed cameraMotion_;
     float forwardSpeed_ = 0;
     bool overlay_ = false;

@@ -151,9 +151,9 @@ public:
     // The player closed it (close button, Back key) or clicked it (opens its store page).
     void closeShown();
     void clickShown();
-    // The player tapped a registered view of a loaded native banner: the ad reports a click and
-    // its store page opens.
-    void clickNative(ads::Client& ad);
+    // The player tapped a loaded ad (a native banner's registered view, a banner): the ad reports
+    // a click and its store page opens.
+    void clickAd(ads::Client& ad);
     // Native banners with registered views, for hit tests (loaded and not disposed).
     struct NativeViews {
         std::weak_ptr<ads::Client> ad;

@@ -7,6 +7,7 @@
 // [SECTION] The scene
 #include "content/levels/game_data.h"
 #include "content/scene_builders.h"
+#include "content/scenes/gameplay_ads.h"
 #include "content/scenes/gameplay_missions.h"
 #include "content/scenes/gameplay_surface.h"
 #include "content/scenes/gameplay_ui.h"
@@ -147,6 +148,7 @@ void buildGameplayScene(Scene& s) {
     managerObject.addComponent<LoadScene>().sceneName = "Gameplay";
 
     const GameplayUi ui = buildGameplayUi(s, manager, levelTitle(data, level), briefing(data, level));
+    addGameplayAds(s, ui);
     const Cameras cameras = buildCameras(s);
     wireManager(manager, ui, cameras);
     timer.timeTM = ui.countdown;

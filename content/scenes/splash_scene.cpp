@@ -1,8 +1,10 @@
 // The first scene of the build order: the configuration singleton, which starts the load chain
-// and survives every later scene, with the (empty for now) template of the ad placements.
+// and survives every later scene, with the template of the ad placements (the interstitial
+// placement), instantiated once the configuration has been read.
 #include "content/scene_builders.h"
 
 #include "adconfig/reader_xml_controller.h"
+#include "ads/fb_event_handler.h"
 #include "platform/engine.h"
 
 namespace wp::content {
@@ -11,8 +13,7 @@ void buildSplashScene(Scene& scene) {
     buildTitleScreen(scene);
     GameObject& config = scene.create("ReaderXMLController");
     ReaderXMLController& reader = config.addComponent<ReaderXMLController>();
-    // The placements of the ad networks go into this template as they are built.
-    reader.AdsCaller = &scene.engine().prefab("AdsCaller", [](GameObject&) {});
+    reader.AdsCaller = &scene.engine().prefab("AdsCaller", [](GameObject& o) { o.addComponent<FBEventHandler>(); });
 }
 
 } // namespace wp::content

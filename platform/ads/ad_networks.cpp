@@ -120,7 +120,7 @@ void AdNetworks::clickShown() {
     engine_.app().openUrl(shown_->content.storeUrl());
 }
 
-void AdNetworks::clickNative(ads::Client& ad) {
+void AdNetworks::clickAd(ads::Client& ad) {
     if (!ad.isLoaded())
         return;
     post(ad, ads::Event::clicked);

@@ -109,8 +109,10 @@ void NativeBannerAd::showIcon() {
     if (!icon_)
         return;
     if (GameObject* view = iconView_.get())
-        if (RawImage* image = view->getComponent<RawImage>())
+        if (RawImage* image = view->getComponent<RawImage>()) {
             image->texture = icon_;
+            image->color = {1, 1, 1, 1};
+        }
 }
 
 std::string NativeBannerAd::advertiserName() const { return loaded_ ? content_.title : std::string(); }

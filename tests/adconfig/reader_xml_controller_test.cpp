@@ -69,7 +69,6 @@ TEST_F(LoadChainTest, OnlineChainReadsExactlyThreeDocuments) {
     EXPECT_EQ(sdkLines(), (std::vector<std::string>{"analytics start flurry-global"}));
     EXPECT_EQ(config().icon_linkKey, "#icon");
     EXPECT_EQ(config().fullinters_linkKey, "%fulladd");
-    EXPECT_FALSE(logged("info: start-up ad due")); // only on Android
 }
 
 TEST_F(LoadChainTest, SingletonAndItsChainSurviveSceneLoads) {
@@ -134,9 +133,12 @@ TEST_F(LoadChainTest, AndroidReadsThePackagedDocumentByUrlAndSchedulesTheStartUp
     EXPECT_TRUE(url.ends_with("/assets/Data.xml")) << url;
     EXPECT_EQ(engine->store().getString("StartAppID"), "startapp-local");
 
-    EXPECT_FALSE(logged("info: start-up ad due"));
+    const auto startUpAdAsked = [&] {
+        return std::find(sdkLines().begin(), sdkLines().end(), "fb interstitial load inter-local") != sdkLines().end();
+    };
+    EXPECT_FALSE(startUpAdAsked());
     runFrames(95); // 1.5 s of game time after the local step
-    EXPECT_TRUE(logged("info: start-up ad due"));
+    EXPECT_TRUE(startUpAdAsked());
 }
 
 TEST_F(LoadChainTest, AndroidWithoutAPackagedDocumentDoesNothingElse) {

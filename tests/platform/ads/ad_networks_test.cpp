@@ -201,7 +201,7 @@ TEST_F(AdNetworksTest, NativeBannerMediaFollowsTheLoadAndFillsTheIconView) {
     EXPECT_EQ(image.texture->width, 2);
 
     ASSERT_EQ(networks().nativeViews().size(), 1u);
-    networks().clickNative(*ad);
+    networks().clickAd(*ad);
     frames();
     EXPECT_EQ(events.back(), "clicked");
     EXPECT_EQ(engine.app().openedUrls(), (std::vector<std::string>{"market://details?id=com.example.night_racer"}));

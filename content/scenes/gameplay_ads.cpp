@@ -1,0 +1,20 @@
+// Native banner blocks and outcome-panel interstitials of the level scene.
+#include "content/scenes/gameplay_ads.h"
+
+#include "ads/panel_interstitial.h"
+#include "content/scenes/native_banner_block.h"
+
+namespace wp::content {
+
+void addGameplayAds(Scene& s, const GameplayUi& ui) {
+    // Below the panels' 640 x 440 box, on the dimmed backdrop.
+    const menu::Rect underTheBox{{0.5f, 0.5f}, {0, -290}, {640, 116}};
+    for (GameObject* panel : {ui.pausePanel, ui.successPanel, ui.failedPanel, ui.timeUpPanel})
+        if (panel)
+            buildNativeBannerBlock(s, *panel, underTheBox);
+    for (GameObject* panel : {ui.successPanel, ui.failedPanel, ui.timeUpPanel})
+        if (panel)
+            panel->addComponent<PanelInterstitial>();
+}
+
+} // namespace wp::content
