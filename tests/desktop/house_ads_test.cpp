@@ -1,0 +1,163 @@
+// House ads: what they draw and which input they take (display-free), and in a real window
+// under Xvfb: an interstitial over the level scene's success panel, closed with Escape.
+#include "desktop/house_ads.h"
+
+#include "content/build_order.h"
+#include "desktop/desktop_loop.h"
+#include "desktop/window.h"
+#include "gameplay/game_manager.h"
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "tests/support/pictures.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace wp {
+namespace {
+
+class HouseAdsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEcho(false);
+        engine.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
+        engine.start();
+        networks().setFill(AdFill::parse("fill"));
+    }
+    AdNetworks& networks() { return engine.extension<AdNetworks>(); }
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i)
+            engine.tick(1.0f / 60);
+    }
+    std::shared_ptr<fb::InterstitialAd> shownInterstitial() {
+        auto ad = std::make_shared<fb::InterstitialAd>("inter");
+        ad->onClosed = [this] { closed = true; };
+        ad->load();
+        frames();
+        EXPECT_TRUE(ad->show());
+        return ad;
+    }
+    static std::vector<PointerEvent> releasedAt(Vec2 point) {
+        return {{PointerEvent::Kind::down, mouseId, point}, {PointerEvent::Kind::up, mouseId, point}};
+    }
+    static bool hasText(const UiDisplayList& list, std::string_view text) {
+        return std::any_of(list.items.begin(), list.items.end(),
+                           [&](const UiItem& i) { return i.kind == UiItem::Kind::text && i.text == text; });
+    }
+
+    test::TempDir dir;
+    Engine engine{{.dataDir = dir.path()}};
+    HouseAds ads{engine};
+    bool closed = false;
+};
+
+TEST_F(HouseAdsTest, FullScreenAdIsAPictureOrACardAndStaysUntilClosed) {
+    auto ad = shownInterstitial();
+    UiDisplayList list = ads.overlay({1280, 720});
+    EXPECT_TRUE(hasText(list, "wreckpark")) << "no promotion: a card naming the game";
+    EXPECT_TRUE(hasText(list, "X"));
+    frames(300);
+    EXPECT_NE(networks().shown(), nullptr) << "the window leaves closing to the player";
+
+    // A click on the card opens the store page and keeps the ad up; the close button closes it.
+    EXPECT_TRUE(ads.handleInput(releasedAt(ads.adArea().bounds().at({0.5f, 0.5f})), false, {}));
+    EXPECT_EQ(engine.app().openedUrls().back(), "market://details?id=" + std::string(App::packageId()));
+    EXPECT_TRUE(ads.handleInput(releasedAt(ads.closeButton().bounds().at({0.5f, 0.5f})), false, {}));
+    EXPECT_EQ(networks().shown(), nullptr);
+    frames();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(ads.handleInput(releasedAt({10, 10}), true, {})) << "nothing up: the game gets its input";
+}
+
+TEST_F(HouseAdsTest, PromotionPictureFillsTheScreenAndEscapeClosesIt) {
+    const auto picture = dir / "com.example.racer%fulladd.png";
+    std::ofstream(picture, std::ios::binary) << test::twoPixelPngText();
+    networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.racer", picture, {}}}; });
+    auto ad = shownInterstitial();
+    UiDisplayList list = ads.overlay({1280, 720});
+    const auto image = std::find_if(list.items.begin(), list.items.end(), [](const UiItem& i) { return i.kind == UiItem::Kind::image; });
+    ASSERT_NE(image, list.items.end());
+    EXPECT_EQ(image->texture->width, 2);
+    EXPECT_NEAR(image->quad.bounds().width(), 1280 - 160, 1) << "as wide as fits, keeping its shape";
+    EXPECT_TRUE(ads.handleInput({}, true, {}));
+    EXPECT_EQ(networks().shown(), nullptr);
+}
+
+TEST_F(HouseAdsTest, BannerStripSitsWhereItIsShownAndTakesTaps) {
+    auto banner = std::make_shared<fb::AdView>("banner", fb::AdView::bannerHeight50);
+    banner->onClicked = [this] { closed = true; };
+    banner->load();
+    frames();
+    banner->show(fb::AdView::Position::bottom);
+    UiDisplayList list = ads.overlay({1280, 720});
+    ASSERT_FALSE(list.items.empty());
+    EXPECT_FLOAT_EQ(list.items.front().quad.bounds().min.y, 720 - 50);
+    EXPECT_TRUE(ads.handleInput(releasedAt({640, 700}), false, {}));
+    frames();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(ads.handleInput(releasedAt({640, 300}), false, {}));
+}
+
+// In a real window (skipped without a display; ctest runs it under xvfb-run).
+TEST(HouseAdsWindow, InterstitialOverTheSuccessPanelClosesWithEscape) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    log::setEcho(false);
+    test::TempDir data;
+    Engine engine{{.dataDir = data.path(), .assetsDir = WP_BINARY_DIR "/assets", .platform = AppPlatform::android,
+                   .reachability = Reachability::none}};
+    engine.extension<AdNetworks>().setFill(AdFill::parse("fill"));
+    content::registerScenes(engine);
+    engine.start();
+    engine.loadScene("Gameplay");
+    for (int i = 0; i < 5; ++i)
+        engine.tick(1.0f / 60);
+    ASSERT_EQ(engine.activeSceneName(), "Gameplay");
+
+    std::string error;
+    std::unique_ptr<Window> window = Window::open("wreckpark", {}, error);
+    ASSERT_NE(window, nullptr) << error;
+    {
+        DesktopLoop loop(engine, *window);
+        GameManager* manager = engine.findFirst<GameManager>();
+        ASSERT_NE(manager, nullptr);
+        manager->OnMissionStart();
+        manager->OnSucess();
+        Texture frame;
+        loop.runFrames(3, frame);
+        const AdNetworks& networks = engine.extension<AdNetworks>();
+        ASSERT_NE(networks.shown(), nullptr) << "the success panel showed the held interstitial";
+        ASSERT_FALSE(frame.rgba.empty());
+        if (const char* keep = std::getenv("WP_HOUSE_AD_SCREENSHOT"))
+            std::ofstream(keep, std::ios::binary).write(reinterpret_cast<const char*>(encodePng(frame).data()),
+                                                          static_cast<std::streamsize>(encodePng(frame).size()));
+        // The close button's colour in the top right corner.
+        const int x = frame.width - 75 * frame.width / 1280, y = 25 * frame.height / 720;
+        const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+        EXPECT_NEAR(pixel[0], 140, 12);
+        EXPECT_NEAR(pixel[1], 69, 12);
+        EXPECT_NEAR(pixel[2], 56, 12);
+
+        SDL_Event escape{};
+        escape.type = SDL_KEYDOWN;
+        escape.key.keysym.sym = SDLK_ESCAPE;
+        escape.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&escape);
+        loop.runFrames(2, frame);
+        EXPECT_EQ(networks.shown(), nullptr);
+        GameObject* success = engine.find("SuccessPanel");
+        EXPECT_NE(success, nullptr) << "Escape went to the ad, not to the game";
+    }
+    window.reset();
+    SDL_Quit();
+}
+
+} // namespace
+} // namespace wp
