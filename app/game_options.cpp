@@ -41,6 +41,7 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
     cli.add_option("--scene", options.scene, "in a window: open this scene first (before --script, if any)");
     cli.add_option("--frames", options.frames, "in a window: close after N frames of 1/60 s")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", options.screenshot, "in a window: write the last frame to this PNG file");
+    cli.add_option("--quality", options.quality, "in a window: rendering quality level to start at (0 low, 1, 2 high)");
 
     try {
         cli.parse(argc, argv);
@@ -55,8 +56,8 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
         std::cerr << "wreckpark: --headless needs --script FILE (or - for standard input)\n";
         return 2;
     }
-    if (options.headless && (!options.scene.empty() || options.frames > 0 || !options.screenshot.empty())) {
-        std::cerr << "wreckpark: --scene, --frames and --screenshot are for a window run, not --headless\n";
+    if (options.headless && (!options.scene.empty() || options.frames > 0 || !options.screenshot.empty() || options.quality)) {
+        std::cerr << "wreckpark: --scene, --frames, --screenshot and --quality are for a window run, not --headless\n";
         return 2;
     }
     if (!options.screenshot.empty() && options.frames == 0)

@@ -28,6 +28,7 @@ struct GameOptions {
     std::string scene;
     int frames = 0;
     std::filesystem::path screenshot;
+    std::optional<int> quality; // the rendering quality level to start at (the settings change it)
 };
 
 // Parses argv. Returns the exit status to leave with (0 for --help, 2 for bad options, after a

@@ -65,6 +65,8 @@ int runInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> wind
     if (!takeDataFolder(options, lock))
         return 1;
     auto engine = wp::startGame(options);
+    if (options.quality)
+        engine->app().qualityLevel = *options.quality;
     if (!options.scene.empty() || !options.script.empty()) {
         wp::ScenarioRunner runner(*engine, std::cout, std::cerr);
         wp::setUpRunner(runner);

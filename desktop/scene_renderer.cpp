@@ -1,14 +1,26 @@
-// The 3D pass: shape meshes on the GPU, one lit-colour shader, and the camera's view of every
-// live MeshRenderer (opaque shapes first, then see-through ones blended over them).
+// The 3D pass on OpenGL 3.3: GPU meshes, surface textures and shadow map made at start; each frame
+// the sun's depth, then sky, opaque shapes, see-through shapes and particles into the scene's
+// target, which is resolved and scaled onto the window.
+//
+// [SECTION] Programs
+// [SECTION] Set-up
+// [SECTION] Targets
+// [SECTION] The frame
+// [SECTION] Passes
 #include "desktop/scene_renderer.h"
 
+#include "desktop/scene_shaders.h"
 #include "desktop/shape_meshes.h"
+#include "desktop/surface_textures.h"
 #include "desktop/view_math.h"
+#include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/render.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,50 +29,31 @@ namespace wp {
 namespace {
 
 constexpr Color defaultSky{0.45f, 0.62f, 0.8f, 1};
+constexpr int surfaceTextureSize = 256;
+constexpr int surfaceCount = 6; // MeshRenderer::Surface values
+constexpr Vec3 sunColor{0.92f, 0.88f, 0.8f};
+constexpr MeshRenderer::Shape meshShapes[] = {MeshRenderer::Shape::box, MeshRenderer::Shape::sphere,
+                                              MeshRenderer::Shape::cylinder, MeshRenderer::Shape::rounded};
 
-constexpr const char* vertexSource = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-uniform mat4 mvp;
-uniform mat4 normalToWorld;
-out vec3 worldNormal;
-void main() {
-    worldNormal = mat3(normalToWorld) * normal;
-    gl_Position = mvp * vec4(position, 1.0);
-}
-)";
+// [SECTION] Programs
 
-// A sun from above and slightly behind the usual view, plus a sky term brighter on top faces.
-constexpr const char* fragmentSource = R"(#version 330 core
-in vec3 worldNormal;
-uniform vec4 color;
-out vec4 fragColor;
-const vec3 towardsSun = normalize(vec3(0.35, 1.0, -0.45));
-void main() {
-    vec3 n = normalize(worldNormal);
-    float sun = max(dot(n, towardsSun), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    fragColor = vec4(color.rgb * (0.22 + 0.23 * sky + 0.6 * sun), color.a);
-}
-)";
-
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* source, const char* name) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char message[1024] = {};
+        char message[2048] = {};
         glGetShaderInfoLog(shader, sizeof message, nullptr, message);
-        log::error(std::string("desktop: shape shader does not compile: ") + message);
+        log::error(std::string("desktop: the ") + name + " shader does not compile: " + message);
     }
     return shader;
 }
 
-GLuint linkProgram() {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+GLuint link(const char* vertex, const char* fragment, const char* name) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
     GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -71,9 +64,9 @@ GLuint linkProgram() {
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok)
         return program;
-    char message[1024] = {};
+    char message[2048] = {};
     glGetProgramInfoLog(program, sizeof message, nullptr, message);
-    log::error(std::string("desktop: shape shader does not link: ") + message);
+    log::error(std::string("desktop: the ") + name + " shader does not link: " + message);
     glDeleteProgram(program);
     return 0;
 }
@@ -90,15 +83,27 @@ const Camera* renderCamera(const Engine& engine) {
     return best;
 }
 
+// The sky straight up: deeper and bluer than at the horizon, whatever the horizon's tint.
+Color zenithOf(Color horizon) {
+    return {horizon.r * 0.5f, horizon.g * 0.66f, std::min(1.0f, horizon.b * 1.02f), 1};
+}
+
+void uniform(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
+void uniform(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
+void uniform(GLint at, const Mat4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, m.m.data()); }
+
 } // namespace
 
-SceneRenderer::SceneRenderer() : program_(linkProgram()) {
-    if (program_) {
-        mvpLocation_ = glGetUniformLocation(program_, "mvp");
-        normalLocation_ = glGetUniformLocation(program_, "normalToWorld");
-        colorLocation_ = glGetUniformLocation(program_, "color");
-    }
-    for (auto shape : {MeshRenderer::Shape::box, MeshRenderer::Shape::sphere, MeshRenderer::Shape::cylinder}) {
+// [SECTION] Set-up
+
+SceneRenderer::SceneRenderer() {
+    shapes_.id = link(shaders::shapeVertex, shaders::shapeFragment, "shape");
+    depth_.id = link(shaders::depthVertex, shaders::depthFragment, "shadow depth");
+    sky_.id = link(shaders::skyVertex, shaders::skyFragment, "sky");
+    particles_.id = link(shaders::particleVertex, shaders::particleFragment, "particle");
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (auto shape : meshShapes) {
         const ShapeMesh mesh = unitShape(shape);
         GpuMesh& gpu = meshes_[static_cast<std::size_t>(shape)];
         glGenVertexArrays(1, &gpu.vertexArray);
@@ -110,15 +115,55 @@ SceneRenderer::SceneRenderer() : program_(linkProgram()) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                              reinterpret_cast<const void*>(offsetof(ShapeVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                              reinterpret_cast<const void*>(offsetof(ShapeVertex, normal)));
+        auto attribute = [](GLuint index, GLint count, std::size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), reinterpret_cast<const void*>(offset));
+        };
+        attribute(0, 3, offsetof(ShapeVertex, position));
+        attribute(1, 3, offsetof(ShapeVertex, normal));
+        attribute(2, 4, offsetof(ShapeVertex, own));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint i = 3; i <= 7; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
         gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     }
+
+    glGenVertexArrays(1, &particleArray_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    constexpr GLsizei stride = 9 * sizeof(float);
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    glGenVertexArrays(1, &emptyArray_);
     glBindVertexArray(0);
+
+    // One layer per surface; the plain one is white.
+    glGenTextures(1, &surfaces_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, surfaceTextureSize, surfaceTextureSize, surfaceCount, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    for (int layer = 0; layer < surfaceCount; ++layer) {
+        const Texture t = surfaceTexture(static_cast<MeshRenderer::Surface>(layer), surfaceTextureSize);
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, t.width, t.height, 1, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    }
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glGenTextures(1, &shadowMap_);
+    prepareShadowMap(1); // a lit 1x1 map, so the sampler always has a texture
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -126,57 +171,317 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(2, gpu.buffers);
         glDeleteVertexArrays(1, &gpu.vertexArray);
     }
-    if (program_)
-        glDeleteProgram(program_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &particleArray_);
+    glDeleteVertexArrays(1, &emptyArray_);
+    glDeleteTextures(1, &surfaces_);
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    for (Target* t : {&scene_, &resolved_}) {
+        glDeleteFramebuffers(1, &t->framebuffer);
+        glDeleteRenderbuffers(1, &t->color);
+        glDeleteRenderbuffers(1, &t->depth);
+    }
+    for (Program* p : {&shapes_, &depth_, &sky_, &particles_})
+        if (p->id)
+            glDeleteProgram(p->id);
 }
 
-void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
-    const Camera* camera = renderCamera(engine);
-    const Color sky = camera ? camera->background : defaultSky;
-    glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
-    glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || !program_ || viewport.x < 1 || viewport.y < 1)
+// [SECTION] Targets
+
+void SceneRenderer::prepareShadowMap(int size) {
+    if (size == shadowSize_)
         return;
+    shadowSize_ = size;
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
 
-    std::vector<const MeshRenderer*> opaque;
-    std::vector<const MeshRenderer*> seeThrough;
-    engine.forEachObject([&](GameObject& object) {
-        if (const auto* shape = object.getComponent<MeshRenderer>(); shape && shape->isActiveAndEnabled())
-            (shape->color.a < 1 ? seeThrough : opaque).push_back(shape);
-    });
+void SceneRenderer::prepareTargets(int width, int height, const RenderQuality& quality) {
+    auto prepare = [](Target& t, int w, int h, int samples) {
+        if (t.framebuffer && t.width == w && t.height == h && t.samples == samples)
+            return;
+        if (!t.framebuffer) {
+            glGenFramebuffers(1, &t.framebuffer);
+            glGenRenderbuffers(1, &t.color);
+            glGenRenderbuffers(1, &t.depth);
+        }
+        t.width = w;
+        t.height = h;
+        t.samples = samples;
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            log::error("desktop: the 3D pass's framebuffer is incomplete");
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    };
+    prepare(scene_, width, height, quality.msaaSamples);
+    if (quality.msaaSamples > 1)
+        prepare(resolved_, width, height, 1);
+}
 
-    const Mat4 viewProjection =
-        perspective(camera->fieldOfView, viewport.x / viewport.y, camera->nearPlane, camera->farPlane) *
-        viewMatrix(camera->gameObject());
-    glUseProgram(program_);
+// [SECTION] The frame
+
+void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
+    const RenderQuality quality = quality_.choose(engine.app().qualityLevel);
+    stats_ = {.quality = quality.level};
+    const int windowWidth = static_cast<int>(viewport.x), windowHeight = static_cast<int>(viewport.y);
+    const Camera* camera = renderCamera(engine);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    if (!camera || !shapes_.id || windowWidth < 1 || windowHeight < 1) {
+        glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+
+    // Where the 3D pass draws: the window itself, or a target of its own when it is
+    // multisampled or drawn at a lower resolution.
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * quality.resolutionScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * quality.resolutionScale)));
+    const bool offscreen = quality.msaaSamples > 1 || width != windowWidth || height != windowHeight;
+    if (offscreen)
+        prepareTargets(width, height, quality);
+
+    const GameObject& eyeObject = camera->gameObject();
+    const Vec3 eye = eyeObject.position();
+    const float aspect = viewport.x / viewport.y;
+    const float far = std::min(camera->farPlane, quality.drawDistance * 1.05f);
+    const Mat4 viewProjection = perspective(camera->fieldOfView, aspect, camera->nearPlane, far) * viewMatrix(eyeObject);
+    const Vec3 forward = eyeObject.forward();
+    Vec3 flatForward = normalized(Vec3{forward.x, 0, forward.z});
+    if (length(flatForward) < 0.5f)
+        flatForward = {0, 0, 1};
+    ShapeQuery query{viewProjection, eye, quality.drawDistance, 0, {}};
+    if (quality.shadowMapSize > 0) {
+        query.shadowReach = quality.shadowReach;
+        query.shadowFocus = Vec3{eye.x, 0, eye.z} + flatForward * (quality.shadowReach * 0.3f);
+    }
+    const SceneShapes shapes = collectShapes(engine, query);
+    particleSystem_.update(engine, engine.time().deltaTime, quality.particleRate, quality.maxParticles);
+
+    // Every instance of the frame in one buffer: opaque, see-through, casters.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t total = shapes.opaque.instances.size() + shapes.seeThrough.instances.size() + shapes.casters.instances.size();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(ShapeInstance)), nullptr, GL_STREAM_DRAW);
+    instanceBase_ = {0, shapes.opaque.instances.size(), shapes.opaque.instances.size() + shapes.seeThrough.instances.size()};
+    std::size_t at = 0;
+    for (const ShapeList* list : {&shapes.opaque, &shapes.seeThrough, &shapes.casters}) {
+        if (!list->instances.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(ShapeInstance)),
+                        static_cast<GLsizeiptr>(list->instances.size() * sizeof(ShapeInstance)), list->instances.data());
+        at += list->instances.size();
+    }
+
+    Mat4 sunView = scaling({0, 0, 0});
+    if (quality.shadowMapSize > 0) {
+        prepareShadowMap(quality.shadowMapSize);
+        sunView = sunViewProjection(towardsSun, query.shadowFocus, quality.shadowReach, quality.shadowMapSize);
+        drawShadows(shapes.casters, sunView);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? scene_.framebuffer : 0);
+    glViewport(0, 0, width, height);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const Color horizon = camera->background;
+    const Color zenith = zenithOf(horizon);
+    drawSky(*camera, aspect, horizon, zenith);
+
+    const float fog = camera->fogDistance > 0 ? std::min(camera->fogDistance, quality.drawDistance) : quality.drawDistance;
+    glUseProgram(shapes_.id);
+    uniform(shapes_.at("viewProjection"), viewProjection);
+    uniform(shapes_.at("sunViewProjection"), sunView);
+    glUniform1f(shapes_.at("normalOffset"), quality.shadowMapSize > 0 ? 1.5f * quality.shadowReach / static_cast<float>(quality.shadowMapSize) : 0);
+    glUniform1i(shapes_.at("surfaces"), 0);
+    glUniform1i(shapes_.at("shadowMap"), 1);
+    glUniform1f(shapes_.at("time"), static_cast<float>(std::fmod(engine.time().time, 3600.0)));
+    glUniform1i(shapes_.at("shadowTaps"), quality.shadowTaps);
+    glUniform1f(shapes_.at("shadowTexel"), 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize)));
+    uniform(shapes_.at("towardsSun"), normalized(towardsSun));
+    uniform(shapes_.at("sunLight"), sunColor);
+    uniform(shapes_.at("skyLight"), Vec3{zenith.r * 0.45f + 0.12f, zenith.g * 0.45f + 0.12f, zenith.b * 0.45f + 0.12f});
+    uniform(shapes_.at("groundLight"), Vec3{horizon.r * 0.22f + 0.05f, horizon.g * 0.22f + 0.05f, horizon.b * 0.22f + 0.05f});
+    uniform(shapes_.at("horizon"), horizon);
+    uniform(shapes_.at("eye"), eye);
+    glUniform1f(shapes_.at("fogDistance"), fog);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE); // shapes may be mirrored by negative scales
-    auto drawAll = [&](const std::vector<const MeshRenderer*>& shapes) {
-        for (const MeshRenderer* shape : shapes) {
-            const Mat4 model = shapeMatrix(shape->gameObject(), *shape);
-            const Mat4 mvp = viewProjection * model;
-            const Mat4 normals = normalMatrix(model);
-            glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, mvp.m.data());
-            glUniformMatrix4fv(normalLocation_, 1, GL_FALSE, normals.m.data());
-            glUniform4f(colorLocation_, shape->color.r, shape->color.g, shape->color.b, shape->color.a);
-            const GpuMesh& gpu = meshes_[static_cast<std::size_t>(shape->shape)];
-            glBindVertexArray(gpu.vertexArray);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr);
-        }
-    };
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawAll(opaque);
+    drawShapes(shapes.opaque, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawAll(seeThrough);
+    drawShapes(shapes.seeThrough, true);
+
+    const Vec3 right = eyeObject.rotation() * Vec3{1, 0, 0};
+    const Vec3 up = eyeObject.rotation() * Vec3{0, 1, 0};
+    glUseProgram(particles_.id);
+    glUniform1f(particles_.at("fogDistance"), fog);
+    uniform(particles_.at("horizon"), horizon);
+    drawParticles(viewProjection, eye, right, up);
+
     glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
+
+    if (offscreen) {
+        const Target* source = &scene_;
+        if (scene_.samples > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = &resolved_;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                          width == windowWidth ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, windowWidth, windowHeight);
+    stats_.shapes = static_cast<int>(shapes.opaque.instances.size() + shapes.seeThrough.instances.size());
+}
+
+// [SECTION] Passes
+
+void SceneRenderer::pointInstancesAt(std::size_t first) {
+    // GL 3.3 has no base instance: each draw points the instance attributes at its first one.
+    const auto base = static_cast<std::uintptr_t>(first * sizeof(ShapeInstance));
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    constexpr GLsizei stride = sizeof(ShapeInstance);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, row0)));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, row1)));
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, row2)));
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, color)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, size)));
+}
+
+void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
+    // Where this list starts in the frame's instance buffer.
+    const std::size_t offset = seeThrough ? instanceBase_.seeThrough : instanceBase_.opaque;
+    for (const ShapeBatch& b : list.batches) {
+        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(b.shape)];
+        glBindVertexArray(mesh.vertexArray);
+        pointInstancesAt(offset + b.first);
+        const auto surface = static_cast<int>(b.surface);
+        glUniform1f(shapes_.at("layer"), static_cast<float>(surface));
+        glUniform1f(shapes_.at("tileMetres"), surfaceTileMetres(b.surface));
+        const bool flowing = b.surface == MeshRenderer::Surface::water;
+        glUniform2f(shapes_.at("flow"), flowing ? 0.35f : 0, flowing ? 0.2f : 0);
+        // The engine's left-handed view flips the screen winding: front faces turn clockwise.
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+    }
+}
+
+void SceneRenderer::drawShadows(const ShapeList& casters, const Mat4& sunView) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE); // thin shapes must cast from either side
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3);
+    glUseProgram(depth_.id);
+    uniform(depth_.at("sunViewProjection"), sunView);
+    for (const ShapeBatch& b : casters.batches) {
+        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(b.shape)];
+        glBindVertexArray(mesh.vertexArray);
+        pointInstancesAt(instanceBase_.casters + b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::drawSky(const Camera& camera, float aspect, Color horizon, Color zenith) {
+    const GameObject& eye = camera.gameObject();
+    const float tanY = std::tan(camera.fieldOfView * degToRad * 0.5f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(sky_.id);
+    uniform(sky_.at("right"), eye.rotation() * Vec3{tanY * aspect, 0, 0});
+    uniform(sky_.at("up"), eye.rotation() * Vec3{0, tanY, 0});
+    uniform(sky_.at("forward"), eye.forward());
+    uniform(sky_.at("zenith"), zenith);
+    uniform(sky_.at("horizon"), horizon);
+    uniform(sky_.at("towardsSun"), normalized(towardsSun));
+    uniform(sky_.at("sunLight"), sunColor);
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up) {
+    const std::vector<Particle>& all = particleSystem_.particles();
+    if (all.empty())
+        return;
+    // Back to front, so smoke covers what lies behind it.
+    std::vector<std::pair<float, const Particle*>> order;
+    order.reserve(all.size());
+    for (const Particle& p : all)
+        order.emplace_back(length(p.position - eye), &p);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<float> data;
+    data.reserve(order.size() * 9);
+    for (const auto& [distance, p] : order) {
+        const ParticleLook look = lookOf(*p);
+        data.insert(data.end(), {p->position.x, p->position.y, p->position.z, look.width, look.color.r, look.color.g,
+                                 look.color.b, look.color.a, look.glows ? 1.0f : 0.0f});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+    uniform(particles_.at("viewProjection"), viewProjection);
+    uniform(particles_.at("right"), right);
+    uniform(particles_.at("up"), up);
+    uniform(particles_.at("eye"), eye);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); // premultiplied: glowing ones add, smoke covers
+    glBindVertexArray(particleArray_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(order.size()));
+    ++stats_.drawCalls;
+    stats_.particles = static_cast<int>(order.size());
 }
 
 } // namespace wp

@@ -1,14 +1,18 @@
-// The 3D pass: every live MeshRenderer seen from a camera, with one shader (the shape's colour
-// under a fixed sun and sky light), over the camera's background colour.
+// The 3D pass: the sky, every live MeshRenderer (instanced, with the sun's shadow, surface
+// patterns and fog) and the particles, seen from a camera at the app's quality level.
 #pragma once
 
 #include "desktop/gl.h"
+#include "desktop/particles.h"
+#include "desktop/render_quality.h"
+#include "desktop/scene_shapes.h"
 #include "platform/math.h"
 
 #include <array>
 
 namespace wp {
 
+class Camera;
 class Engine;
 
 class SceneRenderer {
@@ -18,9 +22,21 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears the viewport (pixels) and draws the scene from Camera::main(), or else from the
-    // live camera with the highest depth; with no camera only the default sky shows.
+    // Draws the scene from Camera::main(), or else from the live camera with the highest depth,
+    // over the window's framebuffer of `viewportPixels`; with no camera only a sky shows. Moves
+    // the particles by the frame's game-clock time.
     void draw(const Engine& engine, Vec2 viewportPixels);
+
+    // Sunlight comes from this way (unit vector towards the sun).
+    static constexpr Vec3 towardsSun{0.42f, 0.8f, 0.3f};
+
+    struct Stats {
+        int drawCalls = 0;
+        int shapes = 0;    // drawn, after culling
+        int particles = 0;
+        int quality = 0;   // the level drawn at
+    };
+    [[nodiscard]] const Stats& lastFrame() const { return stats_; }
 
 private:
     struct GpuMesh {
@@ -28,12 +44,36 @@ private:
         GLuint buffers[2] = {0, 0};
         GLsizei indexCount = 0;
     };
+    struct Program {
+        GLuint id = 0;
+        [[nodiscard]] GLint at(const char* name) const { return glGetUniformLocation(id, name); }
+    };
+    struct Target { // an offscreen framebuffer of the 3D pass
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
 
-    GLuint program_ = 0;
-    GLint mvpLocation_ = -1;
-    GLint normalLocation_ = -1;
-    GLint colorLocation_ = -1;
-    std::array<GpuMesh, 3> meshes_; // by MeshRenderer::Shape
+    void prepareTargets(int width, int height, const RenderQuality& quality);
+    void prepareShadowMap(int size);
+    void drawShadows(const ShapeList& casters, const Mat4& sunViewProjection);
+    void drawSky(const Camera& camera, float aspect, Color horizon, Color zenith);
+    void drawShapes(const ShapeList& list, bool seeThrough);
+    void drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up);
+    void pointInstancesAt(std::size_t first);
+
+    Program shapes_, depth_, sky_, particles_;
+    std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
+    GLuint instanceBuffer_ = 0;
+    struct { std::size_t opaque = 0, seeThrough = 0, casters = 0; } instanceBase_; // this frame's lists in it
+    GLuint particleArray_ = 0, particleBuffer_ = 0;
+    GLuint emptyArray_ = 0; // for the sky's triangle
+    GLuint surfaces_ = 0;   // texture array, one layer per MeshRenderer::Surface
+    GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    Target scene_, resolved_;
+    QualityChooser quality_;
+    ParticleSystem particleSystem_;
+    Stats stats_;
 };
 
 } // namespace wp

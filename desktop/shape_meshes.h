@@ -1,18 +1,26 @@
-// Triangle meshes of the unit shapes a MeshRenderer draws (box, sphere, cylinder along x), each
-// spanning -0.5 .. 0.5 on every axis, with outward normals. Display-free.
+// Triangle meshes of the unit shapes a MeshRenderer draws (box, sphere, wheel along x, rounded
+// box), with outward normals and triangles wound counter-clockwise seen from outside (right-handed
+// sense). Display-free.
 #pragma once
 
 #include "platform/math.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace wp {
 
+// A vertex of a unit shape. Box, sphere and wheel span -0.5 .. 0.5 on every axis and are scaled
+// by the shape's size. A rounded box's vertex sits at the corner `position` (each axis +-0.5) of
+// the box shrunk by the bevel radius r, pushed out by r along `normal`:
+//     local = position * (size - 2r) + normal * r
+// so its bevels keep their radius whatever the box's size.
 struct ShapeVertex {
     Vec3 position;
     Vec3 normal;
+    Color own{0, 0, 0, 0}; // a colour of the mesh's own (a wheel's rim), mixed over the shape's by its alpha
 };
 
 struct ShapeMesh {
@@ -21,5 +29,12 @@ struct ShapeMesh {
 };
 
 [[nodiscard]] ShapeMesh unitShape(MeshRenderer::Shape shape);
+
+// Where a vertex of `shape` ends up for a shape of `size` and bevel radius r (0 unless rounded).
+[[nodiscard]] Vec3 placeVertex(const ShapeVertex& v, Vec3 size, float bevel);
+
+// The bevel radius a rounded box of `size` gets: rounder for bigger boxes, never more than a
+// quarter of its thinnest side.
+[[nodiscard]] float bevelRadius(Vec3 size);
 
 } // namespace wp

@@ -45,4 +45,25 @@ struct Vec4 {
 // Inverse transpose of the upper 3x3 (normals under non-uniform scale), in a Mat4.
 [[nodiscard]] Mat4 normalMatrix(const Mat4& model);
 
+// The inverse of a matrix made of rotations and translations only.
+[[nodiscard]] Mat4 rigidInverse(const Mat4& m);
+
+// Where the object is shown this frame: its world matrix (position, rotation, scale), moved with
+// the rigid body it rides on (its own or an ancestor's) to that body's pose between the last two
+// physics steps.
+[[nodiscard]] Mat4 shownMatrix(const GameObject& object);
+
+// The six planes of a view-projection's volume, each (a, b, c, d) with a*x + b*y + c*z + d >= 0
+// inside; a sphere is seen when it is not wholly outside any of them.
+struct ViewVolume {
+    std::array<Vec4, 6> planes;
+    [[nodiscard]] bool sees(Vec3 centre, float radius) const;
+};
+[[nodiscard]] ViewVolume viewVolume(const Mat4& viewProjection);
+
+// The sun's view for a shadow map: an orthographic box `reach` metres across, looking along the
+// sunlight at the ground round `focus`, moved only in whole texels of a map `mapSize` texels wide
+// so that shadow edges do not crawl as the view moves. Depth covers +-depthRange metres.
+[[nodiscard]] Mat4 sunViewProjection(Vec3 towardsSun, Vec3 focus, float reach, int mapSize, float depthRange = 120);
+
 } // namespace wp

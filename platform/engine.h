@@ -80,6 +80,7 @@ public:
     [[nodiscard]] Time& time() { return time_; }
     [[nodiscard]] const Time& time() const { return time_; }
     [[nodiscard]] App& app() { return app_; }
+    [[nodiscard]] const App& app() const { return app_; }
     [[nodiscard]] Input& input() { return input_; }
     [[nodiscard]] Random& random() { return random_; }
     [[nodiscard]] AudioLog& audio() { return audio_; }

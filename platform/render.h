@@ -1,4 +1,5 @@
-// What a renderer draws: cameras and simple shaded shapes. Headless runs keep them as data.
+// What a renderer draws: cameras, simple shaded shapes and particle emitters. Headless runs keep
+// them as data.
 #pragma once
 
 #include "platform/component.h"
@@ -14,18 +15,22 @@ public:
     float nearPlane = 0.3f;
     float farPlane = 1000;
     int depth = 0;          // the live camera with the highest depth renders
-    Color background{0.45f, 0.62f, 0.8f, 1};
+    Color background{0.45f, 0.62f, 0.8f, 1}; // the sky: its colour at the horizon
+    float fogDistance = 0;  // metres at which the scene has faded into the sky; 0: no fog
 
     // The live camera tagged "MainCamera" (the first one), or null.
     [[nodiscard]] static Camera* main();
 };
 
-// A shape drawn at its object's transform: a box of `size`, a sphere of diameter size.x, or a
-// cylinder (wheel) of diameter size.y and width size.x along its local x axis.
+// A shape drawn at its object's transform: a box of `size`, a sphere of diameter size.x, a
+// cylinder (wheel) of diameter size.y and width size.x along its local x axis, or a rounded box
+// of `size` (bevelled edges, smooth shading: vehicle bodies).
 class MeshRenderer : public Component {
     WP_COMPONENT(MeshRenderer)
 public:
-    enum class Shape { box, sphere, cylinder } shape = Shape::box;
+    enum class Shape { box, sphere, cylinder, rounded } shape = Shape::box;
+    // The surface's pattern, which the renderer makes for itself, under the shape's colour.
+    enum class Surface { plain, asphalt, concrete, ice, water, paint } surface = Surface::plain;
     Vec3 size{1, 1, 1};
     Vec3 offset;
     Color color{0.8f, 0.8f, 0.8f, 1};
@@ -41,6 +46,18 @@ public:
     enum class Kind { ground, wall, player, enemy, bay } kind = Kind::enemy;
 
     [[nodiscard]] bool isTarget() const { return kind == Kind::enemy || kind == Kind::bay; }
+};
+
+// Fire, smoke or sparks rising from its object while it is live (a burning wreck): the renderer
+// makes and moves the particles; headless runs keep it as data.
+class ParticleEmitter : public Component {
+    WP_COMPONENT(ParticleEmitter)
+public:
+    enum class Kind { fire, smoke, sparks } kind = Kind::fire;
+    float rate = 20;    // particles a second
+    int burst = 0;      // particles at once when it becomes live
+    float radius = 0.5f; // metres: they start inside this sphere around the object
+    float size = 1;     // scale of each particle
 };
 
 } // namespace wp

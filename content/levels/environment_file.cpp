@@ -23,6 +23,17 @@ Palette readPalette(const DataNode& n) {
     return {n.at("ground").color(), n.at("wall").color(), n.at("obstacle").color(), n.at("ramp").color()};
 }
 
+MeshRenderer::Surface readSurface(const DataNode& n) {
+    const std::string name = n.text();
+    if (name == "asphalt")
+        return MeshRenderer::Surface::asphalt;
+    if (name == "concrete")
+        return MeshRenderer::Surface::concrete;
+    if (name == "ice")
+        return MeshRenderer::Surface::ice;
+    n.fail("unknown ground surface \"" + name + "\" (known: asphalt, concrete, ice)");
+}
+
 DeathZone::Kind readZoneKind(const DataNode& n) {
     const std::string kind = n.text();
     if (kind == "water")
@@ -35,11 +46,14 @@ DeathZone::Kind readZoneKind(const DataNode& n) {
 }
 
 EnvironmentDef readEnvironment(const DataNode& e) {
-    e.allowOnly({"name", "gripScale", "sky", "colors", "ground", "walls", "obstacles", "ramps", "deathZones"});
+    e.allowOnly({"name", "gripScale", "sky", "fog", "surface", "colors", "ground", "walls", "obstacles", "ramps", "deathZones"});
     EnvironmentDef env;
     env.name = e.at("name").text();
     env.gripScale = e.at("gripScale").real(0.1f, 2);
     env.sky = e.at("sky").color();
+    env.fog = e.real("fog", 0, 5000, 0);
+    if (const std::optional<DataNode> surface = e.find("surface"))
+        env.surface = readSurface(*surface);
     const Palette palette = readPalette(e.at("colors"));
 
     for (const DataNode& g : e.at("ground").items()) {

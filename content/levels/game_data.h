@@ -5,6 +5,7 @@
 
 #include "gameplay/mission.h"
 #include "platform/math.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 
 #include <filesystem>
@@ -80,6 +81,8 @@ struct EnvironmentDef {
     std::string name;
     float gripScale = 1; // the vehicles' grip percentage is scaled by this on its surface
     Color sky;
+    float fog = 0;             // metres at which the haze hides everything; 0: clear air
+    MeshRenderer::Surface surface = MeshRenderer::Surface::concrete; // the ground's look
     std::vector<Block> ground; // slabs whose top face is the driving surface (y = 0)
     std::vector<Block> walls;
     std::vector<Block> obstacles;

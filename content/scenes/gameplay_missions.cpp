@@ -13,7 +13,7 @@ namespace wp::content {
 namespace {
 
 constexpr Color bayFloor{0.15f, 0.9f, 0.35f, 0.35f};
-constexpr Color bayLine{0.9f, 0.95f, 0.9f, 0.9f};
+constexpr Color bayLine{0.92f, 0.95f, 0.9f, 1};
 constexpr Color beacon{0.3f, 1, 0.5f, 0.25f};
 constexpr float bayHeight = 2;
 
@@ -39,9 +39,10 @@ GameObject& buildBay(Scene& s, GameObject& parent, const BayDef& def, const BayR
     box(s, "Floor", &bay, {0, 0.02f, 0}, {def.size.x, 0.04f, def.size.y}, bayFloor);
     const float hx = def.size.x / 2;
     const float hz = def.size.y / 2;
-    box(s, "LineLeft", &bay, {-hx, 0.03f, 0}, {0.15f, 0.05f, def.size.y}, bayLine);
-    box(s, "LineRight", &bay, {hx, 0.03f, 0}, {0.15f, 0.05f, def.size.y}, bayLine);
-    box(s, "LineBack", &bay, {0, 0.03f, hz}, {def.size.x, 0.05f, 0.15f}, bayLine);
+    for (GameObject* line : {&box(s, "LineLeft", &bay, {-hx, 0.03f, 0}, {0.15f, 0.05f, def.size.y}, bayLine),
+                             &box(s, "LineRight", &bay, {hx, 0.03f, 0}, {0.15f, 0.05f, def.size.y}, bayLine),
+                             &box(s, "LineBack", &bay, {0, 0.03f, hz}, {def.size.x, 0.05f, 0.15f}, bayLine)})
+        line->getComponent<MeshRenderer>()->surface = MeshRenderer::Surface::paint;
     box(s, "Beacon", &bay, {0, 4, 0}, {0.6f, 8, 0.6f}, beacon);
     bay.setActive(false);
     return bay;

@@ -1,5 +1,5 @@
 // Applying a surface's grip and sky when its environment is shown: each listed vehicle's own
-// grip scaled, every camera of the scene given the sky.
+// grip scaled, every camera of the scene given the sky and the haze.
 #include "content/scenes/gameplay_surface.h"
 
 #include "platform/engine.h"
@@ -10,7 +10,7 @@
 
 namespace wp::content {
 
-const ClassInfo GroundSurface::info{"GroundSurface", {}, {WP_FIELD(gripScale)}};
+const ClassInfo GroundSurface::info{"GroundSurface", {}, {WP_FIELD(gripScale), WP_FIELD(fog)}};
 
 void GroundSurface::onEnable() {
     for (const Driver& d : drivers)
@@ -18,8 +18,10 @@ void GroundSurface::onEnable() {
             v->grip = std::clamp(static_cast<int>(std::lround(static_cast<float>(d.grip) * gripScale)), 0, 100);
     engine().forEachObject([&](GameObject& o) {
         if (o.scene() == gameObject().scene())
-            if (Camera* camera = o.getComponent<Camera>())
+            if (Camera* camera = o.getComponent<Camera>()) {
                 camera->background = sky;
+                camera->fogDistance = fog;
+            }
     });
 }
 

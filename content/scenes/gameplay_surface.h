@@ -1,5 +1,5 @@
 // An environment's surface: while its environment is shown, the level's vehicles drive with its
-// grip and the cameras show its sky.
+// grip and the cameras show its sky and haze.
 #pragma once
 
 #include "platform/component.h"
@@ -20,6 +20,7 @@ public:
     };
     float gripScale = 1; // on this surface a vehicle grips as much as its own grip times this
     Color sky;
+    float fog = 0; // metres at which the haze hides everything; 0: clear air
     std::vector<Driver> drivers;
 
     void onEnable() override;

@@ -71,10 +71,12 @@ void addChassis(GameObject& root, const Build& build, const Handling& handling) 
 }
 
 // Hull, cabin, lights and wheels under `parent`.
-void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a) {    box(s, "Hull", &parent, {0, a.hullY(), 0}, a.hullSize(), build.color);
-    box(s, "Cabin", &parent, a.cabinAt(), a.cabinSize() * 0.999f, glass);
-    box(s, "Roof", &parent, a.cabinAt() + Vec3{0, a.cabinHeight * 0.45f, 0}, {a.w * 0.88f, a.cabinHeight * 0.12f, a.l * 0.52f},
-        shade(build.color, 0.85f));
+void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a) {
+    constexpr auto round = MeshRenderer::Shape::rounded;
+    shape(s, "Hull", &parent, round, {0, a.hullY(), 0}, a.hullSize(), build.color);
+    shape(s, "Cabin", &parent, round, a.cabinAt(), a.cabinSize() * 0.999f, glass);
+    shape(s, "Roof", &parent, round, a.cabinAt() + Vec3{0, a.cabinHeight * 0.45f, 0},
+          {a.w * 0.88f, a.cabinHeight * 0.12f, a.l * 0.52f}, shade(build.color, 0.85f));
     for (float side : {-1.0f, 1.0f}) {
         box(s, "Headlight", &parent, {side * (a.w / 2 - 0.3f), a.hullY() + 0.05f, a.l / 2}, {0.35f, 0.15f, 0.06f}, headlight);
         box(s, "Taillight", &parent, {side * (a.w / 2 - 0.3f), a.hullY() + 0.05f, -a.l / 2}, {0.35f, 0.12f, 0.06f}, taillight);
@@ -93,16 +95,39 @@ void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a)
 
 // A charred copy of the body's boxes, for the wreck templates and effects.
 void addCharredShell(Scene& s, GameObject& parent, const Layout& a, Color color) {
-    box(s, "Shell", &parent, {0, a.hullY(), 0}, a.hullSize() + Vec3{0.06f, 0.06f, 0.06f}, color);
-    box(s, "CabinShell", &parent, a.cabinAt(), a.cabinSize() + Vec3{0.06f, 0.06f, 0.06f}, shade(color, 0.7f));
+    constexpr auto round = MeshRenderer::Shape::rounded;
+    shape(s, "Shell", &parent, round, {0, a.hullY(), 0}, a.hullSize() + Vec3{0.06f, 0.06f, 0.06f}, color);
+    shape(s, "CabinShell", &parent, round, a.cabinAt(), a.cabinSize() + Vec3{0.06f, 0.06f, 0.06f}, shade(color, 0.7f));
+}
+
+// Fire, smoke or sparks rising from a point of `parent`.
+ParticleEmitter& emitter(Scene& s, const char* name, GameObject& parent, Vec3 at, ParticleEmitter::Kind kind, float rate,
+                         int burst, float radius, float size) {
+    GameObject& o = s.create(name, &parent);
+    o.localPosition = at;
+    ParticleEmitter& e = o.addComponent<ParticleEmitter>();
+    e.kind = kind;
+    e.rate = rate;
+    e.burst = burst;
+    e.radius = radius;
+    e.size = size;
+    return e;
+}
+
+// A burning wreck: flames over the bonnet, smoke above them, now and then a spark.
+void addBurning(Scene& s, GameObject& parent, const Layout& a) {
+    emitter(s, "Fire", parent, {0, a.top() - 0.2f, a.l * 0.2f}, ParticleEmitter::Kind::fire, 45, 30, 0.5f, 1.1f);
+    emitter(s, "Smoke", parent, {0, a.top() + 0.6f, a.l * 0.1f}, ParticleEmitter::Kind::smoke, 9, 6, 0.4f, 1.2f);
+    emitter(s, "Sparks", parent, {0, a.top(), 0}, ParticleEmitter::Kind::sparks, 4, 40, 0.4f, 1);
 }
 
 GameObject& explosionTemplate(Engine& engine) {
     return engine.prefab("Explosion", [](GameObject& root) {
+        // One blast: it bursts when it appears and then only stays as the place it was.
         Scene& s = *root.scene();
-        shape(s, "Fireball", &root, MeshRenderer::Shape::sphere, {0, 1, 0}, {3.2f, 3.2f, 3.2f}, {1, 0.55f, 0.1f, 0.8f});
-        shape(s, "Core", &root, MeshRenderer::Shape::sphere, {0, 1, 0}, {1.8f, 1.8f, 1.8f}, {1, 0.9f, 0.4f, 0.9f});
-        shape(s, "Smoke", &root, MeshRenderer::Shape::sphere, {0.4f, 2.6f, -0.3f}, {2.6f, 2.6f, 2.6f}, {0.2f, 0.2f, 0.2f, 0.6f});
+        emitter(s, "Fireball", root, {0, 1, 0}, ParticleEmitter::Kind::fire, 0, 90, 1.4f, 2.2f);
+        emitter(s, "Smoke", root, {0, 1.8f, 0}, ParticleEmitter::Kind::smoke, 0, 25, 1.2f, 2);
+        emitter(s, "Sparks", root, {0, 1, 0}, ParticleEmitter::Kind::sparks, 0, 120, 0.8f, 1.2f);
     });
 }
 
@@ -112,16 +137,18 @@ GameObject& wreckTemplate(Engine& engine, const VehicleDef& def) {
         Scene& s = *root.scene();
         const Layout a = layoutOf(def.build);
         const Color burnt = shade(def.build.color, 0.35f);
-        auto part = [&](const char* name, MeshRenderer::Shape kind, Vec3 at, Vec3 size, Color color, float mass) {
+        auto part = [&](const char* name, MeshRenderer::Shape kind, Vec3 at, Vec3 size, Color color, float mass) -> GameObject& {
             GameObject& o = shape(s, name, &root, kind, at, size, color);
             o.addComponent<RigidBody>().mass = mass;
-            if (kind == MeshRenderer::Shape::box)
+            if (kind != MeshRenderer::Shape::cylinder)
                 o.addComponent<BoxCollider>().size = size;
             else
                 o.addComponent<SphereCollider>().radius = size.y / 2;
+            return o;
         };
-        part("Hull", MeshRenderer::Shape::box, {0, a.hullY(), 0}, a.hullSize(), burnt, def.build.mass * 0.5f);
-        part("Cabin", MeshRenderer::Shape::box, a.cabinAt() + Vec3{0, 0.1f, 0}, a.cabinSize(), shade(burnt, 0.7f), 150);
+        GameObject& hull = part("Hull", MeshRenderer::Shape::rounded, {0, a.hullY(), 0}, a.hullSize(), burnt, def.build.mass * 0.5f);
+        part("Cabin", MeshRenderer::Shape::rounded, a.cabinAt() + Vec3{0, 0.1f, 0}, a.cabinSize(), shade(burnt, 0.7f), 150);
+        addBurning(s, hull, Layout{a.w, a.h, a.l, a.wheelRadius, -a.hullHeight / 2, a.hullHeight, 0});
         part("Hood", MeshRenderer::Shape::box, {0, a.top() + 0.2f, a.l * 0.3f}, {a.w * 0.9f, 0.08f, a.l * 0.3f}, burnt, 40);
         for (int i = 0; i < 4; ++i)
             part("Wheel", MeshRenderer::Shape::cylinder, a.wheelAt(i) + Vec3{0, 0.1f, 0}, {0.3f, 2 * a.wheelRadius, 0}, tyre, 25);
@@ -208,8 +235,7 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind) {
 
         GameObject& fx = s.create("WreckFx", &root);
         addCharredShell(s, fx, a, charred);
-        shape(s, "Fire", &fx, MeshRenderer::Shape::sphere, {0, a.top(), a.l * 0.25f}, {1.2f, 1.2f, 1.2f}, {1, 0.45f, 0.05f, 0.85f});
-        shape(s, "Smoke", &fx, MeshRenderer::Shape::sphere, {0, a.top() + 1.2f, 0}, {2, 2, 2}, {0.25f, 0.25f, 0.25f, 0.55f});
+        addBurning(s, fx, a);
         fx.setActive(false);
 
         // Its body's one solid collider is its hit collider and its ram: it hurts the player

@@ -14,9 +14,13 @@ constexpr float deathZoneDepth = 8;
 constexpr Color water{0.1f, 0.35f, 0.65f, 0.7f};
 constexpr Color pitFloor{0.08f, 0.06f, 0.05f, 1};
 
-void addBlocks(Scene& s, GameObject& parent, const std::vector<Block>& blocks, const char* name, MapMarker::Kind onMap) {
-    for (const Block& b : blocks)
-        solidBox(s, name, &parent, b.center, b.size, b.color, b.yaw).addComponent<MapMarker>().kind = onMap;
+void addBlocks(Scene& s, GameObject& parent, const std::vector<Block>& blocks, const char* name,
+               MeshRenderer::Surface surface, MapMarker::Kind onMap) {
+    for (const Block& b : blocks) {
+        GameObject& o = solidBox(s, name, &parent, b.center, b.size, b.color, b.yaw);
+        o.getComponent<MeshRenderer>()->surface = surface;
+        o.addComponent<MapMarker>().kind = onMap;
+    }
 }
 
 // A ramp is a box tilted about its width, sunk so that its top face runs from the ground at its
@@ -36,6 +40,7 @@ void addRamp(Scene& s, GameObject& parent, const Ramp& r) {
     MeshRenderer& mesh = o.addComponent<MeshRenderer>();
     mesh.size = size;
     mesh.color = r.color;
+    mesh.surface = MeshRenderer::Surface::concrete;
     o.addComponent<BoxCollider>().size = size;
 }
 
@@ -43,7 +48,9 @@ void addDeathZone(Scene& s, GameObject& parent, const DeathZone& z) {
     const float middle = deathZoneTop - deathZoneDepth / 2;
     triggerBox(s, "DeathZone", &parent, {z.center.x, middle, z.center.y}, {z.size.x, deathZoneDepth, z.size.y}, "DeathCollider");
     if (z.kind == DeathZone::Kind::water)
-        box(s, "Water", &parent, {z.center.x, -0.7f, z.center.y}, {z.size.x, 0.1f, z.size.y}, water);
+        box(s, "Water", &parent, {z.center.x, -0.7f, z.center.y}, {z.size.x, 0.1f, z.size.y}, water)
+            .getComponent<MeshRenderer>()
+            ->surface = MeshRenderer::Surface::water;
     else if (z.kind == DeathZone::Kind::pit)
         box(s, "PitFloor", &parent, {z.center.x, deathZoneTop - deathZoneDepth, z.center.y}, {z.size.x, 0.2f, z.size.y}, pitFloor);
 }
@@ -55,9 +62,10 @@ GameObject& buildEnvironment(Scene& s, const EnvironmentDef& def) {
     GroundSurface& surface = root.addComponent<GroundSurface>();
     surface.gripScale = def.gripScale;
     surface.sky = def.sky;
-    addBlocks(s, root, def.ground, "Ground", MapMarker::Kind::ground);
-    addBlocks(s, root, def.walls, "Wall", MapMarker::Kind::wall);
-    addBlocks(s, root, def.obstacles, "Obstacle", MapMarker::Kind::wall);
+    surface.fog = def.fog;
+    addBlocks(s, root, def.ground, "Ground", def.surface, MapMarker::Kind::ground);
+    addBlocks(s, root, def.walls, "Wall", MeshRenderer::Surface::concrete, MapMarker::Kind::wall);
+    addBlocks(s, root, def.obstacles, "Obstacle", MeshRenderer::Surface::plain, MapMarker::Kind::wall);
     for (const Ramp& r : def.ramps)
         addRamp(s, root, r);
     for (const DeathZone& z : def.deathZones)

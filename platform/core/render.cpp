@@ -1,13 +1,14 @@
-// Cameras, shapes and map markers.
+// Cameras, shapes, particle emitters and map markers.
 #include "platform/render.h"
 
 #include "platform/game_object.h"
 
 namespace wp {
 
-const ClassInfo Camera::info{"Camera", {}, {WP_FIELD(fieldOfView), WP_FIELD(depth)}};
+const ClassInfo Camera::info{"Camera", {}, {WP_FIELD(fieldOfView), WP_FIELD(depth), WP_FIELD(fogDistance)}};
 const ClassInfo MeshRenderer::info{"MeshRenderer", {}, {}};
 const ClassInfo MapMarker::info{"MapMarker", {}, {}};
+const ClassInfo ParticleEmitter::info{"ParticleEmitter", {}, {WP_FIELD(rate), WP_FIELD(burst), WP_FIELD(radius), WP_FIELD(size)}};
 
 Camera* Camera::main() {
     Camera* found = nullptr;

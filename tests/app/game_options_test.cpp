@@ -35,6 +35,7 @@ TEST(GameOptions, RefusesWindowOptionsThatCannotApply) {
     const std::vector<std::vector<std::string>> bad = {
         {"--headless", "--script", "-", "--screenshot", "out.png"},
         {"--headless", "--script", "-", "--scene", "Main Menu"},
+        {"--headless", "--script", "-", "--quality", "1"},
         {"--frames", "0"},
         {"--frames", "-3"},
         {"--frames", "many"},

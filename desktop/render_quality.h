@@ -1,0 +1,32 @@
+// What each rendering quality level of the settings (0 low, 1 middle, 2 high) draws: shadows,
+// anti-aliasing, draw distance, particles and the 3D pass's resolution. Display-free.
+#pragma once
+
+namespace wp {
+
+struct RenderQuality {
+    int level = 0;             // 0..2
+    int shadowMapSize = 0;     // texels on a side; 0: no shadows
+    int shadowTaps = 0;        // filtered samples per shaded pixel (each a 2x2 comparison)
+    float shadowReach = 0;     // metres of ground round the view that get shadows
+    int msaaSamples = 1;       // 1: no multisampling
+    float drawDistance = 0;    // metres: farther shapes are left out, the fog hides the edge
+    float resolutionScale = 1; // of the window's pixels, for the 3D pass (the UI stays sharp)
+    int maxParticles = 0;
+    float particleRate = 0;    // share of each emitter's rate that is emitted
+};
+
+[[nodiscard]] RenderQuality renderQualityOf(int level); // level must be 0..2
+
+// Turns the app's quality index into its level's settings. An index outside 0 to 2 is clamped,
+// with one log line each time the index takes a new value outside the range.
+class QualityChooser {
+public:
+    [[nodiscard]] RenderQuality choose(int qualityIndex);
+
+private:
+    int lastOutside_ = 0;
+    bool reported_ = false;
+};
+
+} // namespace wp

@@ -1,0 +1,189 @@
+// GLSL 3.30 sources of the 3D pass: lit shapes, their shadow depth, the sky and the particles.
+#pragma once
+
+namespace wp::shaders {
+
+// Per vertex: position, normal, own colour; per instance: three matrix rows, colour, size.
+inline constexpr const char* shapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in vec4 own;
+layout(location = 3) in vec4 row0;
+layout(location = 4) in vec4 row1;
+layout(location = 5) in vec4 row2;
+layout(location = 6) in vec4 color;
+layout(location = 7) in vec4 size;
+uniform mat4 viewProjection;
+uniform mat4 sunViewProjection;
+uniform float normalOffset;
+out vec3 worldPosition;
+out vec3 worldNormal;
+out vec4 tint;
+out vec3 sunPosition;
+void main() {
+    float bevel = size.w;
+    vec4 local = vec4(position * (size.xyz - 2.0 * bevel) + normal * bevel, 1.0);
+    vec3 n = bevel > 0.0 ? normal : normal / size.xyz;
+    vec3 world = vec3(dot(row0, local), dot(row1, local), dot(row2, local));
+    worldNormal = normalize(vec3(dot(row0.xyz, n), dot(row1.xyz, n), dot(row2.xyz, n)));
+    worldPosition = world;
+    tint = vec4(mix(color.rgb, own.rgb, own.a), color.a);
+    vec4 sun = sunViewProjection * vec4(world + worldNormal * normalOffset, 1.0);
+    sunPosition = sun.xyz * 0.5 + 0.5;
+    gl_Position = viewProjection * vec4(world, 1.0);
+}
+)";
+
+// Sun with shadow, sky and ground light, a little shine, the surface's pattern, and fog.
+inline constexpr const char* shapeFragment = R"(#version 330 core
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec4 tint;
+in vec3 sunPosition;
+uniform sampler2DArray surfaces;
+uniform sampler2DShadow shadowMap;
+uniform float layer;
+uniform float tileMetres;
+uniform vec2 flow;          // metres a second the pattern drifts (water)
+uniform float time;
+uniform int shadowTaps;     // 0: no shadows
+uniform float shadowTexel;
+uniform vec3 towardsSun;
+uniform vec3 sunLight;
+uniform vec3 skyLight;
+uniform vec3 groundLight;
+uniform vec3 horizon;
+uniform vec3 eye;
+uniform float fogDistance;
+out vec4 fragColor;
+
+float sunShadow() {
+    if (shadowTaps == 0 || any(lessThan(sunPosition, vec3(0.0))) || any(greaterThan(sunPosition, vec3(1.0))))
+        return 1.0;
+    float lit;
+    if (shadowTaps == 1) {
+        lit = texture(shadowMap, sunPosition);
+    } else {
+        float d = shadowTexel * 0.75;
+        lit = 0.25 * (texture(shadowMap, sunPosition + vec3(-d, -d, 0.0)) + texture(shadowMap, sunPosition + vec3(d, -d, 0.0)) +
+                      texture(shadowMap, sunPosition + vec3(-d, d, 0.0)) + texture(shadowMap, sunPosition + vec3(d, d, 0.0)));
+    }
+    // Fade out toward the map's edge instead of stopping in a line.
+    vec2 edge = min(sunPosition.xy, 1.0 - sunPosition.xy);
+    return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+}
+
+void main() {
+    vec3 n = normalize(worldNormal);
+    vec3 a = abs(n);
+    vec2 uv = a.y >= a.x && a.y >= a.z ? worldPosition.xz : (a.x >= a.z ? worldPosition.zy : worldPosition.xy);
+    vec4 pattern = texture(surfaces, vec3((uv + flow * time) / tileMetres, layer));
+    if (flow != vec2(0.0))
+        pattern = 0.5 * (pattern + texture(surfaces, vec3((uv.yx * 0.77 - flow * time) / tileMetres, layer)));
+    vec3 albedo = tint.rgb * pattern.rgb * 2.0;
+    float lit = sunShadow();
+    float sun = max(dot(n, towardsSun), 0.0) * lit;
+    vec3 ambient = mix(groundLight, skyLight, 0.5 + 0.5 * n.y);
+    vec3 toEye = eye - worldPosition;
+    float distance = length(toEye);
+    vec3 halfway = normalize(towardsSun + toEye / max(distance, 1e-4));
+    float shine = pattern.a * pow(max(dot(n, halfway), 0.0), 48.0) * lit;
+    vec3 color = albedo * (ambient + sunLight * sun) + sunLight * shine * 0.6;
+    if (fogDistance > 0.0) {
+        float f = max(distance - 0.3 * fogDistance, 0.0) / fogDistance * 2.8;
+        color = mix(color, horizon, 1.0 - exp(-f * f));
+    }
+    fragColor = vec4(color, tint.a);
+}
+)";
+
+inline constexpr const char* depthVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 3) in vec4 row0;
+layout(location = 4) in vec4 row1;
+layout(location = 5) in vec4 row2;
+layout(location = 7) in vec4 size;
+uniform mat4 sunViewProjection;
+void main() {
+    vec4 local = vec4(position * (size.xyz - 2.0 * size.w) + normal * size.w, 1.0);
+    gl_Position = sunViewProjection * vec4(dot(row0, local), dot(row1, local), dot(row2, local), 1.0);
+}
+)";
+
+inline constexpr const char* depthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole view; each pixel's ray from the eye picks the sky's colour.
+inline constexpr const char* skyVertex = R"(#version 330 core
+uniform vec3 right;
+uniform vec3 up;
+uniform vec3 forward;
+out vec3 ray;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    ray = forward + right * corner.x + up * corner.y;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* skyFragment = R"(#version 330 core
+in vec3 ray;
+uniform vec3 zenith;
+uniform vec3 horizon;
+uniform vec3 towardsSun;
+uniform vec3 sunLight;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(ray);
+    float up = max(d.y, 0.0);
+    vec3 sky = mix(horizon, zenith, pow(up, 0.55));
+    float sun = max(dot(d, towardsSun), 0.0);
+    sky += sunLight * (pow(sun, 900.0) * 1.2 + pow(sun, 12.0) * 0.12);
+    fragColor = vec4(sky, 1.0);
+}
+)";
+
+// Camera-facing quads, four corners from the vertex number; premultiplied colour so glowing
+// particles add light and smoke covers what is behind it, in one sorted draw.
+inline constexpr const char* particleVertex = R"(#version 330 core
+layout(location = 0) in vec4 placeAndWidth;
+layout(location = 1) in vec4 color;
+layout(location = 2) in float glows;
+uniform mat4 viewProjection;
+uniform vec3 right;
+uniform vec3 up;
+uniform vec3 eye;
+uniform vec3 horizon;
+uniform float fogDistance;
+out vec2 corner;
+out vec4 tint;
+void main() {
+    corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec3 world = placeAndWidth.xyz + (right * corner.x + up * corner.y) * placeAndWidth.w * 0.5;
+    float fog = 0.0;
+    if (fogDistance > 0.0) {
+        float f = max(length(eye - placeAndWidth.xyz) - 0.3 * fogDistance, 0.0) / fogDistance * 2.8;
+        fog = 1.0 - exp(-f * f);
+    }
+    vec3 rgb = mix(color.rgb, glows > 0.5 ? vec3(0.0) : horizon, fog);
+    tint = vec4(rgb * color.a, glows > 0.5 ? 0.0 : color.a);
+    gl_Position = viewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* particleFragment = R"(#version 330 core
+in vec2 corner;
+in vec4 tint;
+out vec4 fragColor;
+void main() {
+    float r = dot(corner, corner);
+    if (r > 1.0)
+        discard;
+    float soft = 1.0 - r;
+    fragColor = tint * soft * soft;
+}
+)";
+
+} // namespace wp::shaders
