@@ -41,6 +41,8 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
     cli.add_option("--scene", options.scene, "in a window: open this scene first (before --script, if any)");
     cli.add_option("--frames", options.frames, "in a window: close after N frames of 1/60 s")->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", options.screenshot, "in a window: write the last frame to this PNG file");
+    cli.add_option("--bench-frames", options.benchFrames, "in a window: time N frames of a busy level at each quality level")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--quality", options.quality, "in a window: rendering quality level to start at (0 low, 1, 2 high)");
 
     try {
@@ -56,8 +58,9 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
         std::cerr << "wreckpark: --headless needs --script FILE (or - for standard input)\n";
         return 2;
     }
-    if (options.headless && (!options.scene.empty() || options.frames > 0 || !options.screenshot.empty() || options.quality)) {
-        std::cerr << "wreckpark: --scene, --frames, --screenshot and --quality are for a window run, not --headless\n";
+    if (options.headless && (!options.scene.empty() || options.frames > 0 || !options.screenshot.empty() || options.quality ||
+                             options.benchFrames > 0)) {
+        std::cerr << "wreckpark: --scene, --frames, --screenshot, --quality and --bench-frames are for a window run, not --headless\n";
         return 2;
     }
     if (!options.screenshot.empty() && options.frames == 0)

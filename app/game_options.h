@@ -29,6 +29,7 @@ struct GameOptions {
     int frames = 0;
     std::filesystem::path screenshot;
     std::optional<int> quality; // the rendering quality level to start at (the settings change it)
+    int benchFrames = 0;        // > 0: the renderer's benchmark, this many frames per quality level
 };
 
 // Parses argv. Returns the exit status to leave with (0 for --help, 2 for bad options, after a

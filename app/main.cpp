@@ -13,8 +13,12 @@
 #include <optional>
 #include <sstream>
 
+#include <unistd.h>
+
 #ifdef WP_HAVE_DESKTOP
+#include "app/window_bench.h"
 #include "desktop/desktop_app.h"
+#include "desktop/window.h"
 #endif
 
 namespace {
@@ -58,6 +62,26 @@ int runHeadless(const wp::GameOptions& options) {
 }
 
 #ifdef WP_HAVE_DESKTOP
+// The benchmark plays in a data folder of its own (unless one is given), so that it leaves the
+// player's progress alone.
+int benchInWindow(wp::GameOptions options, std::unique_ptr<wp::Window> window) {
+    std::filesystem::path scratch;
+    if (options.dataDir.empty()) {
+        scratch = std::filesystem::temp_directory_path() / ("wreckpark-bench-" + std::to_string(::getpid()));
+        options.dataDir = scratch;
+    }
+    int status = 1;
+    {
+        std::optional<wp::DataFolderLock> lock;
+        if (takeDataFolder(options, lock))
+            status = wp::benchFrames(options, std::move(window), options.benchFrames);
+    }
+    std::error_code ignored;
+    if (!scratch.empty())
+        std::filesystem::remove_all(scratch, ignored);
+    return status;
+}
+
 // A window run: the scene of --scene and the script of --script first, as the runner runs them,
 // then the window.
 int runInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> window) {
@@ -99,8 +123,14 @@ int main(int argc, char** argv) {
         return runHeadless(options);
     std::string noWindow = "built without the desktop front end";
 #ifdef WP_HAVE_DESKTOP
-    if (auto window = wp::openGameWindow(wp::dataFolder(options), noWindow))
+    // Counted runs (screenshots, the benchmark) draw at the default size, whatever was remembered.
+    const bool counted = options.frames > 0 || options.benchFrames > 0;
+    if (auto window = counted ? wp::Window::open("wreckpark", wp::WindowSettings{}, noWindow)
+                              : wp::openGameWindow(wp::dataFolder(options), noWindow)) {
+        if (options.benchFrames > 0)
+            return benchInWindow(options, std::move(window));
         return runInWindow(options, std::move(window));
+    }
 #endif
     if (!options.screenshot.empty()) {
         std::cerr << "wreckpark: --screenshot needs a window: " << noWindow << "\n";

@@ -32,7 +32,8 @@ int playInWindow(Engine& engine, std::unique_ptr<Window> window, const WindowRun
         else
             loop.run();
     }
-    saveWindowSettings(engine.app().dataPath, window->settings());
+    if (run.frames == 0) // a counted run's window is not the player's
+        saveWindowSettings(engine.app().dataPath, window->settings());
     window.reset();
     SDL_Quit();
     if (!run.screenshot.empty()) {

@@ -56,6 +56,13 @@ bool DesktopLoop::step(float dt) {
     return !engine_.app().quitRequested();
 }
 
+void DesktopLoop::tickAndDraw(float dt) {
+    SDL_PumpEvents();
+    engine_.input().screenSize = window_.size();
+    engine_.tick(dt);
+    draw(nullptr);
+}
+
 bool DesktopLoop::pollEvents() {
     devices_.beginFrame();
     SDL_Event event;

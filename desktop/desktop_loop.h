@@ -35,6 +35,13 @@ public:
     // window has been closed or the game has asked to quit.
     bool step(float dt);
 
+    // One frame of dt seconds that reads no devices: the engine's input stays as the caller set
+    // it (a driver, a benchmark). Window events are still pumped.
+    void tickAndDraw(float dt);
+
+    // What the 3D pass drew last.
+    [[nodiscard]] const SceneRenderer::Stats& sceneStats() const { return scene_.lastFrame(); }
+
     // What the UI pass drew last (tests read it).
     [[nodiscard]] const UiDisplayList& shown() const { return shown_; }
 

@@ -1,5 +1,5 @@
 // The 3D pass on OpenGL 3.3: GPU meshes, surface textures and shadow map made at start; each frame
-// the sun's depth, then sky, opaque shapes, see-through shapes and particles into the scene's
+// the sun's depth, then opaque shapes, sky, see-through shapes and particles into the scene's
 // target, which is resolved and scaled onto the window.
 //
 // [SECTION] Programs
@@ -92,12 +92,51 @@ void uniform(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
 void uniform(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
 void uniform(GLint at, const Mat4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, m.m.data()); }
 
+int tapsIndex(int taps) { return taps <= 0 ? 0 : taps == 1 ? 1 : 2; }
+
 } // namespace
+
+// What every shape program of a frame is given.
+struct SceneRenderer::FrameLight {
+    Mat4 viewProjection, sunViewProjection;
+    float normalOffset = 0, time = 0, shadowTexel = 0, fog = 0;
+    Vec3 eye;
+    Color horizon, zenith;
+};
+
+const SceneRenderer::Program& SceneRenderer::shapeProgram(int shadowTaps, bool flowing) const {
+    return shapes_[static_cast<std::size_t>(tapsIndex(shadowTaps))][flowing ? 1 : 0];
+}
+
+void SceneRenderer::setFrameUniforms(const Program& p, const FrameLight& light) const {
+    glUseProgram(p.id);
+    uniform(p.at("viewProjection"), light.viewProjection);
+    uniform(p.at("sunViewProjection"), light.sunViewProjection);
+    glUniform1f(p.at("normalOffset"), light.normalOffset);
+    glUniform1i(p.at("surfaces"), 0);
+    glUniform1i(p.at("shadowMap"), 1);
+    glUniform1f(p.at("time"), light.time);
+    glUniform1f(p.at("shadowTexel"), light.shadowTexel);
+    uniform(p.at("towardsSun"), normalized(towardsSun));
+    uniform(p.at("sunLight"), sunColor);
+    const Color z = light.zenith, h = light.horizon;
+    uniform(p.at("skyLight"), Vec3{z.r * 0.45f + 0.12f, z.g * 0.45f + 0.12f, z.b * 0.45f + 0.12f});
+    uniform(p.at("groundLight"), Vec3{h.r * 0.22f + 0.05f, h.g * 0.22f + 0.05f, h.b * 0.22f + 0.05f});
+    uniform(p.at("horizon"), h);
+    uniform(p.at("eye"), light.eye);
+    glUniform1f(p.at("fogDistance"), light.fog);
+}
 
 // [SECTION] Set-up
 
 SceneRenderer::SceneRenderer() {
-    shapes_.id = link(shaders::shapeVertex, shaders::shapeFragment, "shape");
+    for (int taps : {0, 1, 4})
+        for (int flowing : {0, 1}) {
+            const std::string fragment = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define FLOWING " +
+                                         std::to_string(flowing) + "\n" + shaders::shapeFragment;
+            shapes_[static_cast<std::size_t>(tapsIndex(taps))][static_cast<std::size_t>(flowing)].id =
+                link(shaders::shapeVertex, fragment.c_str(), "shape");
+        }
     depth_.id = link(shaders::depthVertex, shaders::depthFragment, "shadow depth");
     sky_.id = link(shaders::skyVertex, shaders::skyFragment, "sky");
     particles_.id = link(shaders::particleVertex, shaders::particleFragment, "particle");
@@ -155,7 +194,7 @@ SceneRenderer::SceneRenderer() {
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, t.width, t.height, 1, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST); // bilinear: half the cost of trilinear
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -183,7 +222,11 @@ SceneRenderer::~SceneRenderer() {
         glDeleteRenderbuffers(1, &t->color);
         glDeleteRenderbuffers(1, &t->depth);
     }
-    for (Program* p : {&shapes_, &depth_, &sky_, &particles_})
+    for (auto& variants : shapes_)
+        for (Program& p : variants)
+            if (p.id)
+                glDeleteProgram(p.id);
+    for (Program* p : {&depth_, &sky_, &particles_})
         if (p->id)
             glDeleteProgram(p->id);
 }
@@ -249,7 +292,7 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     const Camera* camera = renderCamera(engine);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
-    if (!camera || !shapes_.id || windowWidth < 1 || windowHeight < 1) {
+    if (!camera || !shapeProgram(quality.shadowTaps, false).id || windowWidth < 1 || windowHeight < 1) {
         glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -305,25 +348,19 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     glClear(GL_DEPTH_BUFFER_BIT);
     const Color horizon = camera->background;
     const Color zenith = zenithOf(horizon);
-    drawSky(*camera, aspect, horizon, zenith);
 
-    const float fog = camera->fogDistance > 0 ? std::min(camera->fogDistance, quality.drawDistance) : quality.drawDistance;
-    glUseProgram(shapes_.id);
-    uniform(shapes_.at("viewProjection"), viewProjection);
-    uniform(shapes_.at("sunViewProjection"), sunView);
-    glUniform1f(shapes_.at("normalOffset"), quality.shadowMapSize > 0 ? 1.5f * quality.shadowReach / static_cast<float>(quality.shadowMapSize) : 0);
-    glUniform1i(shapes_.at("surfaces"), 0);
-    glUniform1i(shapes_.at("shadowMap"), 1);
-    glUniform1f(shapes_.at("time"), static_cast<float>(std::fmod(engine.time().time, 3600.0)));
-    glUniform1i(shapes_.at("shadowTaps"), quality.shadowTaps);
-    glUniform1f(shapes_.at("shadowTexel"), 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize)));
-    uniform(shapes_.at("towardsSun"), normalized(towardsSun));
-    uniform(shapes_.at("sunLight"), sunColor);
-    uniform(shapes_.at("skyLight"), Vec3{zenith.r * 0.45f + 0.12f, zenith.g * 0.45f + 0.12f, zenith.b * 0.45f + 0.12f});
-    uniform(shapes_.at("groundLight"), Vec3{horizon.r * 0.22f + 0.05f, horizon.g * 0.22f + 0.05f, horizon.b * 0.22f + 0.05f});
-    uniform(shapes_.at("horizon"), horizon);
-    uniform(shapes_.at("eye"), eye);
-    glUniform1f(shapes_.at("fogDistance"), fog);
+    FrameLight light;
+    light.viewProjection = viewProjection;
+    light.sunViewProjection = sunView;
+    light.normalOffset = quality.shadowMapSize > 0 ? 1.5f * quality.shadowReach / static_cast<float>(quality.shadowMapSize) : 0;
+    light.time = static_cast<float>(std::fmod(engine.time().time, 3600.0));
+    light.shadowTexel = 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize));
+    light.fog = camera->fogDistance > 0 ? std::min(camera->fogDistance, quality.drawDistance) : quality.drawDistance;
+    light.eye = eye;
+    light.horizon = horizon;
+    light.zenith = zenith;
+    for (bool flowing : {false, true})
+        setFrameUniforms(shapeProgram(quality.shadowTaps, flowing), light);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
     glActiveTexture(GL_TEXTURE1);
@@ -336,16 +373,17 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawShapes(shapes.opaque, false);
+    drawShapes(shapes.opaque, false, quality.shadowTaps);
+    drawSky(*camera, aspect, horizon, zenith); // only where no shape is: it lies on the far plane
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawShapes(shapes.seeThrough, true);
+    drawShapes(shapes.seeThrough, true, quality.shadowTaps);
 
     const Vec3 right = eyeObject.rotation() * Vec3{1, 0, 0};
     const Vec3 up = eyeObject.rotation() * Vec3{0, 1, 0};
     glUseProgram(particles_.id);
-    glUniform1f(particles_.at("fogDistance"), fog);
+    glUniform1f(particles_.at("fogDistance"), light.fog);
     uniform(particles_.at("horizon"), horizon);
     drawParticles(viewProjection, eye, right, up);
 
@@ -389,18 +427,23 @@ void SceneRenderer::pointInstancesAt(std::size_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, size)));
 }
 
-void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
+void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough, int shadowTaps) {
     // Where this list starts in the frame's instance buffer.
     const std::size_t offset = seeThrough ? instanceBase_.seeThrough : instanceBase_.opaque;
+    GLuint used = 0;
     for (const ShapeBatch& b : list.batches) {
+        const bool flowing = b.surface == MeshRenderer::Surface::water;
+        const Program& program = shapeProgram(shadowTaps, flowing);
+        if (program.id != used) {
+            glUseProgram(program.id);
+            used = program.id;
+        }
         const GpuMesh& mesh = meshes_[static_cast<std::size_t>(b.shape)];
         glBindVertexArray(mesh.vertexArray);
         pointInstancesAt(offset + b.first);
-        const auto surface = static_cast<int>(b.surface);
-        glUniform1f(shapes_.at("layer"), static_cast<float>(surface));
-        glUniform1f(shapes_.at("tileMetres"), surfaceTileMetres(b.surface));
-        const bool flowing = b.surface == MeshRenderer::Surface::water;
-        glUniform2f(shapes_.at("flow"), flowing ? 0.35f : 0, flowing ? 0.2f : 0);
+        glUniform1f(program.at("layer"), static_cast<float>(static_cast<int>(b.surface)));
+        glUniform1f(program.at("tileMetres"), surfaceTileMetres(b.surface));
+        glUniform2f(program.at("flow"), flowing ? 0.35f : 0, flowing ? 0.2f : 0);
         // The engine's left-handed view flips the screen winding: front faces turn clockwise.
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
@@ -434,9 +477,8 @@ void SceneRenderer::drawShadows(const ShapeList& casters, const Mat4& sunView) {
 void SceneRenderer::drawSky(const Camera& camera, float aspect, Color horizon, Color zenith) {
     const GameObject& eye = camera.gameObject();
     const float tanY = std::tan(camera.fieldOfView * degToRad * 0.5f);
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(sky_.id);
     uniform(sky_.at("right"), eye.rotation() * Vec3{tanY * aspect, 0, 0});
@@ -449,7 +491,9 @@ void SceneRenderer::drawSky(const Camera& camera, float aspect, Color horizon, C
     glBindVertexArray(emptyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneRenderer::drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up) {

@@ -57,11 +57,17 @@ private:
     void prepareShadowMap(int size);
     void drawShadows(const ShapeList& casters, const Mat4& sunViewProjection);
     void drawSky(const Camera& camera, float aspect, Color horizon, Color zenith);
-    void drawShapes(const ShapeList& list, bool seeThrough);
+    void drawShapes(const ShapeList& list, bool seeThrough, int shadowTaps);
     void drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up);
     void pointInstancesAt(std::size_t first);
 
-    Program shapes_, depth_, sky_, particles_;
+    struct FrameLight;
+    void setFrameUniforms(const Program& program, const FrameLight& light) const;
+    [[nodiscard]] const Program& shapeProgram(int shadowTaps, bool flowing) const;
+
+    // Shape programs by shadow taps (0, 1, 4) and still or flowing pattern.
+    std::array<std::array<Program, 2>, 3> shapes_;
+    Program depth_, sky_, particles_;
     std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
     GLuint instanceBuffer_ = 0;
     struct { std::size_t opaque = 0, seeThrough = 0, casters = 0; } instanceBase_; // this frame's lists in it

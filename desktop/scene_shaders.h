@@ -34,8 +34,10 @@ void main() {
 }
 )";
 
-// Sun with shadow, sky and ground light, a little shine, the surface's pattern, and fog.
-inline constexpr const char* shapeFragment = R"(#version 330 core
+// Sun with shadow, sky and ground light, a little shine, the surface's pattern, and fog. Built
+// in variants, as a software rasteriser runs both sides of every branch: SHADOW_TAPS 0 (no
+// shadows), 1 or 4, and FLOWING 1 for a pattern that drifts (water). Starts after #version.
+inline constexpr const char* shapeFragment = R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec4 tint;
@@ -44,9 +46,8 @@ uniform sampler2DArray surfaces;
 uniform sampler2DShadow shadowMap;
 uniform float layer;
 uniform float tileMetres;
-uniform vec2 flow;          // metres a second the pattern drifts (water)
+uniform vec2 flow;          // metres a second the pattern drifts
 uniform float time;
-uniform int shadowTaps;     // 0: no shadows
 uniform float shadowTexel;
 uniform vec3 towardsSun;
 uniform vec3 sunLight;
@@ -58,28 +59,33 @@ uniform float fogDistance;
 out vec4 fragColor;
 
 float sunShadow() {
-    if (shadowTaps == 0 || any(lessThan(sunPosition, vec3(0.0))) || any(greaterThan(sunPosition, vec3(1.0))))
-        return 1.0;
-    float lit;
-    if (shadowTaps == 1) {
-        lit = texture(shadowMap, sunPosition);
-    } else {
-        float d = shadowTexel * 0.75;
-        lit = 0.25 * (texture(shadowMap, sunPosition + vec3(-d, -d, 0.0)) + texture(shadowMap, sunPosition + vec3(d, -d, 0.0)) +
-                      texture(shadowMap, sunPosition + vec3(-d, d, 0.0)) + texture(shadowMap, sunPosition + vec3(d, d, 0.0)));
-    }
-    // Fade out toward the map's edge instead of stopping in a line.
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
+    vec3 p = clamp(sunPosition, 0.0, 1.0);
+#if SHADOW_TAPS == 1
+    float lit = texture(shadowMap, p);
+#else
+    float d = shadowTexel * 0.75;
+    float lit = 0.25 * (texture(shadowMap, p + vec3(-d, -d, 0.0)) + texture(shadowMap, p + vec3(d, -d, 0.0)) +
+                        texture(shadowMap, p + vec3(-d, d, 0.0)) + texture(shadowMap, p + vec3(d, d, 0.0)));
+#endif
+    // Fade out toward the map's edge (and beyond it) instead of stopping in a line.
     vec2 edge = min(sunPosition.xy, 1.0 - sunPosition.xy);
     return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
+#endif
 }
 
 void main() {
     vec3 n = normalize(worldNormal);
     vec3 a = abs(n);
     vec2 uv = a.y >= a.x && a.y >= a.z ? worldPosition.xz : (a.x >= a.z ? worldPosition.zy : worldPosition.xy);
-    vec4 pattern = texture(surfaces, vec3((uv + flow * time) / tileMetres, layer));
-    if (flow != vec2(0.0))
-        pattern = 0.5 * (pattern + texture(surfaces, vec3((uv.yx * 0.77 - flow * time) / tileMetres, layer)));
+#if FLOWING
+    vec4 pattern = 0.5 * (texture(surfaces, vec3((uv + flow * time) / tileMetres, layer)) +
+                          texture(surfaces, vec3((uv.yx * 0.77 - flow * time) / tileMetres, layer)));
+#else
+    vec4 pattern = texture(surfaces, vec3(uv / tileMetres, layer));
+#endif
     vec3 albedo = tint.rgb * pattern.rgb * 2.0;
     float lit = sunShadow();
     float sun = max(dot(n, towardsSun), 0.0) * lit;
@@ -89,11 +95,8 @@ void main() {
     vec3 halfway = normalize(towardsSun + toEye / max(distance, 1e-4));
     float shine = pattern.a * pow(max(dot(n, halfway), 0.0), 48.0) * lit;
     vec3 color = albedo * (ambient + sunLight * sun) + sunLight * shine * 0.6;
-    if (fogDistance > 0.0) {
-        float f = max(distance - 0.3 * fogDistance, 0.0) / fogDistance * 2.8;
-        color = mix(color, horizon, 1.0 - exp(-f * f));
-    }
-    fragColor = vec4(color, tint.a);
+    float f = max(distance - 0.3 * fogDistance, 0.0) / fogDistance * 2.8;
+    fragColor = vec4(mix(color, horizon, 1.0 - exp(-f * f)), tint.a);
 }
 )";
 
@@ -115,7 +118,8 @@ inline constexpr const char* depthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One triangle over the whole view; each pixel's ray from the eye picks the sky's colour.
+// One triangle over the whole view on the far plane; each pixel's ray from the eye picks the sky's
+// colour.
 inline constexpr const char* skyVertex = R"(#version 330 core
 uniform vec3 right;
 uniform vec3 up;
@@ -124,7 +128,7 @@ out vec3 ray;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     ray = forward + right * corner.x + up * corner.y;
-    gl_Position = vec4(corner, 0.0, 1.0);
+    gl_Position = vec4(corner, 1.0, 1.0); // on the far plane, behind every shape
 }
 )";
 
@@ -162,11 +166,8 @@ out vec4 tint;
 void main() {
     corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
     vec3 world = placeAndWidth.xyz + (right * corner.x + up * corner.y) * placeAndWidth.w * 0.5;
-    float fog = 0.0;
-    if (fogDistance > 0.0) {
-        float f = max(length(eye - placeAndWidth.xyz) - 0.3 * fogDistance, 0.0) / fogDistance * 2.8;
-        fog = 1.0 - exp(-f * f);
-    }
+    float f = max(length(eye - placeAndWidth.xyz) - 0.3 * fogDistance, 0.0) / fogDistance * 2.8;
+    float fog = 1.0 - exp(-f * f);
     vec3 rgb = mix(color.rgb, glows > 0.5 ? vec3(0.0) : horizon, fog);
     tint = vec4(rgb * color.a, glows > 0.5 ? 0.0 : color.a);
     gl_Position = viewProjection * vec4(world, 1.0);

@@ -89,9 +89,10 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
             return;
         (solid ? opaque : seeThrough).push_back(g);
     });
-    auto byKey = [](const Gathered& a, const Gathered& b) { return key(a) < key(b); };
-    std::stable_sort(opaque.begin(), opaque.end(), byKey);
-    std::stable_sort(casters.begin(), casters.end(), byKey);
+    // Batches by key, each near to far so that hidden pixels are rejected before shading.
+    auto byKey = [](const Gathered& a, const Gathered& b) { return std::tuple(key(a), a.depth) < std::tuple(key(b), b.depth); };
+    std::sort(opaque.begin(), opaque.end(), byKey);
+    std::sort(casters.begin(), casters.end(), byKey);
     std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Gathered& a, const Gathered& b) { return a.depth > b.depth; });
     return {batch(opaque), batch(seeThrough), batch(casters)};
 }

@@ -69,9 +69,9 @@ struct Texel {
 
 Texel asphalt(float grain, float patches) {
     // Dark binder with fine grain, lighter stones here and there, worn patches.
-    float b = 0.62f + 0.6f * grain + 0.25f * (patches - 0.5f);
-    if (grain > 0.74f)
-        b += 0.35f; // a stone catching the light
+    float b = 0.74f + 0.38f * grain + 0.22f * (patches - 0.5f);
+    if (grain > 0.8f)
+        b += 0.22f; // a stone catching the light
     return {b, 0.05f, 0};
 }
 
@@ -90,8 +90,8 @@ Texel ice(float grain, float patches, float cracks) {
     // Bright, with faint blue depth and thin cracks along the ridges of a noise field.
     float b = 0.95f + 0.08f * (patches - 0.5f) + 0.03f * (grain - 0.5f);
     const float ridge = 1 - std::abs(cracks * 2 - 1);
-    if (ridge > 0.94f)
-        b *= 0.82f;
+    if (ridge > 0.985f)
+        b *= 0.86f;
     return {b, 0.6f + 0.3f * patches, 0.06f + 0.05f * (1 - patches)};
 }
 
@@ -118,7 +118,7 @@ Texture surfaceTexture(MeshRenderer::Surface surface, int size) {
     const auto kind = static_cast<std::uint32_t>(surface);
     const Layered grainNoise(kind * 31 + 1, std::max(4, size / 4), 2);
     const Layered patchNoise(kind * 31 + 7, 4, 3);
-    const Layered crackNoise(kind * 31 + 13, 8, 2);
+    const Layered crackNoise(kind * 31 + 13, 16, 2);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);

@@ -4,7 +4,6 @@
 
 #include "platform/game_object.h"
 #include "platform/physics.h"
-#include "platform/render.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,33 +72,6 @@ Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlan
 
 Mat4 viewMatrix(const GameObject& cameraObject) {
     return rotation(cameraObject.rotation().inverse()) * translation(-cameraObject.position());
-}
-
-Mat4 shapeMatrix(const GameObject& object, const MeshRenderer& shape) {
-    Vec3 size = shape.size;
-    if (shape.shape == MeshRenderer::Shape::sphere)
-        size = {size.x, size.x, size.x};
-    else if (shape.shape == MeshRenderer::Shape::cylinder)
-        size = {size.x, size.y, size.y};
-    return translation(object.position()) * rotation(object.rotation()) * scaling(object.lossyScale()) *
-           translation(shape.offset) * scaling(size);
-}
-
-Mat4 normalMatrix(const Mat4& model) {
-    // Inverse transpose of the 3x3 = cofactor matrix / determinant.
-    auto e = [&](int r, int c) { return model.at(r, c); };
-    Mat4 cof;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
-            cof.at(r, c) = e(r1, c1) * e(r2, c2) - e(r1, c2) * e(r2, c1);
-        }
-    const float det = e(0, 0) * cof.at(0, 0) + e(0, 1) * cof.at(0, 1) + e(0, 2) * cof.at(0, 2);
-    const float inv = std::abs(det) > 1e-12f ? 1.0f / det : 0.0f;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            cof.at(r, c) *= inv;
-    return cof;
 }
 
 Mat4 rigidInverse(const Mat4& m) {

@@ -8,9 +8,7 @@
 
 namespace wp {
 
-class Camera;
 class GameObject;
-class MeshRenderer;
 
 // Column-major, as OpenGL reads it: element (row r, column c) is m[c * 4 + r].
 struct Mat4 {
@@ -36,14 +34,6 @@ struct Vec4 {
 
 // World to camera space of the camera's object (its scale ignored).
 [[nodiscard]] Mat4 viewMatrix(const GameObject& cameraObject);
-
-// Unit shape to world: the object's position, rotation and scale, then the shape's offset and
-// size (a box of size, a sphere of diameter size.x, a cylinder of width size.x along x and
-// diameter size.y). The unit shapes span -0.5 .. 0.5 on each axis.
-[[nodiscard]] Mat4 shapeMatrix(const GameObject& object, const MeshRenderer& shape);
-
-// Inverse transpose of the upper 3x3 (normals under non-uniform scale), in a Mat4.
-[[nodiscard]] Mat4 normalMatrix(const Mat4& model);
 
 // The inverse of a matrix made of rotations and translations only.
 [[nodiscard]] Mat4 rigidInverse(const Mat4& m);

@@ -36,6 +36,8 @@ TEST(GameOptions, RefusesWindowOptionsThatCannotApply) {
         {"--headless", "--script", "-", "--screenshot", "out.png"},
         {"--headless", "--script", "-", "--scene", "Main Menu"},
         {"--headless", "--script", "-", "--quality", "1"},
+        {"--headless", "--script", "-", "--bench-frames", "10"},
+        {"--bench-frames", "0"},
         {"--frames", "0"},
         {"--frames", "-3"},
         {"--frames", "many"},

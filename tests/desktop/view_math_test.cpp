@@ -1,13 +1,14 @@
-// The 3D pass's matrices: what a camera sees where (left-handed, +z forward), shape placement
-// and normals under scale.
+// The 3D pass's matrices: what a camera sees where (left-handed, +z forward), its view volume,
+// rigid inverses and the sun's view for shadows.
 #include "desktop/view_math.h"
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
-#include "platform/render.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace wp {
 namespace {
@@ -70,40 +71,39 @@ TEST_F(ViewMathTest, FieldOfViewIsVertical) {
     EXPECT_NEAR(project(vp, {10 * std::tan(halfFov) * 16 / 9, 0, 10}).x, 1, 1e-4f);
 }
 
-TEST_F(ViewMathTest, ShapesTakeTheirObjectsPoseThenTheirOffsetAndSize) {
-    GameObject& car = engine.createObject("Car");
-    car.localPosition = {10, 0, 0};
-    car.setLocalEulerAngles({0, 90, 0});
-    car.localScale = {2, 2, 2};
-    GameObject& wheel = engine.createObject("Wheel");
-    wheel.setParent(&car, false);
-    MeshRenderer& shape = wheel.addComponent<MeshRenderer>();
-    shape.shape = MeshRenderer::Shape::cylinder;
-    shape.size = {0.3f, 0.8f, 5}; // width 0.3 along x, diameter 0.8; z is not used
-    shape.offset = {0, 0, 1};
-    const Mat4 m = shapeMatrix(wheel, shape);
-    auto at = [&](Vec3 p) {
-        const Vec4 r = m * Vec4{p.x, p.y, p.z, 1};
-        return Vec3{r.x, r.y, r.z};
-    };
-    // The offset is 1 forward of the car (turned to +x), scaled by 2.
-    const Vec3 centre = at({0, 0, 0});
-    EXPECT_NEAR(centre.x, 12, 1e-4f);
-    EXPECT_NEAR(centre.z, 0, 1e-4f);
-    // The wheel's axle (local x) now runs along world -z: its width is 0.3 x 2.
-    const Vec3 axleEnd = at({0.5f, 0, 0});
-    EXPECT_NEAR(axleEnd.z - centre.z, -0.3f, 1e-4f);
-    EXPECT_NEAR(at({0, 0.5f, 0}).y, 0.8f, 1e-4f);
-    EXPECT_NEAR(at({0, 0, 0.5f}).x - centre.x, 0.8f, 1e-4f); // diameter on both round axes
+TEST_F(ViewMathTest, RigidInverseUndoesTurnsAndMoves) {
+    const Mat4 m = translation({3, -2, 7}) * rotation(Quat::euler({20, 65, -10}));
+    const Mat4 identity = rigidInverse(m) * m;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(identity.at(r, c), r == c ? 1 : 0, 1e-5f);
 }
 
-TEST_F(ViewMathTest, NormalsStayPerpendicularUnderUnevenScale) {
-    // A slope x = y squashed to half height: its normal must follow the new surface.
-    const Mat4 model = scaling({1, 0.5f, 1});
-    const Mat4 n = normalMatrix(model);
-    const Vec4 normal = n * Vec4{0.7071f, -0.7071f, 0, 0};
-    const Vec4 along = model * Vec4{1, 1, 0, 0}; // a direction in the scaled surface
-    EXPECT_NEAR(normal.x * along.x + normal.y * along.y + normal.z * along.z, 0, 1e-4f);
+TEST_F(ViewMathTest, ViewVolumeSeesWhatIsInFrontWithinTheFieldOfView) {
+    const ViewVolume v = viewVolume(viewProjection());
+    EXPECT_TRUE(v.sees({0, 0, 10}, 0.5f));
+    EXPECT_FALSE(v.sees({0, 0, -10}, 0.5f)) << "behind";
+    EXPECT_FALSE(v.sees({30, 0, 10}, 1)) << "far off to the side";
+    EXPECT_TRUE(v.sees({30, 0, 10}, 40)) << "but big enough to reach into view";
+    EXPECT_FALSE(v.sees({0, 0, 2000}, 1)) << "beyond the far plane";
+}
+
+TEST_F(ViewMathTest, SunViewCentresOnItsFocusAndMovesInWholeTexels) {
+    const Vec3 towardsSun = normalized(Vec3{0.4f, 0.8f, 0.3f});
+    const Mat4 sun = sunViewProjection(towardsSun, {10, 0, 20}, 64, 1024);
+    const Vec3 focus = project(sun, {10, 0, 20});
+    EXPECT_NEAR(focus.x, 0, 2.0f / 1024 * 1.01f);
+    EXPECT_NEAR(focus.y, 0, 2.0f / 1024 * 1.01f);
+    // A point up the sunlight from the focus lands on the same texel, nearer the sun.
+    const Vec3 above = project(sun, Vec3{10, 0, 20} + towardsSun * 5);
+    EXPECT_NEAR(above.x, focus.x, 1e-4f);
+    EXPECT_NEAR(above.y, focus.y, 1e-4f);
+    EXPECT_LT(above.z, focus.z);
+    // Nudging the focus by less than a texel leaves the map where it was.
+    const Mat4 nudged = sunViewProjection(towardsSun, {10.01f, 0, 20.01f}, 64, 1024);
+    const Vec3 still = project(nudged, {10, 0, 20});
+    const float texel = 2.0f / 1024;
+    EXPECT_NEAR(std::fmod(std::abs(still.x - focus.x) + texel / 2, texel) - texel / 2, 0, 1e-4f);
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+// The window benchmark: a level with six enemies, played by the autoplay driver for a while so
+// that wrecks burn, then timed frame by frame at each quality level.
+#include "app/window_bench.h"
+
+#include "app/game_session.h"
+#include "app/runner/autoplay.h"
+#include "app/runner/runner_setup.h"
+#include "app/runner/scenario_runner.h"
+#include "desktop/desktop_loop.h"
+#include "desktop/gl.h"
+#include "desktop/window.h"
+#include "platform/log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace wp {
+namespace {
+
+constexpr int busyLevel = 18;        // six enemies in the quarry
+constexpr float warmUpSeconds = 45;  // of play before timing: a few wrecks are burning by then
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+} // namespace
+
+int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int frames) {
+    auto engine = startGame(options);
+    ScenarioRunner runner(*engine, std::cout, std::cerr);
+    setUpRunner(runner);
+    std::istringstream setup("set LevelManegs.Levelindex " + std::to_string(busyLevel) + "\nscene Gameplay\n");
+    if (!runner.run(setup, "--bench-frames"))
+        return 1;
+    autoplay(*engine, warmUpSeconds, [&] { runner.frame(); });
+
+    DesktopLoop loop(*engine, *window);
+    const Vec2 size = window->drawableSize();
+    std::printf("bench: %d frames of level %d at %dx%d, autoplay driving\n", frames, busyLevel + 1,
+                static_cast<int>(size.x), static_cast<int>(size.y));
+    for (int quality = 0; quality <= 2; ++quality) {
+        engine->app().qualityLevel = quality;
+        std::vector<double> times;
+        auto timedFrame = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            loop.tickAndDraw(ScenarioRunner::frameSeconds);
+            glFinish();
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        };
+        for (int i = 0; i < 10; ++i)
+            loop.tickAndDraw(ScenarioRunner::frameSeconds); // targets and maps for this level
+        times.clear();
+        autoplay(*engine, static_cast<float>(frames) * ScenarioRunner::frameSeconds, timedFrame);
+        while (static_cast<int>(times.size()) < frames) // the level ended first: the scene still draws
+            timedFrame();
+        const SceneRenderer::Stats& drawn = loop.sceneStats();
+        std::printf("quality %d: p50 %.2f ms, p99 %.2f ms (%d shapes, %d particles, %d draw calls in the last frame)\n",
+                    quality, percentile(times, 0.5), percentile(times, 0.99), drawn.shapes, drawn.particles,
+                    drawn.drawCalls);
+    }
+    return 0;
+}
+
+} // namespace wp
