@@ -80,6 +80,7 @@ bool DesktopLoop::pollEvents() {
 }
 
 void DesktopLoop::frame(float dt, Texture* capture) {
+    frameStats_.add(dt);
     Input& input = engine_.input();
     input.screenSize = window_.size();
     // A house ad on screen takes the Back key and the pointer first.
@@ -158,7 +159,7 @@ void DesktopLoop::draw(Texture* capture) {
     drawHud(*ImGui::GetBackgroundDrawList(), engine_, driving_ ? &touch_ : nullptr, window_.size());
     ui_.draw(adsShown_, nullptr, false);
     if (overlay_)
-        drawDebugOverlay(engine_);
+        drawDebugOverlay(engine_, frameStats_, -1, window_.size());
     window_.endFrame(capture);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "desktop/font_atlas.h"
+#include "desktop/frame_stats.h"
 #include "desktop/house_ads.h"
 #include "desktop/input_devices.h"
 #include "desktop/scene_renderer.h"
@@ -42,8 +43,9 @@ public:
     // What the 3D pass drew last.
     [[nodiscard]] const SceneRenderer::Stats& sceneStats() const { return scene_.lastFrame(); }
 
-    // What the UI pass drew last (tests read it).
+    // What the UI pass drew last, and the button the focus ring is on (tests read them).
     [[nodiscard]] const UiDisplayList& shown() const { return shown_; }
+    [[nodiscard]] Button* focused() { return focus_.focused(shown_); }
 
 private:
     bool pollEvents();
@@ -67,6 +69,7 @@ private:
     UiDisplayList adsShown_; // the house ads drawn over shown_
     ForwardSpeed cameraMotion_;
     float forwardSpeed_ = 0;
+    FrameStats frameStats_;
     bool overlay_ = false;
     bool driving_ = false; // the on-screen controls are up: driving keys drive
 };

@@ -31,6 +31,7 @@ constexpr ImU32 controlEdge = IM_COL32(255, 255, 255, 150);
 constexpr ImU32 enemyColor = IM_COL32(255, 90, 60, 255);
 constexpr ImU32 bayColor = IM_COL32(60, 230, 120, 255);
 constexpr ImU32 playerColor = IM_COL32(80, 190, 255, 255);
+constexpr float hudBand = 190; // canvas units from the top that the level's panels take
 
 float scaleFor(Vec2 size) { return std::min(size.x / referenceScreen.x, size.y / referenceScreen.y); }
 
@@ -140,9 +141,10 @@ void drawTargets(ImDrawList& out, const Engine& engine, const std::vector<const 
         const Vec3 at = m->gameObject().position();
         const float distance = length(at - from);
         const ImU32 color = m->kind == MapMarker::Kind::enemy ? enemyColor : bayColor;
-        const ScreenPoint p = projectToScreen(*camera, at + Vec3{0, 3.2f, 0}, size);
+        ScreenPoint p = projectToScreen(*camera, at + Vec3{0, 3.2f, 0}, size);
         const bool onScreen = p.inFront && p.at.x >= 0 && p.at.x <= size.x && p.at.y >= 0 && p.at.y <= size.y;
         if (onScreen) {
+            p.at.y = std::max(p.at.y, hudBand * s); // a target right ahead stays below the top panels
             // A pointer above the target with its distance.
             const float w = 16 * s;
             out.AddTriangleFilled({p.at.x - w, p.at.y - 1.6f * w}, {p.at.x + w, p.at.y - 1.6f * w}, im(p.at), color);

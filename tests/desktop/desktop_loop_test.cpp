@@ -1,0 +1,238 @@
+// The game in its window under Xvfb, played without a mouse: with the keyboard only and with a
+// gamepad only (an SDL virtual gamepad) from the garage into a level and back to the first
+// scene; and a 21:9 window that shows no parked banner. Skipped where Xvfb cannot start.
+#include "desktop/desktop_loop.h"
+
+#include "app/game_session.h"
+#include "desktop/desktop_app.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_manegs.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/vehicle.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/virtual_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace wp {
+namespace {
+
+constexpr float frameTime = 1 / 20.0f; // long frames: the menus' loading waits pass sooner
+
+class WindowPlay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        display = new test::VirtualDisplay;
+    }
+    static void TearDownTestSuite() {
+        delete display;
+        display = nullptr;
+    }
+
+    void SetUp() override {
+        if (!display->ok())
+            GTEST_SKIP() << display->whyNot();
+        log::setEcho(false);
+        std::string error;
+        window = openGameWindow(dir.path(), error);
+        ASSERT_TRUE(window) << error;
+        GameOptions options;
+        options.dataDir = dir.path();
+        engine = startGame(options);
+        loop = std::make_unique<DesktopLoop>(*engine, *window);
+    }
+    void TearDown() override {
+        if (pad)
+            SDL_JoystickClose(pad);
+        if (padIndex >= 0)
+            SDL_JoystickDetachVirtual(padIndex);
+        loop.reset();
+        engine.reset();
+        window.reset();
+        SDL_Quit();
+        log::setEcho(true);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE(loop->step(frameTime));
+    }
+    // Frames until `done`, at most `seconds` of them.
+    bool until(const std::function<bool()>& done, float seconds = 30) {
+        for (int i = 0; i < static_cast<int>(seconds / frameTime); ++i) {
+            if (done())
+                return true;
+            if (!loop->step(frameTime))
+                return false;
+        }
+        return done();
+    }
+    bool reach(const std::string& scene) {
+        const bool reached = until([&] { return engine->activeSceneName() == scene && !engine->loadPending(); });
+        if (!reached)
+            ADD_FAILURE() << "on " << engine->activeSceneName() << " after " << engine->time().realtimeSinceStartup << " s";
+        return reached;
+    }
+    [[nodiscard]] std::string focused() {
+        const Button* b = loop->focused();
+        return b ? b->gameObject().name : "";
+    }
+
+    // The keyboard: a key goes down and up, then a frame.
+    void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+        hold(code, true, mod);
+        hold(code, false, mod);
+        frames(1);
+    }
+    void hold(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(window->sdl());
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = code;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+
+    // The gamepad: a virtual one, plugged in; a button goes down and up over two frames.
+    void plugInPad() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test pad";
+        padIndex = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(padIndex, 0) << SDL_GetError();
+        pad = SDL_JoystickOpen(padIndex);
+        ASSERT_TRUE(pad) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(padIndex));
+        frames(2);
+    }
+    void padButton(SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
+        frames(1);
+        SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+        frames(1);
+    }
+
+    // Tab until the focus rests on the button called `name`.
+    bool tabTo(const std::string& name) {
+        for (int i = 0; i < 40 && focused() != name; ++i)
+            key(SDLK_TAB);
+        return focused() == name;
+    }
+
+    // The d-pad toward the button called `name`, as a player looking at the screen would: the
+    // way it lies from the focused one, along the longer of the two distances first.
+    bool padTo(const std::string& name) {
+        for (int i = 0; i < 40 && focused() != name; ++i) {
+            const Vec2 from = middleOf(focused()), to = middleOf(name);
+            const float dx = to.x - from.x, dy = to.y - from.y;
+            const auto horizontal = dx > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+            const auto vertical = dy > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP;
+            const std::string before = focused();
+            padButton(std::abs(dx) > std::abs(dy) ? horizontal : vertical);
+            if (focused() == before)
+                padButton(std::abs(dx) > std::abs(dy) ? vertical : horizontal);
+        }
+        return focused() == name;
+    }
+    Vec2 middleOf(const std::string& name) {
+        for (const UiItem& item : loop->shown().items)
+            if (item.kind == UiItem::Kind::highlight && item.button && item.button->gameObject().name == name) {
+                const UiRect b = item.quad.bounds();
+                return {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
+            }
+        ADD_FAILURE() << "no button " << name << " on " << engine->activeSceneName();
+        return {};
+    }
+
+    // The walk from the garage into a level, a second of driving, and out by the pause panel's
+    // Main menu: `show` is the device's first key, `focusOn` moves the focus to a button,
+    // `press` and `back` are its press and Back keys, `drive` holds or lets go of the throttle.
+    void walk(const std::function<void()>& show, const std::function<bool(const std::string&)>& focusOn,
+              const std::function<void()>& press, const std::function<void()>& back,
+              const std::function<void(bool)>& drive) {
+        engine->loadScene("Vehicle Selection");
+        ASSERT_TRUE(reach("Vehicle Selection"));
+        frames(2);
+        const std::pair<const char*, const char*> screens[] = {
+            {"NextButton", "Missions"}, {"Mission0", "Levelselection 1"},
+            {"Level1", "Gameplay"},
+        };
+        for (const auto& [button, scene] : screens) {
+            SCOPED_TRACE(button);
+            show();
+            ASSERT_FALSE(focused().empty()) << "a visible focus on " << engine->activeSceneName();
+            ASSERT_TRUE(focusOn(button)) << "focused: " << focused();
+            press();
+            ASSERT_TRUE(reach(scene));
+        }
+        ASSERT_TRUE(until([&] { return GameManager::instance && GameManager::instance->Missionpanel->activeInHierarchy(); }));
+        show();
+        ASSERT_EQ(focused(), "StartButton");
+        press();
+        ASSERT_TRUE(until([&] { return engine->time().timeScale == 1; }, 2)) << "driving";
+        const VehicleController* car = VehicleController::player();
+        ASSERT_TRUE(car);
+        drive(true);
+        frames(20);
+        drive(false);
+        EXPECT_GT(car->speed(), 5) << "km/h after a second on the throttle";
+        back();
+        ASSERT_TRUE(GameManager::instance->Pausedpanel->activeInHierarchy()) << "Back pauses";
+        show();
+        ASSERT_TRUE(focusOn("MainMenuButton")) << "focused: " << focused();
+        press();
+        ASSERT_TRUE(reach("Splash")); // the first scene of the build order
+    }
+
+    static test::VirtualDisplay* display;
+    test::TempDir dir;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<DesktopLoop> loop;
+    SDL_Joystick* pad = nullptr;
+    int padIndex = -1;
+};
+test::VirtualDisplay* WindowPlay::display = nullptr;
+
+TEST_F(WindowPlay, KeyboardOnlyFromTheGarageIntoALevelAndBack) {
+    walk([&] { key(SDLK_DOWN); }, [&](const std::string& b) { return tabTo(b); }, [&] { key(SDLK_RETURN); },
+         [&] { key(SDLK_ESCAPE); }, [&](bool on) { hold(SDLK_UP, on); });
+}
+
+TEST_F(WindowPlay, GamepadOnlyFromTheGarageIntoALevelAndBack) {
+    plugInPad();
+    walk([&] { padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, [&](const std::string& b) { return padTo(b); },
+         [&] { padButton(SDL_CONTROLLER_BUTTON_A); }, [&] { padButton(SDL_CONTROLLER_BUTTON_B); },
+         [&](bool on) { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, on ? 32767 : 0); });
+}
+
+TEST_F(WindowPlay, AWideWindowShowsNoParkedBanner) {
+    SDL_SetWindowSize(window->sdl(), 1680, 720); // 21:9
+    LevelManegs::Levelindex = 0;
+    engine->loadScene("Gameplay");
+    ASSERT_TRUE(reach("Gameplay"));
+    GameManager::instance->OnMissionStart();
+    frames(5);
+    EXPECT_EQ(window->size().x, 1680);
+    const std::string banners[] = {"Enemy wrecked!", "Vehicle lost!", "Mission accomplished!"};
+    for (const UiItem& item : loop->shown().items)
+        for (const std::string& b : banners)
+            EXPECT_NE(item.text, b) << "a parked banner shows";
+}
+
+} // namespace
+} // namespace wp
