@@ -23,8 +23,7 @@ void drawDebugOverlay(const Engine& engine, const FrameStats& frames, int drawCa
     if (ImGui::Begin("Statistics (F1)", nullptr, flags)) {
         ImGui::Text("fps: %.1f", static_cast<double>(frames.framesPerSecond()));
         ImGui::Text("p99 frame: %.2f ms", static_cast<double>(frames.p99() * 1000));
-        if (drawCalls >= 0)
-            ImGui::Text("draw calls: %d", drawCalls);
+        ImGui::Text("draw calls: %d", drawCalls);
         ImGui::Text("scene: %s", engine.activeSceneName().c_str());
         ImGui::Text("time scale: %g  game time: %.1f s", static_cast<double>(engine.time().timeScale), engine.time().time);
         if (engine.loadedScenes().size() > 1)

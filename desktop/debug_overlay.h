@@ -13,8 +13,7 @@ class Engine;
 // plates and above the on-screen controls, so it covers no HUD panel.
 [[nodiscard]] Vec2 debugOverlayPlace(Vec2 size);
 
-// Draws the window into the current ImGui frame; `drawCalls` of the last 3D pass (negative:
-// not counted).
+// Draws the window into the current ImGui frame; `drawCalls` of the last 3D pass.
 void drawDebugOverlay(const Engine& engine, const FrameStats& frames, int drawCalls, Vec2 size);
 
 } // namespace wp

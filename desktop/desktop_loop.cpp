@@ -159,7 +159,7 @@ void DesktopLoop::draw(Texture* capture) {
     drawHud(*ImGui::GetBackgroundDrawList(), engine_, driving_ ? &touch_ : nullptr, window_.size());
     ui_.draw(adsShown_, nullptr, false);
     if (overlay_)
-        drawDebugOverlay(engine_, frameStats_, -1, window_.size());
+        drawDebugOverlay(engine_, frameStats_, scene_.lastFrame().drawCalls, window_.size());
     window_.endFrame(capture);
 }
 
