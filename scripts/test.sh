@@ -3,7 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${WP_PRESET:-default}
-[ -n "${CI:-}" ] && preset=${WP_PRESET:-ci}
+# Under CI warnings are errors: ci stands for default, ci-debug for debug.
+if [ -n "${CI:-}" ]; then
+  case $preset in
+    default) preset=ci ;;
+    debug) preset=ci-debug ;;
+  esac
+fi
 bash scripts/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
