@@ -2,6 +2,7 @@
 // under Xvfb: an interstitial over the level scene's success panel, closed with Escape.
 #include "desktop/house_ads.h"
 
+#include "ads/fb_event_handler.h"
 #include "content/build_order.h"
 #include "desktop/desktop_loop.h"
 #include "desktop/window.h"
@@ -11,11 +12,13 @@
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/log.h"
+#include "platform/web.h"
 #include "tests/support/pictures.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -117,8 +120,13 @@ TEST(HouseAdsWindow, InterstitialOverTheSuccessPanelClosesWithEscape) {
     content::registerScenes(engine);
     engine.start();
     engine.loadScene("Gameplay");
-    for (int i = 0; i < 5; ++i)
+    // Until the configuration has been read and the interstitial placement holds an ad.
+    const auto ready = [] { return FBEventHandler::instance && FBEventHandler::instance->is_Available_Interest; };
+    for (int i = 0; i < 600 && !ready(); ++i) {
         engine.tick(1.0f / 60);
+        engine.web().waitForNetwork(std::chrono::steady_clock::now() + std::chrono::milliseconds(16));
+    }
+    ASSERT_TRUE(ready());
     ASSERT_EQ(engine.activeSceneName(), "Gameplay");
 
     std::string error;
