@@ -1,0 +1,117 @@
+// The level scene in a window: while driving (HUD labels drawn where the widget tree has them,
+// the vehicle's shadow darker than the lit ground beside it) and once won (the success panel's
+// labels over the scene).
+#include "tests/window/window_fixture.h"
+
+#include "desktop/scene_renderer.h"
+#include "gameplay/game_manager.h"
+#include "desktop/view_math.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/vehicle.h"
+
+#include <cmath>
+
+namespace wp::test {
+namespace {
+
+class LevelWindowTest : public WindowTest {
+protected:
+    // Where a world point lands in the picture, or nothing when it is behind the camera.
+    std::optional<Vec2> onScreen(Vec3 p) {
+        const Camera* camera = Camera::main();
+        const Mat4 view = perspective(camera->fieldOfView, 1280.0f / 720, camera->nearPlane, camera->farPlane) *
+                          viewMatrix(camera->gameObject());
+        const Vec4 clip = view * Vec4{p.x, p.y, p.z, 1};
+        if (clip.w <= 0.1f)
+            return std::nullopt;
+        return Vec2{(clip.x / clip.w * 0.5f + 0.5f) * 1280, (0.5f - clip.y / clip.w * 0.5f) * 720};
+    }
+
+    // Mean brightness of the ground round the player's vehicle that the camera sees, split into
+    // points in the vehicle's shadow (a ray toward the sun meets the vehicle) and points in full
+    // sun (the ray meets nothing).
+    struct Ground {
+        float shadow = 0, lit = 0;
+        int shadowed = 0, sunny = 0;
+    };
+    Ground groundRound(const Texture& picture, const VehicleController& player) {
+        PhysicsWorld& world = engine().extension<PhysicsWorld>();
+        const Vec3 eye = Camera::main()->gameObject().position();
+        const Vec3 sun = normalized(SceneRenderer::towardsSun);
+        const Vec3 centre = player.gameObject().position();
+        Ground g;
+        for (float radius = 0.5f; radius <= 6; radius += 0.25f)
+            for (int step = 0; step < 48; ++step) {
+                const float angle = static_cast<float>(step) / 48 * 6.2832f;
+                const Vec3 p{centre.x + radius * std::cos(angle), 0.01f, centre.z + radius * std::sin(angle)};
+                // On open ground that the camera sees.
+                const auto down = world.raycast(p + Vec3{0, 1, 0}, p - Vec3{0, 1, 0});
+                if (!down || down->collider->attachedRigidBody() || std::abs(down->point.y) > 0.05f)
+                    continue;
+                if (const auto seen = world.raycast(eye, p + Vec3{0, 0.02f, 0}); seen && seen->fraction < 0.99f)
+                    continue;
+                const auto pixel = onScreen(p);
+                if (!pixel || pixel->x < 2 || pixel->y < 2 || pixel->x > 1277 || pixel->y > 717)
+                    continue;
+                const auto towardSun = world.raycast(p + Vec3{0, 0.02f, 0}, p + sun * 30);
+                float l = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        l += luminance(picture, static_cast<int>(pixel->x) + dx, static_cast<int>(pixel->y) + dy) / 9;
+                if (!towardSun) {
+                    g.lit += l;
+                    ++g.sunny;
+                } else if (towardSun->collider->attachedRigidBody() == player.body() && towardSun->fraction * 30 > 0.4f &&
+                           radius > 1.5f) {
+                    g.shadow += l; // well inside the shadow, not at its soft edge under the body
+                    ++g.shadowed;
+                }
+            }
+        if (g.sunny)
+            g.lit /= static_cast<float>(g.sunny);
+        if (g.shadowed)
+            g.shadow /= static_cast<float>(g.shadowed);
+        return g;
+    }
+};
+
+TEST_F(LevelWindowTest, WhileDrivingTheHudIsDrawnAndTheVehicleCastsAShadow) {
+    engine().app().qualityLevel = 1;
+    play("set LevelManegs.Levelindex 0\nscene Gameplay\nautoplay 3\n");
+    const Texture picture = frames(4);
+    expectNotBlank(picture);
+    EXPECT_GE(expectLabelsDrawn(picture, loop().shown()), 3) << "the enemy counter, the countdown, the level name";
+    const VehicleController* player = VehicleController::player();
+    ASSERT_NE(player, nullptr);
+    const Ground g = groundRound(picture, *player);
+    ASSERT_GE(g.sunny, 20);
+    ASSERT_GE(g.shadowed, 5) << "the camera sees some of the shadow";
+    EXPECT_LT(g.shadow, g.lit * 0.8f) << "shadow " << g.shadow << ", lit ground " << g.lit;
+}
+
+TEST_F(LevelWindowTest, AtTheLowestQualityThereIsNoShadowButTheSameHud) {
+    engine().app().qualityLevel = 0;
+    play("set LevelManegs.Levelindex 0\nscene Gameplay\nautoplay 3\n");
+    const Texture picture = frames(4);
+    expectNotBlank(picture);
+    EXPECT_GE(expectLabelsDrawn(picture, loop().shown()), 3);
+    const Ground g = groundRound(picture, *VehicleController::player());
+    ASSERT_GE(g.shadowed, 5);
+    EXPECT_GT(g.shadow, g.lit * 0.9f) << "shadow " << g.shadow << ", lit ground " << g.lit;
+}
+
+TEST_F(LevelWindowTest, AWonLevelShowsTheSuccessPanelOverTheScene) {
+    engine().app().qualityLevel = 1;
+    play("set LevelManegs.Levelindex 0\nscene Gameplay\nautoplay\n");
+    const Texture picture = frames(4);
+    expectNotBlank(picture);
+    const auto* manager = engine().findFirst<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->Sucesspanel.get() && manager->Sucesspanel->activeInHierarchy()) << "the level was won";
+    EXPECT_GE(expectLabelsDrawn(picture, loop().shown()), 2) << "the panel's title and its buttons";
+}
+
+} // namespace
+} // namespace wp::test

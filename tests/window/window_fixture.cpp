@@ -1,0 +1,110 @@
+// The window test fixture and its picture checks.
+#include "tests/window/window_fixture.h"
+
+#include "app/game_session.h"
+#include "app/runner/runner_setup.h"
+#include "app/runner/scenario_runner.h"
+#include "desktop/window_settings.h"
+#include "platform/log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+namespace wp::test {
+
+WindowTest::WindowTest() {
+    log::setEcho(false);
+    GameOptions options;
+    options.dataDir = dir.path();
+    options.headless = true; // URLs are recorded, never opened
+    engine_ = startGame(options);
+    std::string error;
+    window_ = Window::open("wreckpark window test", WindowSettings{}, error);
+    if (!window_) {
+        ADD_FAILURE() << "no window: " << error;
+        return;
+    }
+    loop_.emplace(*engine_, *window_);
+    runner_ = std::make_unique<ScenarioRunner>(*engine_, std::cout, std::cerr);
+    setUpRunner(*runner_);
+}
+
+WindowTest::~WindowTest() {
+    loop_.reset();
+    window_.reset();
+    SDL_Quit();
+    log::setEcho(true);
+}
+
+void WindowTest::play(const std::string& script) {
+    std::istringstream in(script);
+    ASSERT_TRUE(runner_->run(in, "window test"));
+}
+
+Texture WindowTest::frames(int count) {
+    Texture last;
+    if (loop_)
+        loop_->runFrames(count, last);
+    return last;
+}
+
+float luminance(const Texture& p, int x, int y) {
+    const std::uint8_t* c = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+    return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+}
+
+void expectNotBlank(const Texture& picture) {
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    double sum = 0, squares = 0;
+    std::set<int> colours;
+    int n = 0;
+    for (int y = 0; y < picture.height; y += 4)
+        for (int x = 0; x < picture.width; x += 4) {
+            const float l = luminance(picture, x, y);
+            sum += l;
+            squares += l * l;
+            ++n;
+            const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
+            colours.insert((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
+        }
+    const double mean = sum / n;
+    EXPECT_GT(std::sqrt(squares / n - mean * mean), 12.0) << "the picture is nearly one brightness";
+    EXPECT_GT(colours.size(), 100u) << "the picture has few colours";
+}
+
+int expectLabelsDrawn(const Texture& picture, const UiDisplayList& shown) {
+    int checked = 0;
+    for (const UiItem& item : shown.items) {
+        if (item.kind != UiItem::Kind::text || item.color.a < 0.5f ||
+            item.text.find_first_not_of(' ') == std::string::npos)
+            continue;
+        const UiRect r = item.quad.bounds();
+        const int x0 = std::max(0, static_cast<int>(r.min.x)), x1 = std::min(picture.width, static_cast<int>(r.max.x));
+        const int y0 = std::max(0, static_cast<int>(r.min.y)), y1 = std::min(picture.height, static_cast<int>(r.max.y));
+        if (x1 - x0 < 4 || y1 - y0 < 4)
+            continue; // parked off screen or too small to read
+        ++checked;
+        int matching = 0;
+        float lo = 255, hi = 0;
+        const int want[3] = {static_cast<int>(item.color.r * 255), static_cast<int>(item.color.g * 255),
+                             static_cast<int>(item.color.b * 255)};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                                       static_cast<std::size_t>(x)) * 4];
+                if (std::abs(c[0] - want[0]) + std::abs(c[1] - want[1]) + std::abs(c[2] - want[2]) < 60)
+                    ++matching;
+                lo = std::min(lo, luminance(picture, x, y));
+                hi = std::max(hi, luminance(picture, x, y));
+            }
+        EXPECT_GE(matching, 8) << "no pixels of the text colour for \"" << item.text << "\" at (" << x0 << ", " << y0 << ")";
+        EXPECT_GT(hi - lo, 40) << "\"" << item.text << "\" does not stand out at (" << x0 << ", " << y0 << ")";
+    }
+    return checked;
+}
+
+} // namespace wp::test

@@ -1,0 +1,59 @@
+// A game in a real window for tests: the whole game started on a fresh data folder, a 1280x720
+// window and its desktop loop, the scenario runner to bring the game where a test wants it, and
+// checks of a drawn picture against the widget tree.
+#pragma once
+
+#include "app/game_options.h"
+#include "desktop/desktop_loop.h"
+#include "desktop/window.h"
+#include "platform/engine.h"
+#include "platform/image.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wp {
+
+class ScenarioRunner;
+
+namespace test {
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    // Runs scenario commands (one a line) as the headless runner would, in this game.
+    void play(const std::string& script);
+    // Draws `count` frames of 1/60 s in the window and returns the last one.
+    Texture frames(int count);
+
+    Engine& engine() { return *engine_; }
+    DesktopLoop& loop() { return *loop_; }
+
+    TempDir dir;
+
+private:
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Window> window_;
+    std::optional<DesktopLoop> loop_;
+    std::unique_ptr<ScenarioRunner> runner_;
+};
+
+// 0..255 brightness of a pixel.
+[[nodiscard]] float luminance(const Texture& picture, int x, int y);
+
+// Fails unless the picture holds a real scene: brightness that varies and many colours.
+void expectNotBlank(const Texture& picture);
+
+// Fails unless every label of the display list that is on screen with a visible text shows
+// pixels of its text colour inside its rectangle (its glyphs), standing out from what is round
+// them. Returns how many labels were checked.
+int expectLabelsDrawn(const Texture& picture, const UiDisplayList& shown);
+
+} // namespace test
+} // namespace wp
