@@ -20,7 +20,7 @@ ParticleLook lookOf(const Particle& p) {
     case ParticleEmitter::Kind::fire: {
         // White-yellow at the root, orange, then a dim red as it dies; it swells, then shrinks.
         const float heat = 1 - t;
-        const Color c{1, 0.35f + 0.6f * heat * heat, 0.08f + 0.5f * heat * heat * heat, (1 - t) * (0.55f + 0.3f * p.spin)};
+        const Color c{1, 0.35f + 0.6f * heat * heat, 0.08f + 0.5f * heat * heat * heat, (1 - t) * (0.35f + 0.25f * p.spin)};
         return {c, p.size * (0.5f + 0.9f * std::sin(3.14159f * std::min(1.0f, t * 1.3f + 0.1f))), true};
     }
     case ParticleEmitter::Kind::smoke: {

@@ -116,7 +116,7 @@ ParticleEmitter& emitter(Scene& s, const char* name, GameObject& parent, Vec3 at
 
 // A burning wreck: flames over the bonnet, smoke above them, now and then a spark.
 void addBurning(Scene& s, GameObject& parent, const Layout& a) {
-    emitter(s, "Fire", parent, {0, a.top() - 0.2f, a.l * 0.2f}, ParticleEmitter::Kind::fire, 45, 30, 0.5f, 1.1f);
+    emitter(s, "Fire", parent, {0, a.top() - 0.2f, a.l * 0.2f}, ParticleEmitter::Kind::fire, 32, 24, 0.5f, 1.1f);
     emitter(s, "Smoke", parent, {0, a.top() + 0.6f, a.l * 0.1f}, ParticleEmitter::Kind::smoke, 9, 6, 0.4f, 1.2f);
     emitter(s, "Sparks", parent, {0, a.top(), 0}, ParticleEmitter::Kind::sparks, 4, 40, 0.4f, 1);
 }
@@ -125,7 +125,7 @@ GameObject& explosionTemplate(Engine& engine) {
     return engine.prefab("Explosion", [](GameObject& root) {
         // One blast: it bursts when it appears and then only stays as the place it was.
         Scene& s = *root.scene();
-        emitter(s, "Fireball", root, {0, 1, 0}, ParticleEmitter::Kind::fire, 0, 90, 1.4f, 2.2f);
+        emitter(s, "Fireball", root, {0, 1, 0}, ParticleEmitter::Kind::fire, 0, 45, 1.2f, 1.8f);
         emitter(s, "Smoke", root, {0, 1.8f, 0}, ParticleEmitter::Kind::smoke, 0, 25, 1.2f, 2);
         emitter(s, "Sparks", root, {0, 1, 0}, ParticleEmitter::Kind::sparks, 0, 120, 0.8f, 1.2f);
     });
