@@ -8,6 +8,7 @@
 #include "content/scene_builders.h"
 
 #include "ambient/pulses.h"
+#include "content/scenes/button_clicks.h"
 #include "content/scenes/loading_overlay.h"
 #include "content/scenes/menu_widgets.h"
 #include "hostbridge/load_scene.h"
@@ -129,6 +130,7 @@ void buildLevelScreen(Scene& s, int mode) {
 
     buildPanels(s, canvas, screen);
     screen.loading = &buildLoadingOverlay(s, canvas, 8);
+    addButtonClicks(s, root, canvas);
 }
 
 } // namespace

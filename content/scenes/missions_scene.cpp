@@ -2,6 +2,7 @@
 // loading overlay of the 8 s wait.
 #include "content/scene_builders.h"
 
+#include "content/scenes/button_clicks.h"
 #include "content/scenes/loading_overlay.h"
 #include "content/scenes/menu_widgets.h"
 #include "hostbridge/load_scene.h"
@@ -84,6 +85,7 @@ void buildMissionsScene(Scene& s) {
     button(s, "BackButton", canvas, {{0, 0}, {130, 60}, {200, 70}}, "Back", leave, screen, "Back_to_mainmenu");
 
     screen.loading = &buildLoadingOverlay(s, canvas, 8);
+    addButtonClicks(s, root, canvas);
 }
 
 } // namespace wp::content

@@ -8,6 +8,7 @@
 #include "menus/level_selection.h"
 #include "menus/mission_selection.h"
 #include "platform/android.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -102,6 +103,21 @@ struct ModeRoute {
     const char* component;
 };
 
+TEST_F(MenuLevelScenes, EveryButtonClicksBeforeItActs) {
+    for (const char* scene : {"Missions", "Levelselection 2"}) {
+        SCOPED_TRACE(scene);
+        open(scene);
+        seconds(1);
+        for (Button* b : buttons())
+            ASSERT_EQ(b->onClick.front().operation, "play") << b->gameObject().name;
+        engine.audio().take();
+        button("BackButton")->click();
+        const std::vector<AudioEvent> events = engine.audio().take();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].clip.name, "click");
+    }
+}
+
 TEST_F(MenuLevelScenes, EachModeCardOpensItsLevelScreenBehindTheOverlay) {
     const ModeRoute routes[] = {{"Mission0", "ClickMission0", "Levelselection 1", "LevelSelection"},
                                 {"Mission1", "ClickMission1", "Levelselection", "LevelSelection1"},
@@ -150,9 +166,10 @@ TEST_F(MenuLevelScenes, TheLevelScreenShowsLocksPulseCoinsAndItsPanels) {
         SCOPED_TRACE(i);
         Button* b = screen->levelsHolder[i].get();
         ASSERT_NE(b, nullptr);
-        ASSERT_EQ(b->onClick.size(), 1u);
-        EXPECT_EQ(b->onClick[0].operation, "LoadLevel");
-        EXPECT_EQ(b->onClick[0].argument, Value(static_cast<int>(i) + 1));
+        ASSERT_EQ(b->onClick.size(), 2u); // the click, then the level
+        EXPECT_EQ(b->onClick[0].operation, "play");
+        EXPECT_EQ(b->onClick[1].operation, "LoadLevel");
+        EXPECT_EQ(b->onClick[1].argument, Value(static_cast<int>(i) + 1));
         EXPECT_TRUE(b->interactable); // a locked press reaches LoadLevel, which refuses it
         GameObject* lock = b->gameObject().child(1);
         ASSERT_NE(lock, nullptr);
