@@ -1,6 +1,6 @@
-// The game in its window under Xvfb, played without a mouse: with the keyboard only and with a
-// gamepad only (an SDL virtual gamepad) from the garage into a level and back to the first
-// scene; and a 21:9 window that shows no parked banner. Skipped where Xvfb cannot start.
+// The game in its window, played without a mouse: with the keyboard only and with a gamepad only
+// (an SDL virtual gamepad) from the garage into a level and back to the first scene; and a 21:9
+// window that shows no parked banner. Run under run_under_xvfb.sh like every window test.
 #include "desktop/desktop_loop.h"
 
 #include "app/game_session.h"
@@ -12,7 +12,6 @@
 #include "platform/log.h"
 #include "platform/vehicle.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/virtual_display.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +28,15 @@ constexpr float frameTime = 1 / 20.0f; // long frames: the menus' loading waits 
 
 class WindowPlay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        display = new test::VirtualDisplay;
-    }
-    static void TearDownTestSuite() {
-        delete display;
-        display = nullptr;
-    }
-
     void SetUp() override {
-        if (!display->ok())
-            GTEST_SKIP() << display->whyNot();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         log::setEcho(false);
         std::string error;
         window = openGameWindow(dir.path(), error);
         ASSERT_TRUE(window) << error;
         GameOptions options;
         options.dataDir = dir.path();
+        options.headless = true; // URLs are recorded, never opened
         engine = startGame(options);
         loop = std::make_unique<DesktopLoop>(*engine, *window);
     }
@@ -198,7 +188,6 @@ protected:
         ASSERT_TRUE(reach("Splash")); // the first scene of the build order
     }
 
-    static test::VirtualDisplay* display;
     test::TempDir dir;
     std::unique_ptr<Window> window;
     std::unique_ptr<Engine> engine;
@@ -206,7 +195,6 @@ protected:
     SDL_Joystick* pad = nullptr;
     int padIndex = -1;
 };
-test::VirtualDisplay* WindowPlay::display = nullptr;
 
 TEST_F(WindowPlay, KeyboardOnlyFromTheGarageIntoALevelAndBack) {
     walk([&] { key(SDLK_DOWN); }, [&](const std::string& b) { return tabTo(b); }, [&] { key(SDLK_RETURN); },
