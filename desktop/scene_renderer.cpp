@@ -104,8 +104,15 @@ struct SceneRenderer::FrameLight {
     Color horizon, zenith;
 };
 
-const SceneRenderer::Program& SceneRenderer::shapeProgram(int shadowTaps, bool flowing) const {
-    return shapes_[static_cast<std::size_t>(tapsIndex(shadowTaps))][flowing ? 1 : 0];
+SceneRenderer::Look SceneRenderer::lookFor(const ShapeBatch& b) {
+    if (b.surface == MeshRenderer::Surface::water)
+        return Look::flowing;
+    // Ice and the vehicles' rounded bodies catch the sun; the rest is matte and skips the cost.
+    return b.surface == MeshRenderer::Surface::ice || b.shape == MeshRenderer::Shape::rounded ? Look::shiny : Look::matte;
+}
+
+const SceneRenderer::Program& SceneRenderer::shapeProgram(int shadowTaps, Look look) const {
+    return shapes_[static_cast<std::size_t>(tapsIndex(shadowTaps))][static_cast<std::size_t>(look)];
 }
 
 void SceneRenderer::setFrameUniforms(const Program& p, const FrameLight& light) const {
@@ -131,10 +138,11 @@ void SceneRenderer::setFrameUniforms(const Program& p, const FrameLight& light) 
 
 SceneRenderer::SceneRenderer() {
     for (int taps : {0, 1, 4})
-        for (int flowing : {0, 1}) {
-            const std::string fragment = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define FLOWING " +
-                                         std::to_string(flowing) + "\n" + shaders::shapeFragment;
-            shapes_[static_cast<std::size_t>(tapsIndex(taps))][static_cast<std::size_t>(flowing)].id =
+        for (Look look : {Look::matte, Look::shiny, Look::flowing}) {
+            const std::string fragment = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SHINY " +
+                                         (look == Look::matte ? "0" : "1") + "\n#define FLOWING " +
+                                         (look == Look::flowing ? "1" : "0") + "\n" + shaders::shapeFragment;
+            shapes_[static_cast<std::size_t>(tapsIndex(taps))][static_cast<std::size_t>(look)].id =
                 link(shaders::shapeVertex, fragment.c_str(), "shape");
         }
     depth_.id = link(shaders::depthVertex, shaders::depthFragment, "shadow depth");
@@ -292,7 +300,7 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     const Camera* camera = renderCamera(engine);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
-    if (!camera || !shapeProgram(quality.shadowTaps, false).id || windowWidth < 1 || windowHeight < 1) {
+    if (!camera || !shapeProgram(quality.shadowTaps, Look::matte).id || windowWidth < 1 || windowHeight < 1) {
         glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -359,8 +367,8 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     light.eye = eye;
     light.horizon = horizon;
     light.zenith = zenith;
-    for (bool flowing : {false, true})
-        setFrameUniforms(shapeProgram(quality.shadowTaps, flowing), light);
+    for (Look look : {Look::matte, Look::shiny, Look::flowing})
+        setFrameUniforms(shapeProgram(quality.shadowTaps, look), light);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
     glActiveTexture(GL_TEXTURE1);
@@ -432,8 +440,8 @@ void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough, int shado
     const std::size_t offset = seeThrough ? instanceBase_.seeThrough : instanceBase_.opaque;
     GLuint used = 0;
     for (const ShapeBatch& b : list.batches) {
-        const bool flowing = b.surface == MeshRenderer::Surface::water;
-        const Program& program = shapeProgram(shadowTaps, flowing);
+        const bool flowing = lookFor(b) == Look::flowing;
+        const Program& program = shapeProgram(shadowTaps, lookFor(b));
         if (program.id != used) {
             glUseProgram(program.id);
             used = program.id;

@@ -63,10 +63,12 @@ private:
 
     struct FrameLight;
     void setFrameUniforms(const Program& program, const FrameLight& light) const;
-    [[nodiscard]] const Program& shapeProgram(int shadowTaps, bool flowing) const;
+    enum class Look { matte, shiny, flowing }; // flowing: shiny, its pattern drifting (water)
+    [[nodiscard]] static Look lookFor(const ShapeBatch& batch);
+    [[nodiscard]] const Program& shapeProgram(int shadowTaps, Look look) const;
 
-    // Shape programs by shadow taps (0, 1, 4) and still or flowing pattern.
-    std::array<std::array<Program, 2>, 3> shapes_;
+    // Shape programs by shadow taps (0, 1, 4) and look.
+    std::array<std::array<Program, 3>, 3> shapes_;
     Program depth_, sky_, particles_;
     std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
     GLuint instanceBuffer_ = 0;

@@ -36,7 +36,8 @@ void main() {
 
 // Sun with shadow, sky and ground light, a little shine, the surface's pattern, and fog. Built
 // in variants, as a software rasteriser runs both sides of every branch: SHADOW_TAPS 0 (no
-// shadows), 1 or 4, and FLOWING 1 for a pattern that drifts (water). Starts after #version.
+// shadows), 1 or 4; SHINY 1 for the sun's highlight; FLOWING 1 for a pattern that drifts (water).
+// Starts after #version.
 inline constexpr const char* shapeFragment = R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
@@ -92,9 +93,11 @@ void main() {
     vec3 ambient = mix(groundLight, skyLight, 0.5 + 0.5 * n.y);
     vec3 toEye = eye - worldPosition;
     float distance = length(toEye);
+    vec3 color = albedo * (ambient + sunLight * sun);
+#if SHINY
     vec3 halfway = normalize(towardsSun + toEye / max(distance, 1e-4));
-    float shine = pattern.a * pow(max(dot(n, halfway), 0.0), 48.0) * lit;
-    vec3 color = albedo * (ambient + sunLight * sun) + sunLight * shine * 0.6;
+    color += sunLight * (pattern.a * pow(max(dot(n, halfway), 0.0), 48.0) * lit * 0.6);
+#endif
     float f = max(distance - 0.3 * fogDistance, 0.0) / fogDistance * 2.8;
     fragColor = vec4(mix(color, horizon, 1.0 - exp(-f * f)), tint.a);
 }

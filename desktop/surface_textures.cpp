@@ -63,7 +63,7 @@ private:
 
 struct Texel {
     float brightness = 1; // around 1
-    float shine = 0;      // 0..1
+    float shine = 0.3f;   // 0..1; plain: a vehicle's paint
     float blue = 0;       // a little more blue than red (ice), -..+
 };
 

@@ -9,7 +9,7 @@ namespace wp {
 
 // The tile of `surface`, `size` texels on a side (a power of two, at least 16): brightness in
 // RGB around white, to multiply the shape's colour by, and shininess in alpha. A plain surface
-// is white and dull.
+// is white with the gloss of paint.
 [[nodiscard]] Texture surfaceTexture(MeshRenderer::Surface surface, int size);
 
 // Metres of world one tile covers on `surface`.
