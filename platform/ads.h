@@ -4,8 +4,9 @@
 // house ad of our own, promoting the games of the cross-promotion cache (or this game).
 //
 // Every ad object is made with std::make_shared and held by the game; the networks keep only weak
-// references, so an event of an ad that was let go, disposed, or whose attached object was
-// destroyed is dropped, never delivered. Events arrive on the main thread in the AdNetworks
+// references (and the full-screen ad on screen, until it closes, as its screen would), so an
+// event of an ad that was let go, disposed, or whose attached object was destroyed is dropped,
+// never delivered. Events arrive on the main thread in the AdNetworks
 // extension's frame, in the order they were posted: the outcome of a load in the frame after the
 // request, an ad attached to an object only while that object is active.
 #pragma once
@@ -204,7 +205,7 @@ private:
     bool autoClose_;
     std::vector<Pending> pending_;
     std::optional<ShownAd> shown_;
-    std::weak_ptr<ads::Client> shownAd_;
+    std::shared_ptr<ads::Client> shownAd_; // kept while on screen
     std::vector<ads::Event> closing_;
     std::vector<NativeViews> native_;
     std::vector<ShownBanner> banners_;

@@ -94,7 +94,7 @@ void AdNetworks::present(ads::Client& ad, ShownAd::Kind kind, std::vector<ads::E
     if (shown_)
         closeShown();
     shown_ = ShownAd{kind, ad.content_, engine_.time().realtimeSinceStartup};
-    shownAd_ = ad.weak_from_this();
+    shownAd_ = ad.shared_from_this();
     closing_ = std::move(closing);
     post(ad, ads::Event::impression);
     if (kind == ShownAd::Kind::startApp)
@@ -105,18 +105,16 @@ void AdNetworks::closeShown() {
     if (!shown_)
         return;
     shown_.reset();
-    if (const auto ad = shownAd_.lock())
-        for (const ads::Event event : closing_)
-            post(*ad, event);
-    shownAd_.reset();
+    for (const ads::Event event : closing_)
+        post(*shownAd_, event);
+    shownAd_.reset(); // an ad the game let go ends here, its closing events with it
     closing_.clear();
 }
 
 void AdNetworks::clickShown() {
     if (!shown_)
         return;
-    if (const auto ad = shownAd_.lock())
-        post(*ad, ads::Event::clicked);
+    post(*shownAd_, ads::Event::clicked);
     engine_.app().openUrl(shown_->content.storeUrl());
 }
 

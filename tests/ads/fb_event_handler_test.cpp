@@ -52,8 +52,9 @@ TEST_F(FBEventHandlerTest, SuccessWithTheSecondIdentifierResetsTheChain) {
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb interstitial show", "fb interstitial load inter_1"}));
     ASSERT_NE(engine->extension<AdNetworks>().shown(), nullptr);
     frames();
-    // The shown ad was let go for the next one: its impression is not delivered.
-    EXPECT_EQ(newLog(), (std::vector<std::string>{"info: Interstitial ad fb failed to load with error: No fill"}));
+    // The shown ad, let go for the next one, still reports its impression from the screen.
+    EXPECT_EQ(newLog(), (std::vector<std::string>{"info: Interstitial ad fb logged impression.",
+                                                  "info: Interstitial ad fb failed to load with error: No fill"}));
 }
 
 TEST_F(FBEventHandlerTest, ShowBeforeTheLoadFinishedDoesNothing) {

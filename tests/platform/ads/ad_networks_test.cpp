@@ -142,15 +142,20 @@ TEST_F(AdNetworksTest, EventsOfAdsAndObjectsThatAreGoneAreDropped) {
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(networks().pendingEvents(), 0u);
 
-    // Shown, then let go: the screen closes later without calling anything.
+    // Shown, then let go: it lives while on screen (its impression arrives), and ends with its
+    // screen, reporting nothing more.
     auto shown = interstitial("d");
     shown->load();
     frames();
     shown->show();
+    std::weak_ptr<fb::InterstitialAd> watch = shown;
     shown.reset();
-    frames(130);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+    frames(60);
+    EXPECT_FALSE(watch.expired());
+    frames(70);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression"}));
     EXPECT_EQ(networks().shown(), nullptr);
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(AdNetworksTest, EventsWaitWhileTheAttachedObjectIsInactive) {
