@@ -1,6 +1,7 @@
 // The game in its window, played without a mouse: with the keyboard only and with a gamepad only
-// (an SDL virtual gamepad) from the garage into a level and back to the first scene; and a 21:9
-// window that shows no parked banner. Run under run_under_xvfb.sh like every window test.
+// (an SDL virtual gamepad) from the garage into a level and back to the first scene; with fingers
+// on a touch screen; and a 21:9 window that shows no parked banner. Run under run_under_xvfb.sh
+// like every window test.
 #include "desktop/desktop_loop.h"
 
 #include "app/game_session.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -116,6 +118,18 @@ protected:
         frames(1);
     }
 
+    // A finger on the touch screen: down at `at` (window coordinates), or up again.
+    void finger(SDL_FingerID id, Vec2 at, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = at.x / window->size().x;
+        e.tfinger.y = at.y / window->size().y;
+        e.tfinger.pressure = down ? 1.0f : 0.0f;
+        SDL_PushEvent(&e);
+    }
+
     // Tab until the focus rests on the button called `name`.
     bool tabTo(const std::string& name) {
         for (int i = 0; i < 40 && focused() != name; ++i)
@@ -206,6 +220,34 @@ TEST_F(WindowPlay, GamepadOnlyFromTheGarageIntoALevelAndBack) {
     walk([&] { padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, [&](const std::string& b) { return padTo(b); },
          [&] { padButton(SDL_CONTROLLER_BUTTON_A); }, [&] { padButton(SDL_CONTROLLER_BUTTON_B); },
          [&](bool on) { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, on ? 32767 : 0); });
+}
+
+TEST_F(WindowPlay, FingersPressButtonsAndHoldTheOnScreenPedals) {
+    LevelManegs::Levelindex = 0;
+    engine->loadScene("Gameplay");
+    ASSERT_TRUE(reach("Gameplay"));
+    frames(2);
+    finger(1, middleOf("StartButton"), true);
+    frames(1);
+    finger(1, middleOf("StartButton"), false);
+    ASSERT_TRUE(until([&] { return engine->time().timeScale == 1; }, 1)) << "a tap on Start starts the level";
+    frames(2);
+    const VehicleController* car = VehicleController::player();
+    ASSERT_TRUE(car);
+    // The gas pedal of the touch-screen buttons, low on the right.
+    const Vec2 size = window->size();
+    const float scale = std::min(size.x / 1280, size.y / 720);
+    const Vec2 gas{size.x - 100 * scale, size.y - 150 * scale};
+    finger(2, gas, true);
+    frames(20);
+    EXPECT_GT(car->speed(), 5) << "km/h after a second on the pedal";
+    EXPECT_FALSE(GameManager::instance->Pausedpanel->activeInHierarchy()) << "the pedal is no button";
+    finger(2, gas, false);
+    finger(3, middleOf("PauseButton"), true);
+    frames(1);
+    finger(3, middleOf("PauseButton"), false);
+    frames(1);
+    EXPECT_TRUE(GameManager::instance->Pausedpanel->activeInHierarchy());
 }
 
 TEST_F(WindowPlay, AWideWindowShowsNoParkedBanner) {
