@@ -10,7 +10,7 @@ namespace wp::content {
 void registerScenes(Engine& engine) {
     const SceneBuilder builders[buildOrder.size()] = {
         buildSplashScene, // Splash
-        buildTitleScreen, // Main Menu
+        buildMainMenuScene, // Main Menu
         buildVehicleSelectionScene, // Vehicle Selection
         buildGameplayScene, // Gameplay
         buildMissionsScene, // Missions

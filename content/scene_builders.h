@@ -12,6 +12,9 @@ void buildTitleScreen(Scene& scene);
 // template of the ad placements.
 void buildSplashScene(Scene& scene);
 
+// "Main Menu": the shipped main menu (MainMenuScript) with its panels and the settings.
+void buildMainMenuScene(Scene& scene);
+
 // "Vehicle Selection": the garage (CarSelection) with the vehicles of the level data on a stand.
 void buildVehicleSelectionScene(Scene& scene);
 

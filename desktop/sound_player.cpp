@@ -98,7 +98,7 @@ SoundPlayer::~SoundPlayer() {
 void SoundPlayer::start(const AudioEvent& e, const Ref<AudioSource>& source) {
     Voice v;
     v.sound = soundForClip(e.clip.name);
-    v.music = v.sound == Sound::music;
+    v.music = e.channel == AudioChannel::music || v.sound == Sound::music;
     v.gain = std::min(e.volume, 1.0f);
     v.loop = e.loop;
     if (v.sound == Sound::engine) {
@@ -147,7 +147,9 @@ void SoundPlayer::update(wp::Engine& engine) {
     }
 
     SDL_LockAudioDevice(device_);
-    soundGain_ = musicGain_ = engine.audio().listenerVolume;
+    const AudioLog& audio = engine.audio();
+    soundGain_ = audio.muted(AudioChannel::sound) ? 0.0f : audio.listenerVolume;
+    musicGain_ = audio.muted(AudioChannel::music) ? 0.0f : audio.listenerVolume;
     for (const AudioEvent& e : events) {
         if (e.kind != AudioEvent::Kind::stop) {
             start(e, e.from);

@@ -33,26 +33,28 @@ void BackKeyClick::update() {
         button->click();
 }
 
-void AudioSource::awake() {
+void AudioSource::onEnable() {
     if (playOnAwake)
         play();
 }
 
+void AudioSource::onDisable() { stop(); }
+
 void AudioSource::play() {
     playing_ = true;
     if (!clip.empty())
-        engine().audio().record({AudioEvent::Kind::play, clip, mute ? 0 : volume, loop, gameObject().name, this});
+        engine().audio().record({AudioEvent::Kind::play, clip, mute ? 0 : volume, loop, gameObject().name, this, channel});
 }
 
 void AudioSource::stop() {
     if (playing_ && !clip.empty())
-        engine().audio().record({AudioEvent::Kind::stop, clip, 0, loop, gameObject().name, this});
+        engine().audio().record({AudioEvent::Kind::stop, clip, 0, loop, gameObject().name, this, channel});
     playing_ = false;
 }
 
 void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
     if (!oneShot.empty())
-        engine().audio().record({AudioEvent::Kind::oneShot, oneShot, mute ? 0 : volume * volumeScale, false, gameObject().name, this});
+        engine().audio().record({AudioEvent::Kind::oneShot, oneShot, mute ? 0 : volume * volumeScale, false, gameObject().name, this, channel});
 }
 
 void AudioSource::playClipAtPoint(const AudioClip& clip, Vec3, float volume) {

@@ -98,7 +98,15 @@ TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
         return c && c->icon_iterate && c->fullinters_iterate;
     }));
 
-    EXPECT_EQ(run("print adorder\nprint iconlist\nprint fulllist\nprint files\nprint web\nprint log\nprint ads\n"
+    // The splash may have handed over to the main menu meanwhile; its start is not the chain's.
+    std::string chainLog;
+    std::istringstream logLines(run("print log\n"));
+    for (std::string line; std::getline(logLines, line);)
+        if (line != "log = info: Music :0" && line != "log = info: Sound :0" && line != "log = error: JavaObject异常")
+            chainLog += line + "\n";
+    EXPECT_EQ(chainLog, "log = info: localcomplete\nlog = info: Accountcomplete\nlog = info: Flurry_Id-key-2\n"
+                        "log = info: globalcomplete\n");
+    EXPECT_EQ(run("print adorder\nprint iconlist\nprint fulllist\nprint files\nprint web\nprint ads\n"
                   "print store StartAppID\nprint value ReaderXMLController.is_ParsingDone\n"),
               "adorder = 0 0 admob\nadorder = 0 1 unity\nadorder = 0 2 fb\nadorder = 0 3 adcolony\n"
               "adorder = 1 0 fb\nadorder = 1 1 \nadorder = 1 2 unity\n" // the account's order; the global one is off
@@ -111,8 +119,6 @@ TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
               "web = " + server.url("/account.txt") + "\nweb = " + server.url("/global.txt") + "\n"
               "web = " + server.url("/i/com.example.a.png") + "\nweb = " + server.url("/i/com.example.b.png") + "\n"
               "web = " + server.url("/f/com.example.f.jpg") + "\n"
-              "log = info: localcomplete\nlog = info: Accountcomplete\nlog = info: Flurry_Id-key-2\n"
-              "log = info: globalcomplete\n"
               "ads = analytics start key-2\n"
               "store StartAppID = \n"
               "value ReaderXMLController.is_ParsingDone = true\n");

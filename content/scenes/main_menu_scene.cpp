@@ -1,0 +1,147 @@
+// "Main Menu": title, coin label, Play, the store-page, free-coins, privacy and quit buttons, the
+// settings, exit, privacy-policy and watch-video panels, and the loading overlay of Play.
+//
+// [SECTION] Screen
+// [SECTION] Panels
+// [SECTION] Scene
+#include "content/scene_builders.h"
+
+#include "content/scenes/main_menu_settings.h"
+#include "content/scenes/menu_widgets.h"
+#include "hostbridge/load_scene.h"
+#include "menus/delete_all_data.h"
+#include "menus/game_settings_manager.h"
+#include "menus/main_menu_script.h"
+#include "platform/audio.h"
+#include "platform/build_settings.h"
+
+namespace wp::content {
+namespace {
+
+using namespace menu;
+
+// [SECTION] Screen
+
+// A strip of road along the bottom of the screen, with its centre line.
+void road(Scene& s, GameObject& canvas) {
+    GameObject& asphalt = s.create("Road", &canvas);
+    RectTransform& t = asphalt.addComponent<RectTransform>();
+    t.anchorMin = {0, 0};
+    t.anchorMax = {1, 0};
+    t.anchoredPosition = {0, 60};
+    t.size = {0, 120};
+    backing(asphalt, {0.16f, 0.17f, 0.2f, 1});
+    for (int i = -8; i <= 8; ++i)
+        backing(widget(s, "Dash", asphalt, {{0.5f, 0.5f}, {static_cast<float>(i) * 160, 0}, {90, 10}}),
+                {0.95f, 0.8f, 0.25f, 1});
+}
+
+void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu) {
+    backing(stretched(s, "Background", canvas), screenColor);
+    road(s, canvas);
+
+    text(s, "GameTitle", canvas, {{0.5f, 0.5f}, {0, 215}, {1000, 110}}, "WRECKPARK", 96, gold);
+    text(s, "Tagline", canvas, {{0.5f, 0.5f}, {0, 140}, {900, 36}}, "Ram them. Wreck them. Park it.", 28, soft);
+
+    GameObject& coins = widget(s, "CoinPlate", canvas, {{0, 1}, {150, -50}, {260, 64}});
+    backing(coins, plate);
+    menu.totalearning = &text(s, "TotalEarning", coins, {{0.5f, 0.5f}, {0, 0}, {240, 60}},
+                              MainMenuScript::coinText(0), 34, gold);
+    button(s, "SettingsButton", canvas, {{1, 1}, {-110, -50}, {180, 64}}, "Settings", neutral, menu,
+           "SettignsPanelTrue");
+
+    menu.playbutton = &button(s, "PlayButton", canvas, {{0.5f, 0.5f}, {0, 40}, {360, 100}}, "Play", go, menu, "Play",
+                              {}, 48).gameObject();
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* operation;
+        Value argument;
+    } row[] = {
+        {"FreeCoinsButton", "Free coins", "shop", {}},
+        {"MoreAppsButton", "More games", "MoreApps", std::string()},
+        {"RateUsButton", "Rate us", "RateUs", {}},
+        {"PrivacyButton", "Privacy", "PrivacyPolicyShowPanel", {}},
+    };
+    float x = -360;
+    for (const auto& b : row) {
+        button(s, b.name, canvas, {{0.5f, 0.5f}, {x, -70}, {220, 64}}, b.caption, neutral, menu, b.operation,
+               b.argument, 28);
+        x += 240;
+    }
+    menu.quitbutton = &button(s, "QuitButton", canvas, {{0.5f, 0.5f}, {0, -160}, {220, 60}}, "Quit", leave, menu,
+                              "ExitFun", {}, 28).gameObject();
+}
+
+// [SECTION] Panels
+
+// Two buttons along the bottom of a panel's box.
+void twoButtons(Scene& s, GameObject& box, const char* leftCaption, Color leftColor, const char* leftOp,
+                const char* rightCaption, Color rightColor, const char* rightOp, MainMenuScript& menu,
+                Value leftArgument = {}) {
+    button(s, "LeftButton", box, {{0.5f, 0}, {-130, 60}, {240, 64}}, leftCaption, leftColor, menu, leftOp,
+           std::move(leftArgument));
+    button(s, "RightButton", box, {{0.5f, 0}, {130, 60}, {240, 64}}, rightCaption, rightColor, menu, rightOp);
+}
+
+void buildPanels(Scene& s, GameObject& canvas, MainMenuScript& menu) {
+    GameObject* box = nullptr;
+    // The middle of the exit box is free for an ad.
+    menu.exitPanel = &panel(s, canvas, "ExitPanel", "Leave the game?", {720, 460}, box);
+    text(s, "Saved", *box, {{0.5f, 1}, {0, -105}, {660, 36}}, "Your coins and levels are kept.", 26, soft);
+    twoButtons(s, *box, "Yes", leave, "YesExit", "No", go, "NoQuit", menu);
+
+    menu.privacyPolicyPanel = &panel(s, canvas, "PrivacyPolicyPanel", "Privacy policy", {780, 440}, box);
+    text(s, "Stored", *box, {{0.5f, 0.5f}, {0, 55}, {720, 36}}, "Your progress is kept on this device.", 26, soft);
+    text(s, "Policy", *box, {{0.5f, 0.5f}, {0, 10}, {720, 36}}, "The policy tells how ads and analytics use data.", 26,
+         soft);
+    twoButtons(s, *box, "Read the policy", neutral, "PrivacyPolicy", "OK", go, "PrivacyPolicyHidePanel", menu,
+               std::string(build::privacyPolicyUrl));
+
+    menu.WatchVideo = &panel(s, canvas, "WatchVideoPanel", "Free coins", {720, 400}, box, gold);
+    text(s, "Where", *box, {{0.5f, 0.5f}, {0, 40}, {660, 36}}, "Watch a short video in the garage", 28, soft);
+    text(s, "Reward", *box, {{0.5f, 0.5f}, {0, 0}, {660, 36}}, "and earn 100 coins.", 28, soft);
+    twoButtons(s, *box, "To the garage", go, "Nowatchvideo", "Close", leave, "Nowatchvideo", menu);
+    box->findChild("LeftButton")->getComponent<Button>()->bind(menu, "Play");
+
+    GameObject& loading = stretched(s, "Loading", canvas);
+    backing(loading, {0.04f, 0.05f, 0.08f, 0.96f});
+    text(s, "LoadingText", loading, {{0.5f, 0.5f}, {0, 0}, {600, 60}}, "Loading...", 40);
+    loading.setActive(false);
+    menu.loading = &loading;
+}
+
+} // namespace
+
+// [SECTION] Scene
+
+void buildMainMenuScene(Scene& s) {
+    GameObject& root = s.create("MainMenu");
+    MainMenuScript& menu = root.addComponent<MainMenuScript>();
+    root.addComponent<DeleteAllData>().isDeleteData = false;
+    root.addComponent<LoadScene>().sceneName = "Main Menu";
+
+    // Always active: the stored settings apply whenever the menu starts. Its two sources live
+    // here, outside the panel, so switching them is what the player hears.
+    GameObject& settingsObject = s.create("GameSettings");
+    GameSettingsManager& settings = settingsObject.addComponent<GameSettingsManager>();
+    GameObject& sound = s.create("ButtonSound", &settingsObject);
+    AudioSource& click = sound.addComponent<AudioSource>();
+    click.clip = AudioClip{"click"};
+    settings.soundAudioSource = &click;
+    menu.MusicButton = &click;
+    GameObject& music = s.create("MenuMusic", &settingsObject);
+    AudioSource& tune = music.addComponent<AudioSource>();
+    tune.clip = AudioClip{"menu music"};
+    tune.loop = true;
+    tune.playOnAwake = true;
+    tune.channel = AudioChannel::music;
+    settings.musicAudioSource = &tune;
+
+    GameObject& canvas = menu::canvas(s);
+    buildScreen(s, canvas, menu);
+    menu.settingsPanel = &buildSettingsPanel(s, canvas, settings, menu);
+    buildPanels(s, canvas, menu);
+}
+
+} // namespace wp::content
