@@ -170,6 +170,8 @@ void ScenarioRunner::execute(std::string_view line) {
     } else if (command == "call") {
         const std::string_view target = nextWord(rest);
         call(target, trimmed(rest));
+    } else if (command == "press") {
+        press(rest);
     } else if (command == "back") {
         backPending_ = true;
     } else if (command == "host") {
@@ -229,6 +231,27 @@ void ScenarioRunner::loadAndWait(std::string_view name, bool additive) {
             return;
     }
     throw Error("scene " + sceneName + " did not open");
+}
+
+// The button of the first active object on the path (names joined by "/", each a child of the one
+// before), clicked as the player clicks it: nothing happens while it is not interactable.
+void ScenarioRunner::press(std::string_view path) {
+    if (path.empty())
+        throw Error("expected the name of a button's object");
+    const std::string text(path);
+    GameObject* object = nullptr;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t slash = std::min(text.find('/', start), text.size());
+        const std::string name = text.substr(start, slash - start);
+        object = start == 0 ? engine_.find(name) : object->findChild(name);
+        if (!object)
+            break;
+        start = slash + 1;
+    }
+    Button* button = object ? object->getComponent<Button>() : nullptr;
+    if (!button || !button->isActiveAndEnabled())
+        throw Error("no button " + text + " on the screen");
+    button->click();
 }
 
 void ScenarioRunner::set(std::string_view target, std::string_view text) {

@@ -44,6 +44,7 @@ private:
     void print(std::string_view what);
     void set(std::string_view target, std::string_view value);
     void call(std::string_view target, std::string_view argument);
+    void press(std::string_view path);
     void loadAndWait(std::string_view name, bool additive);
     void store(std::string_view arguments);
 

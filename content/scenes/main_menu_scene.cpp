@@ -6,12 +6,15 @@
 // [SECTION] Scene
 #include "content/scene_builders.h"
 
+#include "content/scenes/button_clicks.h"
+#include "content/scenes/loading_overlay.h"
 #include "content/scenes/main_menu_settings.h"
 #include "content/scenes/menu_widgets.h"
 #include "hostbridge/load_scene.h"
 #include "menus/delete_all_data.h"
 #include "menus/game_settings_manager.h"
 #include "menus/main_menu_script.h"
+#include "menus/tweens.h"
 #include "platform/audio.h"
 #include "platform/build_settings.h"
 
@@ -75,13 +78,30 @@ void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu) {
 
 // [SECTION] Panels
 
-// Two buttons along the bottom of a panel's box.
-void twoButtons(Scene& s, GameObject& box, const char* leftCaption, Color leftColor, const char* leftOp,
-                const char* rightCaption, Color rightColor, const char* rightOp, MainMenuScript& menu,
-                Value leftArgument = {}) {
-    button(s, "LeftButton", box, {{0.5f, 0}, {-130, 60}, {240, 64}}, leftCaption, leftColor, menu, leftOp,
-           std::move(leftArgument));
-    button(s, "RightButton", box, {{0.5f, 0}, {130, 60}, {240, 64}}, rightCaption, rightColor, menu, rightOp);
+struct PanelButton {
+    const char* name;
+    const char* caption;
+    Color color;
+    const char* operation;
+    Value argument = {};
+};
+
+// Two buttons along the bottom of a panel's box; returns the left one.
+Button& twoButtons(Scene& s, GameObject& box, MainMenuScript& menu, const PanelButton& left, const PanelButton& right) {
+    Button& first = button(s, left.name, box, {{0.5f, 0}, {-130, 60}, {240, 64}}, left.caption, left.color, menu,
+                           left.operation, left.argument);
+    button(s, right.name, box, {{0.5f, 0}, {130, 60}, {240, 64}}, right.caption, right.color, menu, right.operation,
+           right.argument);
+    return first;
+}
+
+// The panel's box drops in from above whenever the panel opens (on real time).
+void dropIn(GameObject& box) {
+    tweens& slide = box.addComponent<tweens>();
+    slide.buttonTween = Tweenbuttons::bringToTop;
+    slide.startpos_anim = 700;
+    slide.complete_animtime = 0.45f;
+    slide.easetype = Ease::outBack;
 }
 
 void buildPanels(Scene& s, GameObject& canvas, MainMenuScript& menu) {
@@ -89,26 +109,27 @@ void buildPanels(Scene& s, GameObject& canvas, MainMenuScript& menu) {
     // The middle of the exit box is free for an ad.
     menu.exitPanel = &panel(s, canvas, "ExitPanel", "Leave the game?", {720, 460}, box);
     text(s, "Saved", *box, {{0.5f, 1}, {0, -105}, {660, 36}}, "Your coins and levels are kept.", 26, soft);
-    twoButtons(s, *box, "Yes", leave, "YesExit", "No", go, "NoQuit", menu);
+    dropIn(*box);
+    twoButtons(s, *box, menu, {"YesButton", "Yes", leave, "YesExit"}, {"NoButton", "No", go, "NoQuit"});
 
     menu.privacyPolicyPanel = &panel(s, canvas, "PrivacyPolicyPanel", "Privacy policy", {780, 440}, box);
     text(s, "Stored", *box, {{0.5f, 0.5f}, {0, 55}, {720, 36}}, "Your progress is kept on this device.", 26, soft);
     text(s, "Policy", *box, {{0.5f, 0.5f}, {0, 10}, {720, 36}}, "The policy tells how ads and analytics use data.", 26,
          soft);
-    twoButtons(s, *box, "Read the policy", neutral, "PrivacyPolicy", "OK", go, "PrivacyPolicyHidePanel", menu,
-               std::string(build::privacyPolicyUrl));
+    dropIn(*box);
+    twoButtons(s, *box, menu,
+               {"ReadPolicyButton", "Read the policy", neutral, "PrivacyPolicy", std::string(build::privacyPolicyUrl)},
+               {"PolicyOkButton", "OK", go, "PrivacyPolicyHidePanel"});
 
     menu.WatchVideo = &panel(s, canvas, "WatchVideoPanel", "Free coins", {720, 400}, box, gold);
     text(s, "Where", *box, {{0.5f, 0.5f}, {0, 40}, {660, 36}}, "Watch a short video in the garage", 28, soft);
     text(s, "Reward", *box, {{0.5f, 0.5f}, {0, 0}, {660, 36}}, "and earn 100 coins.", 28, soft);
-    twoButtons(s, *box, "To the garage", go, "Nowatchvideo", "Close", leave, "Nowatchvideo", menu);
-    box->findChild("LeftButton")->getComponent<Button>()->bind(menu, "Play");
+    dropIn(*box);
+    twoButtons(s, *box, menu, {"ToGarageButton", "To the garage", go, "Nowatchvideo"},
+               {"CloseVideoButton", "Close", leave, "Nowatchvideo"})
+        .bind(menu, "Play");
 
-    GameObject& loading = stretched(s, "Loading", canvas);
-    backing(loading, {0.04f, 0.05f, 0.08f, 0.96f});
-    text(s, "LoadingText", loading, {{0.5f, 0.5f}, {0, 0}, {600, 60}}, "Loading...", 40);
-    loading.setActive(false);
-    menu.loading = &loading;
+    menu.loading = &buildLoadingOverlay(s, canvas, MainMenuScript::playDelay);
 }
 
 } // namespace
@@ -125,11 +146,7 @@ void buildMainMenuScene(Scene& s) {
     // here, outside the panel, so switching them is what the player hears.
     GameObject& settingsObject = s.create("GameSettings");
     GameSettingsManager& settings = settingsObject.addComponent<GameSettingsManager>();
-    GameObject& sound = s.create("ButtonSound", &settingsObject);
-    AudioSource& click = sound.addComponent<AudioSource>();
-    click.clip = AudioClip{"click"};
-    settings.soundAudioSource = &click;
-    menu.MusicButton = &click;
+    GameObject& sound = s.create("Clicks", &settingsObject);
     GameObject& music = s.create("MenuMusic", &settingsObject);
     AudioSource& tune = music.addComponent<AudioSource>();
     tune.clip = AudioClip{"menu music"};
@@ -142,6 +159,10 @@ void buildMainMenuScene(Scene& s) {
     buildScreen(s, canvas, menu);
     menu.settingsPanel = &buildSettingsPanel(s, canvas, settings, menu);
     buildPanels(s, canvas, menu);
+    // Every button clicks through the sound source; More games and Read the policy play it again.
+    AudioSource& click = addButtonClicks(s, sound, canvas);
+    settings.soundAudioSource = &click;
+    menu.MusicButton = &click;
 }
 
 } // namespace wp::content

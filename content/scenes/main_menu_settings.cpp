@@ -3,6 +3,7 @@
 #include "content/scenes/main_menu_settings.h"
 
 #include "content/scenes/menu_widgets.h"
+#include "menus/tweens.h"
 
 #include <array>
 
@@ -41,6 +42,11 @@ void choices(Scene& s, GameObject& box, float y, GameSettingsManager& settings, 
 GameObject& buildSettingsPanel(Scene& s, GameObject& parent, GameSettingsManager& settings, MainMenuScript& menu) {
     GameObject* box = nullptr;
     GameObject& root = panel(s, parent, "SettingsPanel", "Settings", {980, 600}, box);
+    tweens& slide = box->addComponent<tweens>();
+    slide.buttonTween = Tweenbuttons::bringToTop;
+    slide.startpos_anim = 700;
+    slide.complete_animtime = 0.45f;
+    slide.easetype = Ease::outBack;
 
     caption(s, *box, 150, "GraphicsCaption", "Graphics");
     settings.leftGfxButton = &button(s, "GfxLeft", *box, {{0.5f, 0.5f}, {-120, 150}, {70, 60}}, "<", neutral, settings,
