@@ -63,6 +63,12 @@ protected:
             p.caption->text = "caption text";
             p.bar = &s.create("Bar").addComponent<FilledImage>();
             p.bar->setFillAmount(0.7f);
+            s.create("OpenButton").addComponent<Button>().bind(p, "Open");
+            GameObject& frame = s.create("Frame");
+            s.create("Inner", &frame).addComponent<Button>().bind(p, "Add", 5);
+            Button& off = s.create("Off").addComponent<Button>();
+            off.bind(p, "Add", 100);
+            off.interactable = false;
             log::info("menu opened");
         });
         engine.registerScene("Overlay", [](Scene& s) { s.create("Overlay"); });
@@ -149,6 +155,13 @@ TEST_F(ScenarioRunnerTest, HostCallsReachTheNamedObject) {
     EXPECT_EQ(r.out, "log = info: menu opened\nlog = info: said from host\n");
 }
 
+TEST_F(ScenarioRunnerTest, PressClicksTheButtonOnANamedObjectAsAPlayerDoes) {
+    Outcome r = run("press OpenButton\nprint active Panel.panel\npress Frame/Inner\nprint value Panel.count\n"
+                    "press Off\nprint value Panel.count\n");
+    EXPECT_TRUE(r.ok) << r.err;
+    EXPECT_EQ(r.out, "active Panel.panel = true\nvalue Panel.count = 5\nvalue Panel.count = 5\n");
+}
+
 TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
     struct Case {
         const char* line;
@@ -183,6 +196,10 @@ TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
         {"autoplay -1", "seconds must not be negative, got \"-1\""},
         {"ads sometimes", "ads must be fail, fill or fill:ID[,ID...], got \"sometimes\""},
         {"ads fill:a,,b", "ads: empty placement id in \"fill:a,,b\""},
+        {"press", "expected the name of a button's object"},
+        {"press Nowhere", "no button Nowhere on the screen"},
+        {"press Frame/Missing", "no button Frame/Missing on the screen"},
+        {"press Frame", "no button Frame on the screen"},
     };
     for (const Case& c : cases) {
         output.str("");
