@@ -1,6 +1,7 @@
 // Native banner blocks and outcome-panel interstitials of the level scene.
 #include "content/scenes/gameplay_ads.h"
 
+#include "adconfig/full_screen_promotion_on_return.h"
 #include "ads/panel_interstitial.h"
 #include "content/scenes/native_banner_block.h"
 
@@ -15,6 +16,9 @@ void addGameplayAds(Scene& s, const GameplayUi& ui) {
     for (GameObject* panel : {ui.successPanel, ui.failedPanel, ui.timeUpPanel})
         if (panel)
             panel->addComponent<PanelInterstitial>();
+    // The main menu shows the promotion screen when the player comes back from a level.
+    if (ui.canvas)
+        ui.canvas->addComponent<LevelPlayedMark>();
 }
 
 } // namespace wp::content

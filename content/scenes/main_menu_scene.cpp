@@ -6,10 +6,12 @@
 // [SECTION] Scene
 #include "content/scene_builders.h"
 
+#include "adconfig/full_screen_promotion_on_return.h"
 #include "content/scenes/button_clicks.h"
 #include "content/scenes/loading_overlay.h"
 #include "content/scenes/main_menu_settings.h"
 #include "content/scenes/menu_widgets.h"
+#include "content/scenes/native_banner_block.h"
 #include "hostbridge/load_scene.h"
 #include "menus/delete_all_data.h"
 #include "menus/game_settings_manager.h"
@@ -109,6 +111,7 @@ void buildPanels(Scene& s, GameObject& canvas, MainMenuScript& menu) {
     // The middle of the exit box is free for an ad.
     menu.exitPanel = &panel(s, canvas, "ExitPanel", "Leave the game?", {720, 460}, box);
     text(s, "Saved", *box, {{0.5f, 1}, {0, -105}, {660, 36}}, "Your coins and levels are kept.", 26, soft);
+    buildNativeBannerBlock(s, *box, {{0.5f, 0.5f}, {0, -15}, {660, 130}});
     dropIn(*box);
     twoButtons(s, *box, menu, {"YesButton", "Yes", leave, "YesExit"}, {"NoButton", "No", go, "NoQuit"});
 
@@ -141,6 +144,7 @@ void buildMainMenuScene(Scene& s) {
     MainMenuScript& menu = root.addComponent<MainMenuScript>();
     root.addComponent<DeleteAllData>().isDeleteData = false;
     root.addComponent<LoadScene>().sceneName = "Main Menu";
+    root.addComponent<FullScreenPromotionOnReturn>(); // back from a level: the promotion screen on top
 
     // Always active: the stored settings apply whenever the menu starts. Its two sources live
     // here, outside the panel, so switching them is what the player hears.
