@@ -99,6 +99,8 @@ void SoundPlayer::start(const AudioEvent& e, const Ref<AudioSource>& source) {
     Voice v;
     v.sound = soundForClip(e.clip.name);
     v.music = e.channel == AudioChannel::music || v.sound == Sound::music;
+    if (v.music)
+        v.sound = Sound::music; // whatever its clip, the music channel plays the tune
     v.gain = std::min(e.volume, 1.0f);
     v.loop = e.loop;
     if (v.sound == Sound::engine) {
@@ -118,7 +120,8 @@ void SoundPlayer::update(wp::Engine& engine) {
     if (!device_)
         return;
     for (const AudioEvent& e : events)
-        if (e.kind != AudioEvent::Kind::stop && !knowsClip(e.clip.name) && warnedClips_.insert(e.clip.name).second)
+        if (e.kind != AudioEvent::Kind::stop && e.channel != AudioChannel::music && !knowsClip(e.clip.name) &&
+            warnedClips_.insert(e.clip.name).second)
             log::info("sound: no sound made for the clip \"" + e.clip.name + "\"; it clicks");
 
     // The player's vehicle while the game clock runs.

@@ -89,13 +89,23 @@ void UiFocus::move(const UiDisplayList& list, FocusMove move) {
     switch (move) {
     case FocusMove::next: next = buttons[static_cast<std::size_t>((at + 1) % count)]; break;
     case FocusMove::previous: next = buttons[static_cast<std::size_t>((at + count - 1) % count)]; break;
-    case FocusMove::left: next = nearestToward(list, buttons, *current, {-1, 0}); break;
-    case FocusMove::right: next = nearestToward(list, buttons, *current, {1, 0}); break;
-    case FocusMove::up: next = nearestToward(list, buttons, *current, {0, -1}); break;
-    case FocusMove::down: next = nearestToward(list, buttons, *current, {0, 1}); break;
+    default: next = neighbour(list, *current, move); break;
     }
     if (next)
         focus_ = next;
+}
+
+Button* UiFocus::neighbour(const UiDisplayList& list, const Button& from, FocusMove arrow) {
+    if (!buttonQuad(list, from))
+        return nullptr;
+    const std::vector<Button*> buttons = reachable(list);
+    switch (arrow) {
+    case FocusMove::left: return nearestToward(list, buttons, from, {-1, 0});
+    case FocusMove::right: return nearestToward(list, buttons, from, {1, 0});
+    case FocusMove::up: return nearestToward(list, buttons, from, {0, -1});
+    case FocusMove::down: return nearestToward(list, buttons, from, {0, 1});
+    default: return nullptr;
+    }
 }
 
 void UiFocus::press(const UiDisplayList& list) {

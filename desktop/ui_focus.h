@@ -25,6 +25,9 @@ public:
     // The pointer took over: the focus ring goes until the next key.
     void hide() { shown_ = false; }
 
+    // Where an arrow from `from` goes: the nearest reachable button that way, or null.
+    [[nodiscard]] static Button* neighbour(const UiDisplayList& list, const Button& from, FocusMove arrow);
+
     // The focused button, or null while hidden. A focused button that is no longer reachable
     // (its panel closed, the scene changed) hands the focus to the first reachable one.
     [[nodiscard]] Button* focused(const UiDisplayList& list);

@@ -1,5 +1,5 @@
 // The game in its window, played without a mouse: with the keyboard only and with a gamepad only
-// (an SDL virtual gamepad) from the garage into a level and back to the first scene; with fingers
+// (an SDL virtual gamepad) from the main menu into a level and back; with fingers
 // on a touch screen; and a 21:9 window that shows no parked banner. Run under run_under_xvfb.sh
 // like every window test.
 #include "desktop/desktop_loop.h"
@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -137,18 +138,33 @@ protected:
         return focused() == name;
     }
 
-    // The d-pad toward the button called `name`, as a player looking at the screen would: the
-    // way it lies from the focused one, along the longer of the two distances first.
+    // The d-pad to the button called `name`, as a player who knows where each press goes: the
+    // fewest presses over the screen's buttons, each one pressed on the pad and checked.
     bool padTo(const std::string& name) {
-        for (int i = 0; i < 40 && focused() != name; ++i) {
-            const Vec2 from = middleOf(focused()), to = middleOf(name);
-            const float dx = to.x - from.x, dy = to.y - from.y;
-            const auto horizontal = dx > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-            const auto vertical = dy > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP;
-            const std::string before = focused();
-            padButton(std::abs(dx) > std::abs(dy) ? horizontal : vertical);
-            if (focused() == before)
-                padButton(std::abs(dx) > std::abs(dy) ? vertical : horizontal);
+        const std::pair<FocusMove, SDL_GameControllerButton> arrows[] = {
+            {FocusMove::left, SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {FocusMove::right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+            {FocusMove::up, SDL_CONTROLLER_BUTTON_DPAD_UP}, {FocusMove::down, SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+        for (int presses = 0; presses < 40 && focused() != name; ++presses) {
+            // Breadth first from the focused button; the first press of the way to `name`.
+            std::map<Button*, SDL_GameControllerButton> firstPress;
+            std::vector<Button*> wave{loop->focused()};
+            while (!wave.empty()) {
+                std::vector<Button*> nextWave;
+                for (Button* from : wave)
+                    for (const auto& [arrow, pad] : arrows) {
+                        Button* to = UiFocus::neighbour(loop->shown(), *from, arrow);
+                        if (!to || to == loop->focused() || firstPress.count(to))
+                            continue;
+                        firstPress[to] = from == loop->focused() ? pad : firstPress[from];
+                        nextWave.push_back(to);
+                    }
+                wave = std::move(nextWave);
+            }
+            const auto way = std::find_if(firstPress.begin(), firstPress.end(),
+                                          [&](const auto& p) { return p.first->gameObject().name == name; });
+            if (way == firstPress.end())
+                return false; // the d-pad cannot reach it
+            padButton(way->second);
         }
         return focused() == name;
     }
@@ -162,17 +178,16 @@ protected:
         return {};
     }
 
-    // The walk from the garage into a level, a second of driving, and out by the pause panel's
+    // The walk from the main menu into a level, a second of driving, and out by the pause panel's
     // Main menu: `show` is the device's first key, `focusOn` moves the focus to a button,
     // `press` and `back` are its press and Back keys, `drive` holds or lets go of the throttle.
     void walk(const std::function<void()>& show, const std::function<bool(const std::string&)>& focusOn,
               const std::function<void()>& press, const std::function<void()>& back,
               const std::function<void(bool)>& drive) {
-        engine->loadScene("Vehicle Selection");
-        ASSERT_TRUE(reach("Vehicle Selection"));
+        ASSERT_TRUE(reach("Main Menu")) << "the splash hands over";
         frames(2);
         const std::pair<const char*, const char*> screens[] = {
-            {"NextButton", "Missions"}, {"Mission0", "Levelselection 1"},
+            {"PlayButton", "Vehicle Selection"}, {"NextButton", "Missions"}, {"Mission0", "Levelselection 1"},
             {"Level1", "Gameplay"},
         };
         for (const auto& [button, scene] : screens) {
@@ -199,7 +214,7 @@ protected:
         show();
         ASSERT_TRUE(focusOn("MainMenuButton")) << "focused: " << focused();
         press();
-        ASSERT_TRUE(reach("Splash")); // the first scene of the build order
+        ASSERT_TRUE(reach("Main Menu")) << "through the splash, the first scene of the build order";
     }
 
     test::TempDir dir;
@@ -210,12 +225,12 @@ protected:
     int padIndex = -1;
 };
 
-TEST_F(WindowPlay, KeyboardOnlyFromTheGarageIntoALevelAndBack) {
+TEST_F(WindowPlay, KeyboardOnlyFromTheMainMenuIntoALevelAndBack) {
     walk([&] { key(SDLK_DOWN); }, [&](const std::string& b) { return tabTo(b); }, [&] { key(SDLK_RETURN); },
          [&] { key(SDLK_ESCAPE); }, [&](bool on) { hold(SDLK_UP, on); });
 }
 
-TEST_F(WindowPlay, GamepadOnlyFromTheGarageIntoALevelAndBack) {
+TEST_F(WindowPlay, GamepadOnlyFromTheMainMenuIntoALevelAndBack) {
     plugInPad();
     walk([&] { padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, [&](const std::string& b) { return padTo(b); },
          [&] { padButton(SDL_CONTROLLER_BUTTON_A); }, [&] { padButton(SDL_CONTROLLER_BUTTON_B); },
