@@ -16,6 +16,7 @@
 #include "menus/delete_all_data.h"
 #include "menus/game_settings_manager.h"
 #include "menus/main_menu_script.h"
+#include "menus/screen_shape_layout.h"
 #include "menus/tweens.h"
 #include "platform/audio.h"
 #include "platform/build_settings.h"
@@ -41,12 +42,20 @@ void road(Scene& s, GameObject& canvas) {
                 {0.95f, 0.8f, 0.25f, 1});
 }
 
-void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu) {
+// On a portrait screen (1280 canvas units wide, much taller) the middle column grows: a bigger
+// Play and the four small buttons two by two, all inside the reference screen's height.
+void portrait(ScreenShapeLayout& layout, GameObject& o, Vec2 position, Vec2 size) {
+    layout.add(*o.getComponent<RectTransform>(), position, size);
+}
+
+void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu, ScreenShapeLayout& layout) {
     backing(stretched(s, "Background", canvas), screenColor);
     road(s, canvas);
 
-    text(s, "GameTitle", canvas, {{0.5f, 0.5f}, {0, 215}, {1000, 110}}, "WRECKPARK", 96, gold);
-    text(s, "Tagline", canvas, {{0.5f, 0.5f}, {0, 140}, {900, 36}}, "Ram them. Wreck them. Park it.", 28, soft);
+    Label& title = text(s, "GameTitle", canvas, {{0.5f, 0.5f}, {0, 215}, {1000, 110}}, "WRECKPARK", 96, gold);
+    portrait(layout, title.gameObject(), {0, 295}, {1000, 110});
+    Label& tagline = text(s, "Tagline", canvas, {{0.5f, 0.5f}, {0, 140}, {900, 36}}, "Ram them. Wreck them. Park it.", 28, soft);
+    portrait(layout, tagline.gameObject(), {0, 222}, {900, 36});
 
     GameObject& coins = widget(s, "CoinPlate", canvas, {{0, 1}, {150, -50}, {260, 64}});
     backing(coins, plate);
@@ -57,6 +66,7 @@ void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu) {
 
     menu.playbutton = &button(s, "PlayButton", canvas, {{0.5f, 0.5f}, {0, 40}, {360, 100}}, "Play", go, menu, "Play",
                               {}, 48).gameObject();
+    portrait(layout, *menu.playbutton, {0, 100}, {860, 150});
     const struct {
         const char* name;
         const char* caption;
@@ -69,13 +79,17 @@ void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu) {
         {"PrivacyButton", "Privacy", "PrivacyPolicyShowPanel", {}},
     };
     float x = -360;
+    int i = 0;
     for (const auto& b : row) {
-        button(s, b.name, canvas, {{0.5f, 0.5f}, {x, -70}, {220, 64}}, b.caption, neutral, menu, b.operation,
-               b.argument, 28);
+        Button& made = button(s, b.name, canvas, {{0.5f, 0.5f}, {x, -70}, {220, 64}}, b.caption, neutral, menu,
+                              b.operation, b.argument, 28);
+        portrait(layout, made.gameObject(), {i % 2 == 0 ? -220.0f : 220.0f, i < 2 ? -60.0f : -180.0f}, {420, 105});
         x += 240;
+        ++i;
     }
     menu.quitbutton = &button(s, "QuitButton", canvas, {{0.5f, 0.5f}, {0, -160}, {220, 60}}, "Quit", leave, menu,
                               "ExitFun", {}, 28).gameObject();
+    portrait(layout, *menu.quitbutton, {0, -295}, {420, 90});
 }
 
 // [SECTION] Panels
@@ -160,7 +174,7 @@ void buildMainMenuScene(Scene& s) {
     settings.musicAudioSource = &tune;
 
     GameObject& canvas = menu::canvas(s);
-    buildScreen(s, canvas, menu);
+    buildScreen(s, canvas, menu, root.addComponent<ScreenShapeLayout>());
     menu.settingsPanel = &buildSettingsPanel(s, canvas, settings, menu);
     buildPanels(s, canvas, menu);
     // Every button clicks through the sound source; More games and Read the policy play it again.
