@@ -3,6 +3,7 @@
 #include "adconfig/reader_xml_controller.h"
 
 #include "adconfig/string_cipher.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -103,6 +104,10 @@ void ReaderXMLController::awake() {
     engine().extension<AdConfigSession>();
     instance = this;
     Ads_Purchase = false;
+    engine().extension<AdNetworks>().setPromotions([] {
+        const ReaderXMLController* config = instance.get();
+        return config ? config->housePromotions() : std::vector<Promotion>{};
+    });
     engine().dontDestroyOnLoad(gameObject());
 }
 

@@ -160,6 +160,9 @@ public:
     // Store pages opened through the system: the publisher's apps, this game's page.
     void moreapps_Link();
     void rateus_Link();
+    // The games house ads promote: each package of the full-screen list, then of the icon list,
+    // once, with its cached full-screen picture and icon (those without either are left out).
+    [[nodiscard]] std::vector<Promotion> housePromotions() const;
 
     struct CacheWalk;
 
