@@ -166,7 +166,8 @@ TEST_F(FullScreenTest, APictureDeclaringMoreThan4096PixelsIsNotShown) {
     std::filesystem::remove(data / "com.example.a%fulladd.png");
     server.route(fullPath('a'), pngDeclaring(16000, 16000), 200, "image/png");
     open();
-    ASSERT_TRUE(runUntil([&] { return server.requestCount(fullPath('a')) == 2; }));
+    // Until the download has been answered and read, however long the machine takes.
+    ASSERT_TRUE(runUntil([&] { return server.requestCount(fullPath('a')) == 2 && engine->web().inFlight() == 0; }));
     runFrames(30);
     EXPECT_FALSE(display()->enabled());
     const auto texts = logTexts();

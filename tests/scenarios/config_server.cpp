@@ -2,8 +2,9 @@
 // documents of a folder, with "@ORIGIN@" replaced by the server's own origin and encrypted with
 // the build passphrase, each answered a fixed delay after its request.
 //
-//   wp_config_server DOCUMENTS_DIR ASSETS_DIR DELAY_MS
+//   wp_config_server DOCUMENTS_DIR ASSETS_DIR DELAY_MS[,NAME=MS...]
 //
+// DELAY_MS applies to every document; NAME=MS gives the document NAME a delay of its own.
 // "Data.xml" of the folder becomes the packaged document (written into ASSETS_DIR); every other
 // *.xml is served at "/NAME", other files as they are. Prints "origin http://127.0.0.1:PORT" when
 // ready and serves until standard input closes.
@@ -15,6 +16,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -35,14 +38,23 @@ std::string withOrigin(std::string text, const std::string& origin) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: wp_config_server DOCUMENTS_DIR ASSETS_DIR DELAY_MS\n";
+        std::cerr << "usage: wp_config_server DOCUMENTS_DIR ASSETS_DIR DELAY_MS[,NAME=MS...]\n";
         return 2;
     }
     try {
         const std::filesystem::path documents = argv[1];
         const std::filesystem::path assets = argv[2];
         wp::test::HttpServer server;
-        server.setDelay(std::chrono::milliseconds(std::stoi(argv[3])));
+        std::istringstream delays(argv[3]);
+        std::string delay;
+        std::getline(delays, delay, ',');
+        server.setDelay(std::chrono::milliseconds(std::stoi(delay)));
+        while (std::getline(delays, delay, ',')) {
+            const std::size_t equals = delay.find('=');
+            if (equals == std::string::npos)
+                throw std::invalid_argument("a document's delay is NAME=MS, not " + delay);
+            server.setDelay("/" + delay.substr(0, equals), std::chrono::milliseconds(std::stoi(delay.substr(equals + 1))));
+        }
         const std::string origin = server.url("");
         for (const auto& entry : std::filesystem::directory_iterator(documents)) {
             const std::string name = entry.path().filename().string();

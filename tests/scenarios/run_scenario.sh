@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one scenario script headless and compares its output with NAME.expected.
 # Usage: run_scenario.sh WRECKPARK SCRIPT.scenario [CONFIG_SERVER ASSETS_DIR]
-# A "# server: DIR DELAY_MS" line in the script serves the documents of DIR (next to the script)
+# A "# server: DIR DELAY_MS[,NAME=MS...]" line in the script serves the documents of DIR (next to the script)
 # on loopback through CONFIG_SERVER, with the packaged one in a copy of ASSETS_DIR; the server's
 # origin prints as @ORIGIN@, the copied assets folder as @ASSETS@.
 set -euo pipefail

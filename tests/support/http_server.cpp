@@ -88,10 +88,15 @@ struct HttpServer::State {
     std::map<std::string, std::optional<Response>, std::less<>> routes; // nullopt: hang
     std::vector<std::string> requested;
     std::chrono::milliseconds delay{0};
+    std::map<std::string, std::chrono::milliseconds, std::less<>> pathDelays;
 
+    struct Answer {
+        std::string bytes;
+        std::chrono::milliseconds delay;
+    };
     void serve();
-    // The response for a complete request head, or nullopt when the path hangs.
-    std::optional<std::string> answer(std::string_view head);
+    // The response for a complete request head and how long it waits, or nullopt when the path hangs.
+    std::optional<Answer> answer(std::string_view head);
 };
 
 HttpServer::HttpServer() : state(std::make_unique<State>()) {
@@ -164,6 +169,11 @@ void HttpServer::setDelay(std::chrono::milliseconds delay) {
     state->delay = delay;
 }
 
+void HttpServer::setDelay(std::string path, std::chrono::milliseconds delay) {
+    std::lock_guard lock(state->mutex);
+    state->pathDelays.insert_or_assign(std::move(path), delay);
+}
+
 std::vector<std::string> HttpServer::requestedPaths() const {
     std::lock_guard lock(state->mutex);
     return state->requested;
@@ -174,23 +184,24 @@ std::size_t HttpServer::requestCount(std::string_view path) const {
     return static_cast<std::size_t>(std::count(state->requested.begin(), state->requested.end(), path));
 }
 
-std::optional<std::string> HttpServer::State::answer(std::string_view head) {
+std::optional<HttpServer::State::Answer> HttpServer::State::answer(std::string_view head) {
+    std::lock_guard lock(mutex);
     // Request line: METHOD SP TARGET SP VERSION
     const std::string_view line = head.substr(0, head.find("\r\n"));
     const std::size_t start = line.find(' ');
     const std::size_t end = start == std::string_view::npos ? start : line.find(' ', start + 1);
     if (end == std::string_view::npos)
-        return serialize({400, "bad request line", "text/plain", {}});
+        return Answer{serialize({400, "bad request line", "text/plain", {}}), delay};
     std::string target(line.substr(start + 1, end - start - 1));
-
-    std::lock_guard lock(mutex);
     requested.push_back(target);
+    const auto slow = pathDelays.find(target);
+    const std::chrono::milliseconds wait = slow == pathDelays.end() ? delay : slow->second;
     const auto it = routes.find(target);
     if (it == routes.end())
-        return serialize({404, "no route for " + target, "text/plain", {}});
+        return Answer{serialize({404, "no route for " + target, "text/plain", {}}), wait};
     if (!it->second)
         return std::nullopt;
-    return serialize(*it->second);
+    return Answer{serialize(*it->second), wait};
 }
 
 void HttpServer::State::serve() {
@@ -230,9 +241,8 @@ void HttpServer::State::serve() {
                         if (const std::size_t headEnd = c.received.find("\r\n\r\n"); headEnd != std::string::npos) {
                             c.answered = true;
                             if (auto response = answer(std::string_view(c.received).substr(0, headEnd))) {
-                                c.toSend = std::move(*response);
-                                std::lock_guard lock(mutex);
-                                c.sendAt = Clock::now() + delay;
+                                c.toSend = std::move(response->bytes);
+                                c.sendAt = Clock::now() + response->delay;
                             }
                         } else if (c.received.size() > maxRequestHead) {
                             closed = true;

@@ -43,6 +43,8 @@ public:
     void hang(std::string path);
     // Every answer from now on goes out `delay` after its request arrived (a slow server).
     void setDelay(std::chrono::milliseconds delay);
+    // Answers for `path` go out `delay` after their request instead (one slow document).
+    void setDelay(std::string path, std::chrono::milliseconds delay);
 
     // Request targets in arrival order, and how often one was requested. Safe from any thread.
     [[nodiscard]] std::vector<std::string> requestedPaths() const;
