@@ -6,6 +6,8 @@
 // [SECTION] Banners
 #include "content/scenes/gameplay_ui.h"
 
+#include "content/scenes/menu_widgets.h"
+
 #include "platform/vehicle.h"
 
 #include <initializer_list>
@@ -25,54 +27,12 @@ constexpr Color neutral{0.25f, 0.4f, 0.62f, 1};
 constexpr Color leave{0.5f, 0.27f, 0.22f, 1};
 constexpr Color gold{1, 0.85f, 0.3f, 1};
 
-struct Rect {
-    Vec2 anchor{0.5f, 0.5f}; // where in the parent (0,0 bottom left .. 1,1 top right)
-    Vec2 position;           // offset of the widget's middle from the anchor
-    Vec2 size{100, 100};
-};
-
-GameObject& widget(Scene& s, std::string name, GameObject& parent, const Rect& r) {
-    GameObject& o = s.create(std::move(name), &parent);
-    RectTransform& t = o.addComponent<RectTransform>();
-    t.anchorMin = t.anchorMax = r.anchor;
-    t.anchoredPosition = r.position;
-    t.size = r.size;
-    return o;
-}
-
-// A widget covering its parent.
-GameObject& stretched(Scene& s, std::string name, GameObject& parent) {
-    GameObject& o = s.create(std::move(name), &parent);
-    RectTransform& t = o.addComponent<RectTransform>();
-    t.anchorMin = {0, 0};
-    t.anchorMax = {1, 1};
-    t.size = {0, 0};
-    return o;
-}
-
-Label& text(Scene& s, std::string name, GameObject& parent, const Rect& r, std::string content, float fontSize,
-            Color color = white, Label::Align align = Label::Align::center) {
-    Label& l = widget(s, std::move(name), parent, r).addComponent<Label>();
-    l.text = std::move(content);
-    l.fontSize = fontSize;
-    l.color = color;
-    l.align = align;
-    return l;
-}
-
-void backing(GameObject& o, Color color) { o.addComponent<RawImage>().color = color; }
-
-Button& button(Scene& s, std::string name, GameObject& parent, const Rect& r, std::string caption, Color color,
-               GameManager& manager, std::string operation) {
-    GameObject& o = widget(s, std::move(name), parent, r);
-    backing(o, color);
-    Label& l = o.addComponent<Label>();
-    l.text = std::move(caption);
-    l.fontSize = 30;
-    Button& b = o.addComponent<Button>();
-    b.bind(manager, std::move(operation));
-    return b;
-}
+using menu::backing;
+using menu::button;
+using menu::Rect;
+using menu::stretched;
+using menu::text;
+using menu::widget;
 
 // [SECTION] In-play display
 

@@ -1,4 +1,4 @@
-// Widget builders shared by the menu screens: anchored rectangles, labels, plain backings,
+// Widget builders shared by the screens (menus and the level scene): anchored rectangles, labels, plain backings,
 // buttons bound by name, and dimmed panels with a box, so a screen's builder reads like its layout.
 #pragma once
 
