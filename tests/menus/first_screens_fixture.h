@@ -1,6 +1,5 @@
-// A small fixture for the first screens' tests (splash, main menus, settings): an engine whose
-// first scene "Menu" is built by the test, the next scenes in build order, the emulated host recording messages, and the log,
-// host messages and sounds read back as texts.
+// A small fixture for the first screens' tests (splash, main menus, settings): the menu stage
+// with a first scene "Menu" built by the test, the scenes it leads to, and the log read back as texts.
 #pragma once
 
 #include "platform/android.h"
@@ -9,7 +8,6 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "tests/menus/menu_fixture.h"
-#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +17,11 @@
 
 namespace wp::test {
 
-class FirstScreensTest : public ::testing::Test {
+// The menu stage with "Menu" as the first scene of the build order, built by the test.
+class FirstScreensTest : public MenuTest {
 protected:
     void SetUp() override {
-        log::setEcho(false);
-        log::clear();
+        MenuTest::SetUp();
         engine.registerScene("Menu", [this](Scene& s) {
             if (build)
                 build(s);
@@ -32,7 +30,6 @@ protected:
             engine.registerScene(name, [](Scene&) {});
         engine.extension<AndroidInterop>().setHostMode(HostMode::accept);
     }
-    void TearDown() override { log::setEcho(true); }
 
     // Starts the run on "Menu", built by `builder`.
     void open(std::function<void(Scene&)> builder) {
@@ -40,17 +37,7 @@ protected:
         engine.start();
         engine.tick(frame);
     }
-    // Frames of 1/60 s until `s` seconds of real time have passed.
-    void seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i)
-            engine.tick(frame);
-    }
-    void pressBack() {
-        engine.input().pressBack();
-        engine.tick(frame);
-    }
 
-    const std::vector<std::string>& sent() { return engine.extension<AndroidInterop>().hostMessages(); }
     std::vector<std::string> logTexts() const {
         std::vector<std::string> texts;
         for (const log::Line& l : log::lines())
@@ -65,8 +52,6 @@ protected:
     }
     Store& store() { return engine.store(); }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
     std::function<void(Scene&)> build;
 };
 
