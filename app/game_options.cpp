@@ -13,6 +13,7 @@ namespace wp {
 std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options) {
     CLI::App cli{"wreckpark: ram enemy vehicles into wrecks and park before the countdown runs out"};
     cli.add_flag("--headless", options.headless, "run without a window, driven by a script");
+    cli.add_flag("--verbose", options.verbose, "print every log line on the terminal (else errors only; the log file keeps all)");
     cli.add_option("--script", options.script, "scenario script to run headless (- for standard input)");
     cli.add_option("--data-dir", options.dataDir, "persistent data folder (progress store, caches)");
     cli.add_option("--assets", options.assetsDir, "packaged assets folder (holds Data.xml)");

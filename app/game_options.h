@@ -14,6 +14,7 @@ namespace wp {
 
 struct GameOptions {
     bool headless = false;
+    bool verbose = false;               // every log line on the terminal, not only the errors
     std::string script;                 // "-" for standard input
     std::filesystem::path dataDir;      // empty: the user's data folder
     std::filesystem::path assetsDir;    // empty: the installed assets

@@ -5,7 +5,9 @@
 #include "app/game_session.h"
 #include "app/runner/scenario_runner.h"
 #include "app/runner/runner_setup.h"
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/store.h"
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,17 @@ int benchInWindow(wp::GameOptions options, std::unique_ptr<wp::Window> window) {
     return status;
 }
 
+// A new player on the desktop starts at the middle graphics level (shadows, full resolution):
+// the settings then show it and keep it.
+void seedDesktopQuality(wp::Engine& engine, const wp::GameOptions& options) {
+    constexpr int desktopDefault = 1;
+    wp::Store& store = engine.store();
+    if (options.platform != wp::AppPlatform::desktop || store.lookup("Graphics"))
+        return;
+    store.setInt("Graphics", desktopDefault);
+    engine.app().qualityLevel = desktopDefault;
+}
+
 // A window run: the scene of --scene and the script of --script first, as the runner runs them,
 // then the window.
 int runInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> window) {
@@ -89,6 +102,7 @@ int runInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> wind
     if (!takeDataFolder(options, lock))
         return 1;
     auto engine = wp::startGame(options);
+    seedDesktopQuality(*engine, options);
     if (options.quality)
         engine->app().qualityLevel = *options.quality;
     if (!options.scene.empty() || !options.script.empty()) {
@@ -113,12 +127,23 @@ int runInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> wind
 }
 #endif
 
+// The terminal shows errors only, unless asked for every line; the log file keeps them all. On
+// the desktop a missing host helper is no news.
+void quietTerminal(const wp::GameOptions& options) {
+    if (options.verbose)
+        return;
+    wp::log::setEchoErrorsOnly(true);
+    if (options.platform == wp::AppPlatform::desktop)
+        wp::log::keepOffTerminal({"JavaObject异常"});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     wp::GameOptions options;
     if (auto exitStatus = wp::parseGameOptions(argc, argv, options))
         return *exitStatus;
+    quietTerminal(options);
     if (options.headless)
         return runHeadless(options);
     std::string noWindow = "built without the desktop front end";

@@ -77,7 +77,7 @@ public:
             add({.kind = UiItem::Kind::highlight, .quad = quad, .button = Ref<Button>(own)});
         if (const auto* label = liveComponent<Label>(object); label && !label->text.empty())
             add({.kind = UiItem::Kind::text, .quad = quad, .color = label->color, .text = label->text,
-                 .fontPx = label->fontSize * frame.scale(), .align = label->align});
+                 .fontPx = label->fontSize * frame.scale(), .align = label->align, .wrap = label->wrap});
 
         for (const GameObject* child : object.children())
             if (child->activeSelf())

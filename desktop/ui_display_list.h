@@ -27,6 +27,7 @@ struct UiItem {
     std::string text;
     float fontPx = 0;
     Label::Align align = Label::Align::center;
+    bool wrap = true; // text: wrapped to the quad's width, or one line per line break
     Ref<Button> button;
 };
 

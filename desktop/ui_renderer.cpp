@@ -70,10 +70,17 @@ void UiRenderer::drawText(const UiItem& item) {
     if (item.color.a <= 0 || item.fontPx < 1)
         return;
     ImFont* font = fonts_.labelFont(item.fontPx);
-    const float px = item.fontPx;
-    const float scale = px / font->FontSize;
+    float px = item.fontPx;
     const UiRect box = item.quad.bounds();
-    const float wrapWidth = box.width() >= px ? box.width() : 0;
+    if (!item.wrap) {
+        // Unwrapped lines never leave the screen: the widest one shrinks to fit its width.
+        const float room = ImGui::GetIO().DisplaySize.x * 0.96f;
+        const float widest = font->CalcTextSizeA(px, FLT_MAX, 0, item.text.data(), item.text.data() + item.text.size()).x;
+        if (room > 0 && widest > room)
+            px *= room / widest;
+    }
+    const float scale = px / font->FontSize;
+    const float wrapWidth = item.wrap && box.width() >= px ? box.width() : 0;
 
     // Lines: the text's own line breaks, then words wrapped to the rectangle's width.
     std::vector<std::string_view> lines;

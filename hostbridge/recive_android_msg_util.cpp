@@ -83,12 +83,10 @@ void ReciveAndroidMsgUtil::CustomReward(const std::string& rewardType) {
         log::error("未添加数量!");
         return;
     }
-    const std::string tail = rewardType.substr(start);
-    const std::optional<std::int32_t> count = parseCount(tail);
-    if (!count) {
-        log::error("CustomReward: the count \"" + tail + "\" is not a 32-bit decimal integer");
+    // A tail that is no 32-bit decimal count ends the call without a line of its own.
+    const std::optional<std::int32_t> count = parseCount(rewardType.substr(start));
+    if (!count)
         return;
-    }
     if (*count >= 1)
         SendMsgAndroidUtil::Instance().DispatchCustomReward(*count);
     else

@@ -56,6 +56,7 @@ void TipMessage::awake() {
     Label& label = line.addComponent<Label>();
     label.fontSize = fontSize;
     label.align = Label::Align::center;
+    label.wrap = false; // horizontal overflow: lines are never wrapped
     tip = label;
     line.setActive(false);
     e.dontDestroyOnLoad(overlay); // with its child

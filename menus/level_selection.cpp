@@ -65,6 +65,7 @@ void LevelSelectionScreen::start() {
     UnlockLevels(unlockLevelNum);
     engine().time().timeScale = 1;
     isExit = false;
+    showCoins(); // already right in the first drawn frame
 }
 
 void LevelSelectionScreen::UnlockLevels(int num) {
@@ -159,6 +160,10 @@ void LevelSelectionScreen::update() {
             isExit = false;
         }
     }
+    showCoins();
+}
+
+void LevelSelectionScreen::showCoins() {
     if (Label* coins = totalearning.get())
         coins->text = "￥ " + std::to_string(engine().store().getInt("TotalEarning"));
 }

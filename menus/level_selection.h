@@ -69,6 +69,7 @@ protected:
 
 private:
     [[nodiscard]] std::string field(std::string_view name) const;
+    void showCoins();
     // Asks for the scene once: of two loads due in the same frame only the first leaves.
     void leaveFor(const char* scene);
 

@@ -28,11 +28,16 @@ void MainMenuScript::start() {
     isExit = false;
     isWatchVideo = false;
     isSettingsPanel = false;
+    showCoins(); // already right in the first drawn frame
 }
 
 void MainMenuScript::update() {
     if (engine().input().backDown())
         backKey();
+    showCoins();
+}
+
+void MainMenuScript::showCoins() {
     if (Label* label = totalearning.get())
         label->text = coinText(engine().store().getInt("TotalEarning"));
 }

@@ -57,6 +57,7 @@ public:
     [[nodiscard]] static std::string coinText(int balance);
 
 private:
+    void showCoins();
     void backKey();
     void playButtonSound();
 

@@ -39,5 +39,10 @@ void clear();
 void setFile(const std::filesystem::path& file);
 // Echo lines to standard error (on by default).
 void setEcho(bool echo);
+// Echo only errors (the file and memory still keep every line).
+void setEchoErrorsOnly(bool errorsOnly);
+// Never echo lines of exactly these texts (the file and memory still keep them); replaces the
+// texts given before.
+void keepOffTerminal(std::vector<std::string> texts);
 
 } // namespace wp::log

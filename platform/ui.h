@@ -50,6 +50,7 @@ public:
     Color color;
     float fontSize = 28;
     enum class Align { left, center, right } align = Align::center;
+    bool wrap = true; // false: lines run past the rectangle instead of wrapping
 };
 
 // An image whose visible part is a fraction 0..1, kept clamped in single precision (a value

@@ -1,6 +1,7 @@
 // The engine log: memory, standard error and an optional file, rotated when it grows too large.
 #include "platform/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -15,6 +16,8 @@ struct State {
     std::filesystem::path path;
     std::uintmax_t size = 0; // bytes in the file
     bool echo = true;
+    bool echoErrorsOnly = false;
+    std::vector<std::string> offTerminal;
 };
 
 State& state() {
@@ -41,11 +44,16 @@ void rotate(State& s) {
     openFile(s);
 }
 
+bool echoes(const State& s, Level level, std::string_view text) {
+    return s.echo && (level == Level::error || !s.echoErrorsOnly) &&
+           std::find(s.offTerminal.begin(), s.offTerminal.end(), text) == s.offTerminal.end();
+}
+
 void write(Level level, std::string_view text) {
     State& s = state();
     s.lines.push_back({level, std::string(text)});
     const char* prefix = level == Level::info ? "info: " : "error: ";
-    if (s.echo)
+    if (echoes(s, level, text))
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     if (s.file.is_open()) {
         s.file << prefix << text << '\n';
@@ -76,5 +84,9 @@ void setFile(const std::filesystem::path& file) {
 }
 
 void setEcho(bool echo) { state().echo = echo; }
+
+void setEchoErrorsOnly(bool errorsOnly) { state().echoErrorsOnly = errorsOnly; }
+
+void keepOffTerminal(std::vector<std::string> texts) { state().offTerminal = std::move(texts); }
 
 } // namespace wp::log

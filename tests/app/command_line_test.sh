@@ -20,14 +20,14 @@ expect() {
   printf '%b' "$script" | "$game" --headless --data-dir "$data" "$@" >"$work/out" 2>"$work/err"
   local actual=$?
   [ "$actual" -eq "$status" ] || fail "'$script' $* exited $actual, expected $status: $(grep -v '^info' "$work/err")"
-  grep -qE -- "$pattern" "$work/err" || fail "'$script' $*: standard error lacks /$pattern/: $(grep -v '^info' "$work/err")"
+  [ -z "$pattern" ] || grep -qE -- "$pattern" "$work/err" || fail "'$script' $*: standard error lacks /$pattern/: $(grep -v '^info' "$work/err")"
 }
 
 # A second wreckpark on a data folder in use leaves at once with status 1.
 data="$work/shared"
 mkdir -p "$data"
 mkfifo "$work/pipe"
-"$game" --headless --data-dir "$data" --script "$work/pipe" >"$work/first.out" 2>"$work/first.err" &
+"$game" --headless --verbose --data-dir "$data" --script "$work/pipe" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 exec 3>"$work/pipe"
 # It holds the lock before it logs its first line.
@@ -64,6 +64,21 @@ cmp -s "$data/progress.sqlite" "$work/before.sqlite" || fail "on a full disk the
 ls "$data" | grep -q corrupt && fail "on a full disk the store was moved aside: $(ls "$data")"
 printf 'print store TotalEarning\n' | "$game" --headless --data-dir "$data" --script - 2>/dev/null |
   grep -qx 'store TotalEarning = 777' || fail "the progress is gone once the disk has room"
+
+# The terminal shows errors only (the missing host helper of the desktop not even that), the log
+# file every line; --verbose prints every line.
+data="$work/quiet"
+printf 'scene Main Menu\ncall MainMenuScript.Play\nprint log\n' |
+  "$game" --headless --data-dir "$data" --script - >"$work/out" 2>"$work/err" || fail "the quiet run failed"
+grep -q '^info' "$work/err" && fail "info lines on the terminal: $(grep '^info' "$work/err" | head -3)"
+grep -q 'JavaObject异常' "$work/err" && fail "the missing host helper is on the desktop terminal"
+grep -qx 'error: JavaObject异常' "$data/wreckpark.log" || fail "the log file lacks JavaObject异常"
+grep -q '^info: ' "$data/wreckpark.log" || fail "the log file lacks the info lines"
+grep -qx 'log = error: JavaObject异常' "$work/out" || fail "the runner's log lacks JavaObject异常"
+printf 'scene Main Menu\ncall MainMenuScript.Play\n' |
+  "$game" --headless --verbose --data-dir "$data" --script - >/dev/null 2>"$work/err" || fail "the verbose run failed"
+grep -q '^info: ' "$work/err" || fail "--verbose printed no info line"
+grep -qx 'error: JavaObject异常' "$work/err" || fail "--verbose left out JavaObject异常"
 
 # Commands that ask for no time, endless time or too much of it: status 1, naming the line.
 expect 1 "^<stdin>:2: seconds must be a finite number, got \"nan\"$" "frame\nwait nan\nprint scene\n" --script -

@@ -63,7 +63,7 @@ TEST_F(HostBridgeTest, TheRewardHostAnswersOneSecondOfRealTimeLater) {
 struct CustomCase {
     const char* text;
     int dispatched; // 0: nothing dispatched
-    const char* log;
+    const char* log; // the one line logged; nullptr: none
 };
 
 TEST_F(HostBridgeTest, CustomRewardTakesTheCountAfterTheLastLowercaseM) {
@@ -84,10 +84,10 @@ TEST_F(HostBridgeTest, CustomRewardTakesTheCountAfterTheLastLowercaseM) {
         {"m0", 0, "error: 数量异常:0"},
         {"m-3", 0, "error: 数量异常:-3"},
         {"m-2147483648", 0, "error: 数量异常:-2147483648"},
-        {"M12", 0, "error: CustomReward: the count \"M12\" is not a 32-bit decimal integer"},
-        {"m2147483648", 0, "error: CustomReward: the count \"2147483648\" is not a 32-bit decimal integer"},
-        {"m+-4", 0, "error: CustomReward: the count \"+-4\" is not a 32-bit decimal integer"},
-        {"m 4 4", 0, "error: CustomReward: the count \" 4 4\" is not a 32-bit decimal integer"},
+        {"M12", 0, nullptr},
+        {"m2147483648", 0, nullptr},
+        {"m+-4", 0, nullptr},
+        {"m 4 4", 0, nullptr},
     };
     for (const CustomCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -95,7 +95,7 @@ TEST_F(HostBridgeTest, CustomRewardTakesTheCountAfterTheLastLowercaseM) {
         log::clear();
         receiver->CustomReward(c.text);
         EXPECT_EQ(got, c.dispatched);
-        EXPECT_EQ(logTexts(), std::vector<std::string>{c.log});
+        EXPECT_EQ(logTexts(), c.log ? std::vector<std::string>{c.log} : std::vector<std::string>{});
     }
 }
 

@@ -42,6 +42,7 @@ TEST_F(TipMessageTest, TheOverlayIsBuiltOnceOnFirstUseWithTheTextHidden) {
     EXPECT_EQ(tip.parent(), &canvas);
     EXPECT_EQ(tip.localPosition.y, 480); // a quarter of 1922, remainder dropped
     EXPECT_EQ(toast.tip->fontSize, 100);
+    EXPECT_FALSE(toast.tip->wrap); // horizontal overflow: never wrapped
     EXPECT_FALSE(tip.activeSelf());
     EXPECT_NE(engine.find("TipMessage"), nullptr);
 }

@@ -92,6 +92,12 @@ TEST_F(MainMenuScene, EveryButtonCallsAnOperationOfItsComponentAndThePanelsStart
     EXPECT_TRUE(menu->playbutton->activeInHierarchy() && menu->quitbutton->activeInHierarchy());
 }
 
+TEST_F(MainMenuScene, TheCoinLabelShowsTheBalanceBeforeTheFirstFrameIsDrawn) {
+    engine->store().setInt("TotalEarning", 75);
+    openMenu(); // the scene is loaded and started, but no frame of it has run yet
+    EXPECT_EQ(menu->totalearning->text, "￥ 75");
+}
+
 TEST_F(MainMenuScene, TheSettingsPanelsButtonsStoreAndHighlightTheChoice) {
     openMenu();
     press("SettingsButton");

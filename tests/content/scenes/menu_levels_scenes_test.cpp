@@ -196,6 +196,23 @@ TEST_F(MenuLevelScenes, TheLevelScreenShowsLocksPulseCoinsAndItsPanels) {
     EXPECT_FALSE(screen->exitpanel->activeSelf());
 }
 
+TEST_F(MenuLevelScenes, TheCoinLabelShowsTheBalanceBeforeTheFirstFrameIsDrawn) {
+    engine.store().setInt("TotalEarning", 640);
+    for (const char* scene : {"Levelselection", "Levelselection 1", "Levelselection 2"}) {
+        SCOPED_TRACE(scene);
+        engine.loadScene(scene);
+        while (engine.loadPending() || engine.activeSceneName() != scene)
+            engine.tick(1.0f / 60); // ends with the frame that loads and starts the scene
+        Label* coins = nullptr;
+        engine.forEachObject([&](GameObject& o) {
+            if (o.name == "TotalEarning" && o.activeInHierarchy())
+                coins = o.getComponent<Label>();
+        });
+        ASSERT_NE(coins, nullptr);
+        EXPECT_EQ(coins->text, "￥ 640");
+    }
+}
+
 TEST_F(MenuLevelScenes, ALevelButtonOpensItsLevelAndBackReturnsToTheModes) {
     engine.store().setInt("UnlockedL2", 11);
     open("Levelselection 2");

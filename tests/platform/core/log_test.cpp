@@ -42,6 +42,27 @@ protected:
     const fs::path previous = dir / "wreckpark.log.1";
 };
 
+TEST_F(LogFileTest, TheTerminalCanShowErrorsOnlyAndLeaveChosenLinesOutWhileTheFileKeepsEveryLine) {
+    log::setFile(file);
+    log::setEcho(true);
+    log::setEchoErrorsOnly(true);
+    log::keepOffTerminal({"JavaObject异常"});
+    testing::internal::CaptureStderr();
+    log::info("thisval");
+    log::error("JavaObject异常");
+    log::error("a failure");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    log::setEchoErrorsOnly(false);
+    log::keepOffTerminal({});
+    EXPECT_EQ(terminal, "error: a failure\n");
+    EXPECT_EQ(readFile(file), "info: thisval\nerror: JavaObject异常\nerror: a failure\n");
+    EXPECT_EQ(log::lines().size(), 3u);
+
+    testing::internal::CaptureStderr();
+    log::info("verbose again");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "info: verbose again\n");
+}
+
 TEST_F(LogFileTest, LinesAreAppendedToTheFile) {
     { std::ofstream(file) << "error: from the last run\n"; }
     log::setFile(file);
