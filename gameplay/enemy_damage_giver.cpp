@@ -3,6 +3,7 @@
 #include "gameplay/enemy_damage_giver.h"
 
 #include "gameplay/banner_slide.h"
+#include "gameplay/failure_reason.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/health_bar.h"
 #include "gameplay/objectives_handler.h"
@@ -71,6 +72,7 @@ void EnemyDamageGiver::hitPlayer(Collider& other) {
     if (part)
         part->setActive(false);
     slideBanner(manager->missionFailed, "GameManager.missionFailed");
+    reportFailure(manager, FailureReason::Cause::wrecked);
     manager->OnFailedAfter(3);
 }
 

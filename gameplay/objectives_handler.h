@@ -41,6 +41,13 @@ public:
     // One enemy wrecked (or fallen into a death zone).
     void EnemyKilled();
 
+    // The mission in play (null without one), its index, the objective in play and the enemies
+    // it still has to wreck: what the objective line shows.
+    [[nodiscard]] const Mission* mission() const { return currentMission(); }
+    [[nodiscard]] int missionIndex() const { return CurrentMission; }
+    [[nodiscard]] int objectiveIndex() const { return CurrentObjective; }
+    [[nodiscard]] int enemiesLeft() const { return enemies; }
+
 private:
     void selectplayer();
     void mission_starter();

@@ -3,6 +3,7 @@
 #include "gameplay/player_damage_giver.h"
 
 #include "gameplay/banner_slide.h"
+#include "gameplay/failure_reason.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/health_bar.h"
 #include "gameplay/objectives_handler.h"
@@ -48,7 +49,7 @@ void PlayerDamageGiver::onTriggerEnter(Collider& other) {
     if (tag == "Rival")
         hitEnemy(other);
     else if (tag == "DeathCollider")
-        lost();
+        lost(other.gameObject().name == waterDeathZone ? FailureReason::Cause::drowned : FailureReason::Cause::fell);
 }
 
 void PlayerDamageGiver::off_enemycar() {
@@ -90,7 +91,7 @@ void PlayerDamageGiver::hitEnemy(Collider& other) {
         log::error("PlayerDamageGiver: an enemy was wrecked, but there is no GameManager");
 }
 
-void PlayerDamageGiver::lost() {
+void PlayerDamageGiver::lost(FailureReason::Cause cause) {
     if (VehicleCamera* camera = followCamera())
         camera->setEnabled(false);
     else
@@ -103,6 +104,7 @@ void PlayerDamageGiver::lost() {
     slideBanner(manager->missionFailed, "GameManager.missionFailed");
     if (!dead) {
         dead = true;
+        reportFailure(manager, cause);
         manager->OnFailedAfter(3);
     }
 }

@@ -2,6 +2,7 @@
 // at 0, counted 2 s later); touching a death zone stops the camera and fails the level once.
 #pragma once
 
+#include "gameplay/failure_reason.h"
 #include "platform/component.h"
 
 namespace wp {
@@ -20,7 +21,7 @@ public:
 
 private:
     void hitEnemy(Collider& other);
-    void lost();
+    void lost(FailureReason::Cause cause); // drowned or fallen
 
     Ref<GameManager> gm_instance;
     bool dead = false; // already lost to a death zone

@@ -15,6 +15,7 @@
 #include "content/scenes/gameplay_world.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manegs.h"
+#include "gameplay/objective_texts.h"
 #include "gameplay/objectives_handler.h"
 #include "gameplay/time_controller.h"
 #include "hostbridge/load_scene.h"
@@ -38,24 +39,13 @@ std::string levelTitle(const GameData& data, int level) {
     return mode < data.environments.size() ? data.environments[mode].name + " - " + number : number;
 }
 
-std::string objectiveLine(const ObjectiveDef& o) {
-    const std::size_t n = o.enemies.size();
-    switch (o.kind) {
-    case ObjectiveTypes::kill: return n == 1 ? "Wreck the enemy car" : "Wreck " + std::to_string(n) + " enemy cars";
-    case ObjectiveTypes::rescue: return "Rescue: park in the bay beside the stranded truck";
-    case ObjectiveTypes::secure: return "Secure: park in the marked bay";
-    }
-    return {};
-}
-
-std::string briefing(const GameData& data, int level) {
+std::string levelBriefing(const GameData& data, int level) {
     if (level < 0 || level >= static_cast<int>(data.levels.size()))
         return {};
-    std::string text;
-    int step = 0;
+    std::vector<ObjectiveStep> steps;
     for (const ObjectiveDef& o : data.levels[static_cast<std::size_t>(level)].objectives)
-        text += (text.empty() ? "" : "\n") + std::to_string(++step) + ". " + objectiveLine(o);
-    return text;
+        steps.push_back({o.kind, static_cast<int>(o.enemies.size())});
+    return briefing(steps);
 }
 
 // [SECTION] Cameras and sounds
@@ -147,7 +137,7 @@ void buildGameplayScene(Scene& s) {
     TimeController& timer = managerObject.addComponent<TimeController>();
     managerObject.addComponent<LoadScene>().sceneName = "Gameplay";
 
-    const GameplayUi ui = buildGameplayUi(s, manager, levelTitle(data, level), briefing(data, level));
+    const GameplayUi ui = buildGameplayUi(s, manager, levelTitle(data, level), levelBriefing(data, level));
     addGameplayAds(s, ui);
     const Cameras cameras = buildCameras(s);
     wireManager(manager, ui, cameras);

@@ -7,6 +7,9 @@
 #include "content/scenes/gameplay_ui.h"
 
 #include "content/scenes/menu_widgets.h"
+#include "gameplay/failure_reason.h"
+#include "gameplay/objective_line.h"
+#include "menus/english_line.h"
 
 #include "platform/vehicle.h"
 
@@ -26,6 +29,7 @@ constexpr Color go{0.16f, 0.62f, 0.3f, 1};
 constexpr Color neutral{0.25f, 0.4f, 0.62f, 1};
 constexpr Color leave{0.5f, 0.27f, 0.22f, 1};
 constexpr Color gold{1, 0.85f, 0.3f, 1};
+constexpr Color soft{0.85f, 0.9f, 1, 1};
 
 using menu::backing;
 using menu::button;
@@ -59,8 +63,15 @@ void buildDisplay(Scene& s, GameObject& canvas, GameplayUi& ui, const std::strin
     bar.color = {0.2f, 0.85f, 0.3f, 1};
     ui.health = &bar;
 
+    // What the objective in play asks, under the countdown.
+    GameObject& objective = widget(s, "ObjectivePlate", display, {{0.5f, 1}, {0, -126}, {620, 40}});
+    backing(objective, plate);
+    Label& line = text(s, "ObjectiveLine", objective, {{0.5f, 0.5f}, {0, 0}, {600, 36}}, "", 24, gold);
+    display.addComponent<ObjectiveLine>().line = &line;
+    ui.objectiveLine = &line;
+
     // Shared by every bay: shown while the vehicle stands in one.
-    GameObject& parking = widget(s, "ParkingBar", display, {{0.5f, 1}, {0, -150}, {420, 56}});
+    GameObject& parking = widget(s, "ParkingBar", display, {{0.5f, 1}, {0, -184}, {420, 56}});
     backing(parking, plate);
     text(s, "ParkingCaption", parking, {{0.5f, 1}, {0, -14}, {400, 24}}, "Parking - stay inside the bay", 20);
     GameObject& track = widget(s, "ParkingTrack", parking, {{0.5f, 0}, {0, 14}, {380, 16}});
@@ -122,8 +133,14 @@ void buildPanels(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& mana
                  const std::string& briefing) {
     GameObject* box = nullptr;
     ui.missionPanel = &panel(s, canvas, "MissionPanel", levelTitle, gold, box);
-    ui.missionText = &text(s, "MissionText", *box, {{0.5f, 1}, {0, -130}, {600, 50}}, "", 34);
-    text(s, "Briefing", *box, {{0.5f, 0.5f}, {0, 10}, {600, 120}}, briefing, 24, {0.85f, 0.9f, 1, 1});
+    Label& mission = text(s, "MissionText", *box, {{0.5f, 1}, {0, -110}, {600, 50}}, "", 34);
+    ui.missionText = &mission;
+    // The English of the mission line, just under it.
+    Label& missionEnglish = text(s, "MissionTextEnglish", mission.gameObject(), {{0.5f, 0}, {0, -14}, {600, 28}}, "", 22, soft);
+    EnglishLine& missionLine = missionEnglish.gameObject().addComponent<EnglishLine>();
+    missionLine.chinese = &mission;
+    missionLine.english = &missionEnglish;
+    ui.briefing = &text(s, "Briefing", *box, {{0.5f, 0.5f}, {0, -20}, {600, 120}}, briefing, 24, soft);
     buttonRow(s, *box, manager, {{"StartButton", "Start", go, "OnMissionStart"}});
 
     ui.pausePanel = &panel(s, canvas, "PausePanel", "Paused", white, box);
@@ -139,7 +156,9 @@ void buildPanels(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& mana
                {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
 
     ui.failedPanel = &panel(s, canvas, "FailedPanel", "Vehicle wrecked", {1, 0.45f, 0.4f, 1}, box);
-    text(s, "Hint", *box, {{0.5f, 0.5f}, {0, 20}, {600, 60}}, "Ram them before they ram you.", 26);
+    FailureReason& reason = ui.failedPanel->addComponent<FailureReason>();
+    reason.title = box->findChild("Title")->getComponent<Label>();
+    reason.hint = &text(s, "Hint", *box, {{0.5f, 0.5f}, {0, 20}, {600, 60}}, "Ram them before they ram you.", 26);
     buttonRow(s, *box, manager,
               {{"RestartButton", "Restart", go, "OnRestart"}, {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
 

@@ -30,6 +30,8 @@ struct GameplayUi {
     Label* levelLabel = nullptr;
     Label* enemyCounter = nullptr;
     Label* missionText = nullptr;
+    Label* briefing = nullptr;      // the mission panel's list of objectives
+    Label* objectiveLine = nullptr; // the objective in play, at the top of the display
     FilledImage* health = nullptr;
     GameObject* parkingFrame = nullptr;
     FilledImage* parkingFill = nullptr;

@@ -4,6 +4,7 @@
 #include "content/scenes/gameplay_world.h"
 
 #include "content/scenes/gameplay_shapes.h"
+#include "gameplay/failure_reason.h"
 
 #include <cmath>
 
@@ -46,7 +47,8 @@ void addRamp(Scene& s, GameObject& parent, const Ramp& r) {
 
 void addDeathZone(Scene& s, GameObject& parent, const DeathZone& z) {
     const float middle = deathZoneTop - deathZoneDepth / 2;
-    triggerBox(s, "DeathZone", &parent, {z.center.x, middle, z.center.y}, {z.size.x, deathZoneDepth, z.size.y}, "DeathCollider");
+    const std::string name = z.kind == DeathZone::Kind::water ? std::string(waterDeathZone) : "DeathZone";
+    triggerBox(s, name, &parent, {z.center.x, middle, z.center.y}, {z.size.x, deathZoneDepth, z.size.y}, "DeathCollider");
     if (z.kind == DeathZone::Kind::water)
         box(s, "Water", &parent, {z.center.x, -0.7f, z.center.y}, {z.size.x, 0.1f, z.size.y}, water)
             .getComponent<MeshRenderer>()

@@ -3,6 +3,7 @@
 #include "content/scenes/main_menu_settings.h"
 
 #include "content/scenes/menu_widgets.h"
+#include "menus/english_line.h"
 #include "menus/tweens.h"
 
 #include <array>
@@ -53,6 +54,11 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& parent, GameSettingsManager
                                      "SetGfxLeft", {}, 34);
     Label& level = text(s, "GfxText", *box, {{0.5f, 0.5f}, {34, 150}, {200, 60}}, "低", 38, gold);
     settings.gfxText = &level;
+    // Low, Medium or High under the level's character.
+    Label& levelEnglish = text(s, "GfxTextEnglish", level.gameObject(), {{0.5f, 0}, {0, -6}, {200, 24}}, "", 20, soft);
+    EnglishLine& levelLine = levelEnglish.gameObject().addComponent<EnglishLine>();
+    levelLine.chinese = &level;
+    levelLine.english = &levelEnglish;
     settings.rightGfxButton = &button(s, "GfxRight", *box, {{0.5f, 0.5f}, {188, 150}, {70, 60}}, ">", neutral,
                                       settings, "SetGfxRight", {}, 34);
 

@@ -57,6 +57,16 @@ protected:
         ASSERT_TRUE(manager && handler);
     }
 
+    // The text of the label on the object of that name under `panel`.
+    static std::string panelText(GameObject& panel, const std::string& name) {
+        std::string text = "<no " + name + ">";
+        panel.forEachInTree([&](GameObject& o) {
+            if (const Label* l = o.getComponent<Label>(); l && o.name == name)
+                text = l->text;
+        });
+        return text;
+    }
+
     [[nodiscard]] const GameData& shipped() const { return gameData(WP_SOURCE_DIR "/content"); }
 
     // The operations each button under `panel` calls, by button name.
@@ -288,7 +298,69 @@ TEST_F(LevelScene, AVehicleThatFallsIntoAHoleIsLost) {
             engine->tick(1.0f / 60);
         EXPECT_TRUE(manager->Failedpanel->activeInHierarchy());
         EXPECT_FALSE(manager->Sucesspanel->activeInHierarchy());
+        // The panel names the cause: the water of levels 0 and 24, the pit of level 14.
+        const bool water = c.level != 14;
+        EXPECT_EQ(panelText(*manager->Failedpanel, "Title"), water ? "Vehicle drowned" : "Vehicle lost");
+        EXPECT_EQ(panelText(*manager->Failedpanel, "Hint"), water ? "Keep out of the water." : "Mind the edges and the pits.");
     }
+}
+
+TEST_F(LevelScene, AVehicleWreckedByTheEnemiesSaysSo) {
+    open(0);
+    manager->OnMissionStart();
+    EnemyDamageGiver* enemy = engine->findFirst<EnemyDamageGiver>();
+    ASSERT_NE(enemy, nullptr);
+    Collider* doors = nullptr;
+    handler->Player->forEachInTree([&](GameObject& o) {
+        if (o.tag == "PlayerCollider" && !doors)
+            doors = o.getComponent<Collider>();
+    });
+    ASSERT_NE(doors, nullptr);
+    for (int hit = 0; hit < 10 && !manager->Failedpanel->activeInHierarchy(); ++hit) {
+        enemy->onTriggerEnter(*doors);
+        for (int i = 0; i < 60; ++i)
+            engine->tick(1.0f / 60);
+    }
+    for (int i = 0; i < 4 * 60 && !manager->Failedpanel->activeInHierarchy(); ++i)
+        engine->tick(1.0f / 60);
+    ASSERT_TRUE(manager->Failedpanel->activeInHierarchy());
+    EXPECT_EQ(panelText(*manager->Failedpanel, "Title"), "Vehicle wrecked");
+    EXPECT_EQ(panelText(*manager->Failedpanel, "Hint"), "Ram them before they ram you.");
+}
+
+TEST_F(LevelScene, TheMissionPanelNamesCountsAndTheObjectiveLineFollowsTheMission) {
+    open(5); // three kill objectives of one enemy each
+    EXPECT_EQ(panelText(*manager->Missionpanel, "Briefing"), "1. Wreck 3 enemy cars");
+    EXPECT_EQ(panelText(*manager->Missionpanel, "MissionText"), "驱动并摧毁敌人.");
+    manager->OnMissionStart();
+    engine->tick(1.0f / 60);
+    const Label* line = nullptr;
+    manager->gameplay->forEachInTree([&](GameObject& o) {
+        if (o.name == "ObjectiveLine")
+            line = o.getComponent<Label>();
+    });
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text, "Wreck the enemy car 1 of 3");
+    handler->EnemyKilled();
+    engine->tick(1.0f / 60);
+    EXPECT_EQ(line->text, "Wreck the enemy car 2 of 3");
+    handler->EnemyKilled();
+    handler->EnemyKilled();
+    engine->tick(1.0f / 60);
+    EXPECT_EQ(line->text, "Mission complete");
+
+    open(1); // a kill, then a bay
+    engine->tick(1.0f / 60);
+    EXPECT_EQ(panelText(*manager->Missionpanel, "Briefing"), "1. Wreck the enemy car\n2. Park in the green bay");
+    EXPECT_EQ(panelText(*manager->Missionpanel, "MissionTextEnglish"), "Drive on and wreck the enemy cars.");
+    manager->OnMissionStart();
+    handler->EnemyKilled();
+    engine->tick(1.0f / 60);
+    manager->gameplay->forEachInTree([&](GameObject& o) {
+        if (o.name == "ObjectiveLine")
+            line = o.getComponent<Label>();
+    });
+    EXPECT_EQ(line->text, "Park in the green bay");
 }
 
 TEST_F(LevelScene, BaysShareTheParkingBarAndStartHidden) {
