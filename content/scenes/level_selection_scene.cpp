@@ -11,6 +11,7 @@
 #include "content/scenes/button_clicks.h"
 #include "content/scenes/loading_overlay.h"
 #include "content/scenes/menu_widgets.h"
+#include "hostbridge/desktop_ends.h"
 #include "hostbridge/load_scene.h"
 #include "menus/level_selection.h"
 #include "menus/screen_shape_layout.h"
@@ -127,6 +128,7 @@ void buildLevelScreen(Scene& s, int mode) {
     Button& freeCoins =
         button(s, "FreeCoinsButton", canvas, {{1, 0}, {-150, 60}, {240, 70}}, "Free coins", neutral, screen, "shop");
     freeCoins.gameObject().addComponent<bubbleEffect>();
+    freeCoins.bind(canvas.addComponent<DesktopEnds>(), "NoVideos");
 
     buildPanels(s, canvas, screen);
     screen.loading = &buildLoadingOverlay(s, canvas, 8);

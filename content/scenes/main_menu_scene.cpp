@@ -12,6 +12,7 @@
 #include "content/scenes/main_menu_settings.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/native_banner_block.h"
+#include "hostbridge/desktop_ends.h"
 #include "hostbridge/load_scene.h"
 #include "menus/delete_all_data.h"
 #include "menus/game_settings_manager.h"
@@ -67,22 +68,26 @@ void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu, ScreenShape
     menu.playbutton = &button(s, "PlayButton", canvas, {{0.5f, 0.5f}, {0, 40}, {360, 100}}, "Play", go, menu, "Play",
                               {}, 48).gameObject();
     portrait(layout, *menu.playbutton, {0, 100}, {860, 150});
+    DesktopEnds& ends = canvas.addComponent<DesktopEnds>();
     const struct {
         const char* name;
         const char* caption;
         const char* operation;
         Value argument;
+        const char* unavailable; // what DesktopEnds says where this computer cannot do it
     } row[] = {
-        {"FreeCoinsButton", "Free coins", "shop", {}},
-        {"MoreAppsButton", "More games", "MoreApps", std::string()},
-        {"RateUsButton", "Rate us", "RateUs", {}},
-        {"PrivacyButton", "Privacy", "PrivacyPolicyShowPanel", {}},
+        {"FreeCoinsButton", "Free coins", "shop", {}, "NoVideos"},
+        {"MoreAppsButton", "More games", "MoreApps", std::string(), "NoStore"},
+        {"RateUsButton", "Rate us", "RateUs", {}, "NoRating"},
+        {"PrivacyButton", "Privacy", "PrivacyPolicyShowPanel", {}, nullptr},
     };
     float x = -360;
     int i = 0;
     for (const auto& b : row) {
         Button& made = button(s, b.name, canvas, {{0.5f, 0.5f}, {x, -70}, {220, 64}}, b.caption, neutral, menu,
                               b.operation, b.argument, 28);
+        if (b.unavailable)
+            made.bind(ends, b.unavailable);
         portrait(layout, made.gameObject(), {i % 2 == 0 ? -220.0f : 220.0f, i < 2 ? -60.0f : -180.0f}, {420, 105});
         x += 240;
         ++i;

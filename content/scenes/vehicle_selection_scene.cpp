@@ -16,6 +16,7 @@
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/showroom_price_tag.h"
 #include "content/scenes/showroom_turntable.h"
+#include "hostbridge/desktop_ends.h"
 #include "hostbridge/load_scene.h"
 #include "menus/car_selection.h"
 #include "menus/screen_shape_layout.h"
@@ -123,7 +124,8 @@ void buildTopBar(Scene& s, GameObject& canvas, CarSelection& car) {
     backing(coins, plate);
     text(s, "CoinCaption", coins, {{0, 0.5f}, {52, 0}, {90, 60}}, "Coins", 22, soft);
     car.totalEarningTxt = &text(s, "CoinLabel", coins, {{1, 0.5f}, {-78, 0}, {140, 60}}, "0", 36, gold, Label::Align::right);
-    button(s, "FreeCoinsButton", canvas, {{1, 1}, {-52, -52}, {76, 68}}, "+", neutral, car, "shop", {}, 44);
+    button(s, "FreeCoinsButton", canvas, {{1, 1}, {-52, -52}, {76, 68}}, "+", neutral, car, "shop", {}, 44)
+        .bind(*canvas.getComponent<DesktopEnds>(), "NoVideos");
 }
 
 void buildArrows(Scene& s, GameObject& canvas, CarSelection& car) {
@@ -200,7 +202,8 @@ void buildInsufficientCash(Scene& s, GameObject& canvas, CarSelection& car, Scre
     backing(panel, {panelColor.r, panelColor.g, panelColor.b, 1});
     text(s, "Title", panel, {{0.5f, 1}, {0, -40}, {480, 50}}, "Not enough coins", 38, {1, 0.5f, 0.4f, 1});
     text(s, "Hint", panel, {{0.5f, 0.5f}, {0, 6}, {480, 40}}, "Win levels, or watch a video for 100 coins.", 22, soft);
-    button(s, "WatchButton", panel, {{0.5f, 0}, {0, 46}, {300, 64}}, "Watch video +100", neutral, car, "RewardedVideo", {}, 26);
+    button(s, "WatchButton", panel, {{0.5f, 0}, {0, 46}, {300, 64}}, "Watch video +100", neutral, car, "RewardedVideo", {}, 26)
+        .bind(*canvas.getComponent<DesktopEnds>(), "NoVideos");
     panel.localPosition.x = -1000;
     car.insuficientCash = &panel;
 }
@@ -213,6 +216,7 @@ void buildWatchVideo(Scene& s, GameObject& canvas, CarSelection& car) {
     Button& watch = button(s, "WatchButton", *box, {{0.5f, 0}, {-110, 64}, {200, 68}}, "Watch", go, car, "showAd");
     watch.bind(car, "RewardedVideo");
     watch.bind(car, "Nowatchvideo");
+    watch.bind(*canvas.getComponent<DesktopEnds>(), "NoVideos");
     button(s, "CloseButton", *box, {{0.5f, 0}, {110, 64}, {200, 68}}, "Close", leave, car, "Nowatchvideo");
     car.WatchVideo = &screen;
 }
@@ -231,6 +235,7 @@ void buildVehicleSelectionScene(Scene& s) {
     camera(s, cameraAt, lookAt);
     Turntable& stand = buildStand(s);
     GameObject& ui = canvas(s);
+    ui.addComponent<DesktopEnds>(); // the video buttons say where this computer has none
     buildTopBar(s, ui, car);
     buildSpecs(s, ui, car, layout);
     buildArrows(s, ui, car);

@@ -88,8 +88,10 @@ TEST_F(GarageScene, EveryButtonCallsAnOperationOfTheScreen) {
             ++buttons;
             ASSERT_FALSE(b->onClick.empty()) << o.name;
             for (const Button::Binding& binding : b->onClick) {
-                EXPECT_EQ(binding.target.get(), car) << o.name;
-                EXPECT_NE(CarSelection::info.operation(binding.operation), nullptr) << o.name << ": " << binding.operation;
+                // The screen, or what tells the player that this computer has no videos.
+                const bool ends = binding.target && binding.target->classInfo().name() == "DesktopEnds";
+                EXPECT_TRUE(binding.target.get() == car || (ends && binding.operation == "NoVideos")) << o.name;
+                EXPECT_NE(binding.target->classInfo().operation(binding.operation), nullptr) << o.name << ": " << binding.operation;
             }
         }
     });
