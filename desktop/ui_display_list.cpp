@@ -124,9 +124,13 @@ UiDisplayList buildUiDisplayList(const Engine& engine, Vec2 screenSize) {
     for (const Canvas* canvas : canvases) {
         // The canvas itself covers the screen, whatever its own rectangle says.
         const CanvasPlacement placement = placeCanvas(*canvas, screenSize);
-        const CanvasPlacement designed = placeCanvas(*canvas, canvas->referenceResolution);
+        // The designer's screen: the reference one, as tall as the canvas on a taller screen (where
+        // a portrait layout places widgets) but never wider, so what waits off to the side stays off.
+        const Vec2 reference = canvas->referenceResolution;
+        const Vec2 designedScreen{reference.x, std::max(reference.y, placement.rect.height())};
+        const CanvasPlacement designed = placeCanvas(*canvas, designedScreen);
         flattener.widget(canvas->gameObject(), placement.rect, placement.frame,
-                         {designed.rect, designed.frame, canvas->referenceResolution}, nullptr);
+                         {designed.rect, designed.frame, designedScreen}, nullptr);
     }
     return list;
 }

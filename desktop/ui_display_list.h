@@ -46,7 +46,9 @@ struct UiDisplayList {
 // Canvases are drawn by sort order (then in scene order), each tree parents first and children
 // in sibling order; every canvas covers the screen (one that is not an overlay too). A
 // non-interactable button's images are dimmed. A widget that lies wholly off the canvas's
-// reference screen (parked off screen) is left out with its children at every screen size.
+// reference screen (parked off screen) is left out with its children at every screen size; on a
+// screen taller than the reference shape, that screen grows as tall as the canvas, so what a
+// portrait layout places above or below the reference height is drawn.
 [[nodiscard]] UiDisplayList buildUiDisplayList(const Engine& engine, Vec2 screenSize);
 
 // The live interactable button under `point` (screen pixels), or null when the topmost area

@@ -90,8 +90,9 @@ TEST_F(UiDisplayListTest, WidgetsParkedOffTheReferenceScreenStayOffAtEveryAspect
         label(corner, "corner");
     });
     engine.start();
-    for (const Vec2 screen : {Vec2{960, 720}, Vec2{1280, 720}, Vec2{1680, 720}, Vec2{2160, 720}, Vec2{2560, 720},
-                              Vec2{5120, 1440}}) {
+    // From 9:21 to 32:9.
+    for (const Vec2 screen : {Vec2{540, 1260}, Vec2{540, 960}, Vec2{960, 720}, Vec2{1280, 720}, Vec2{1680, 720},
+                              Vec2{2160, 720}, Vec2{2560, 720}, Vec2{5120, 1440}}) {
         SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
         const UiDisplayList list = buildUiDisplayList(engine, screen);
         EXPECT_EQ(describe(list), (std::vector<std::string>{"sliding", "corner"}));
@@ -100,6 +101,34 @@ TEST_F(UiDisplayListTest, WidgetsParkedOffTheReferenceScreenStayOffAtEveryAspect
                 EXPECT_GE(item.quad.bounds().min.x, 0);
             }
     }
+}
+
+// A portrait layout moves widgets above and below the reference height: on a tall screen they
+// are on the canvas and drawn with their children; on a landscape one they are off it.
+TEST_F(UiDisplayListTest, WidgetsAPortraitLayoutPlacesBeyondTheReferenceHeightAreDrawnOnTallScreens) {
+    engine.registerScene("Screen", [](Scene& s) {
+        GameObject& canvas = s.create("Canvas");
+        canvas.addComponent<Canvas>();
+        label(widget(s, "High", canvas, {400, 290}, {-230, 660}), "high");
+        GameObject& low = widget(s, "Low", canvas, {400, 290}, {230, -660});
+        low.addComponent<Button>();
+        label(widget(s, "Number", low, {180, 90}), "10");
+    });
+    engine.start();
+    for (const Vec2 screen : {Vec2{540, 1260}, Vec2{540, 960}, Vec2{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        const UiDisplayList list = buildUiDisplayList(engine, screen);
+        EXPECT_EQ(describe(list), (std::vector<std::string>{"high", "highlight", "10"}));
+        for (const UiItem& item : list.items) {
+            const UiRect b = item.quad.bounds();
+            EXPECT_GE(b.min.y, 0) << item.text;
+            EXPECT_LE(b.max.y, screen.y) << item.text;
+        }
+        ASSERT_EQ(list.targets.size(), 1u);
+        const UiRect b = list.targets[0].quad.bounds();
+        EXPECT_NE(buttonAt(list, {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2}), nullptr) << "pressable";
+    }
+    EXPECT_TRUE(buildUiDisplayList(engine, {1280, 720}).items.empty()) << "off a landscape screen";
 }
 
 TEST_F(UiDisplayListTest, CanvasesFollowTheirSortOrderAndNestedCanvasesDrawInTheirTree) {

@@ -4,8 +4,6 @@
 #include "platform/game_object.h"
 #include "tests/window/window_fixture.h"
 
-#include <SDL2/SDL.h>
-
 #include <cmath>
 #include <string>
 
@@ -14,37 +12,6 @@ namespace {
 
 class MenuWalkWindowTest : public WindowTest {
 protected:
-    // The middle of the button on the object called `name`, as the last frame drew it.
-    [[nodiscard]] std::optional<Vec2> buttonCentre(const std::string& name) {
-        for (const UiTarget& t : loop().shown().targets)
-            if (const Button* b = t.button.get(); b && b->gameObject().name == name) {
-                const UiRect r = t.quad.bounds();
-                return Vec2{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
-            }
-        return std::nullopt;
-    }
-    // A left click of the mouse there: down in one frame, up in the next.
-    void click(Vec2 at) {
-        const auto x = static_cast<Sint32>(std::lround(at.x));
-        const auto y = static_cast<Sint32>(std::lround(at.y));
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
-        e = {};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = SDL_PRESSED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-        frames(1);
-        e.type = SDL_MOUSEBUTTONUP;
-        e.button.state = SDL_RELEASED;
-        SDL_PushEvent(&e);
-        frames(1);
-    }
     // Checks the screen now shown, then presses `button` on it.
     void checkScreenAndPress(const char* scene, const char* button, int labels) {
         SCOPED_TRACE(scene);

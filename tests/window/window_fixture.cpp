@@ -5,7 +5,10 @@
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
 #include "desktop/window_settings.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
+
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,14 +54,56 @@ Texture WindowTest::frames(int count) {
     return last;
 }
 
+void WindowTest::resize(Vec2 size) {
+    if (!window_)
+        return;
+    SDL_SetWindowSize(window_->sdl(), static_cast<int>(size.x), static_cast<int>(size.y));
+    frames(1);
+    EXPECT_EQ(window_->size().x, size.x);
+    EXPECT_EQ(window_->size().y, size.y);
+}
+
+void WindowTest::click(Vec2 at) {
+    const auto x = static_cast<Sint32>(std::lround(at.x));
+    const auto y = static_cast<Sint32>(std::lround(at.y));
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+    frames(1);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    frames(1);
+}
+
+std::optional<Vec2> WindowTest::buttonCentre(const std::string& name) {
+    if (!loop_)
+        return std::nullopt;
+    for (const UiTarget& t : loop_->shown().targets)
+        if (const Button* b = t.button.get(); b && b->gameObject().name == name) {
+            const UiRect r = t.quad.bounds();
+            return Vec2{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
+        }
+    return std::nullopt;
+}
+
 float luminance(const Texture& p, int x, int y) {
     const std::uint8_t* c = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
     return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
 }
 
 void expectNotBlank(const Texture& picture) {
-    ASSERT_EQ(picture.width, 1280);
-    ASSERT_EQ(picture.height, 720);
+    ASSERT_GT(picture.width, 0);
+    ASSERT_GT(picture.height, 0);
     double sum = 0, squares = 0;
     std::set<int> colours;
     int n = 0;
@@ -68,7 +113,8 @@ void expectNotBlank(const Texture& picture) {
             sum += l;
             squares += l * l;
             ++n;
-            const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                                   static_cast<std::size_t>(x)) * 4];
             colours.insert((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
         }
     const double mean = sum / n;

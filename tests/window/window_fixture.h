@@ -31,6 +31,12 @@ protected:
     void play(const std::string& script);
     // Draws `count` frames of 1/60 s in the window and returns the last one.
     Texture frames(int count);
+    // Gives the window a new size (window coordinates) and draws a frame at it.
+    void resize(Vec2 size);
+    // A left click of the mouse at `at` (window coordinates): down in one frame, up in the next.
+    void click(Vec2 at);
+    // The middle of the button on the object called `name`, as the last frame drew it.
+    [[nodiscard]] std::optional<Vec2> buttonCentre(const std::string& name);
 
     Engine& engine() { return *engine_; }
     DesktopLoop& loop() { return *loop_; }
