@@ -165,7 +165,7 @@ void buildGameplayScene(Scene& s) {
     }
     std::vector<GameObject*> vehicles;
     for (std::size_t i = 0; i < data.vehicles.size(); ++i) {
-        vehicles.push_back(&buildPlayerVehicle(s, data.vehicles[i], static_cast<int>(i) + 1));
+        vehicles.push_back(&buildPlayerVehicle(s, data.vehicles[i], static_cast<int>(i) + 1, ui.health));
         vehicles.back()->setActive(i == 0); // the handler shows the chosen one
         handler.vehicles.emplace_back(vehicles.back());
     }

@@ -7,6 +7,8 @@
 
 #include "content/scenes/gameplay_health_gauge.h"
 #include "content/scenes/gameplay_shapes.h"
+#include "content/scenes/vehicle_bodies.h"
+#include "content/scenes/vehicle_damage_looks.h"
 #include "gameplay/enemy_damage_giver.h"
 #include "gameplay/player_damage_giver.h"
 #include "gameplay/show_damage_car.h"
@@ -21,9 +23,6 @@ namespace {
 // [SECTION] Body layout
 
 constexpr Color tyre{0.12f, 0.12f, 0.13f, 1};
-constexpr Color glass{0.25f, 0.35f, 0.45f, 1};
-constexpr Color headlight{1, 0.95f, 0.7f, 1};
-constexpr Color taillight{0.8f, 0.05f, 0.05f, 1};
 constexpr Color charred{0.16f, 0.12f, 0.1f, 1};
 constexpr Color healthy{0.2f, 0.85f, 0.3f, 1};
 
@@ -70,17 +69,10 @@ void addChassis(GameObject& root, const Build& build, const Handling& handling) 
     drive.topSpeed = handling.topSpeed;
 }
 
-// Hull, cabin, lights and wheels under `parent`.
-void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a) {
-    constexpr auto round = MeshRenderer::Shape::rounded;
-    shape(s, "Hull", &parent, round, {0, a.hullY(), 0}, a.hullSize(), build.color);
-    shape(s, "Cabin", &parent, round, a.cabinAt(), a.cabinSize() * 0.999f, glass);
-    shape(s, "Roof", &parent, round, a.cabinAt() + Vec3{0, a.cabinHeight * 0.45f, 0},
-          {a.w * 0.88f, a.cabinHeight * 0.12f, a.l * 0.52f}, shade(build.color, 0.85f));
-    for (float side : {-1.0f, 1.0f}) {
-        box(s, "Headlight", &parent, {side * (a.w / 2 - 0.3f), a.hullY() + 0.05f, a.l / 2}, {0.35f, 0.15f, 0.06f}, headlight);
-        box(s, "Taillight", &parent, {side * (a.w / 2 - 0.3f), a.hullY() + 0.05f, -a.l / 2}, {0.35f, 0.12f, 0.06f}, taillight);
-    }
+// The style's body and the four wheels under `parent`; returns the parts damage changes.
+BodyDamage addLooks(Scene& s, GameObject& parent, const std::string& name, const Build& build, const Layout& a) {
+    const BodyFrame frame{a.w, a.l, a.wheelRadius, a.wheelAt(0).z, a.bottom, a.bottom + a.hullHeight, a.top()};
+    const BodyDamage damage = addBody(s, parent, bodyStyleOf(name), build.color, frame);
     static constexpr const char* wheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
         GameObject& w = shape(s, wheelNames[i], &parent, MeshRenderer::Shape::cylinder, a.wheelAt(i),
@@ -91,6 +83,18 @@ void addLooks(Scene& s, GameObject& parent, const Build& build, const Layout& a)
         wheel.steered = i < 2;
         wheel.handbraked = i >= 2;
     }
+    damage.dents->setActive(false);
+    damage.smoke->setActive(false);
+    return damage;
+}
+
+// Shows the body's damage as `health` empties.
+void showDamage(GameObject& on, const BodyDamage& parts, FilledImage* health) {
+    VehicleDamageLooks& looks = on.addComponent<VehicleDamageLooks>();
+    looks.health = health;
+    looks.dents = parts.dents;
+    looks.smoke = parts.smoke;
+    looks.panels = parts.panels;
 }
 
 // A charred copy of the body's boxes, for the wreck templates and effects.
@@ -159,7 +163,7 @@ GameObject& wreckTemplate(Engine& engine, const VehicleDef& def) {
 
 // [SECTION] Player vehicles
 
-GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number) {
+GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number, FilledImage* health) {
     const Layout a = layoutOf(def.build);
     GameObject& root = s.create("Vehicle" + std::to_string(number));
     root.addComponent<MapMarker>().kind = MapMarker::Kind::player;
@@ -185,7 +189,7 @@ GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number) {
     // from each side, so that an enemy pushing against a door stays inside it (one ram, one hit).
     triggerBox(s, "PlayerCollider", &part, {0, (a.bottom + a.top()) / 2, -0.05f * a.l},
                {a.w + 1.0f, a.top() - a.bottom, 0.34f * a.l}, "PlayerCollider");
-    addLooks(s, part, def.build, a);
+    showDamage(part, addLooks(s, part, def.name, def.build, a), health);
     GameObject& cabin = s.create("CabinCollider", &part);
     cabin.localPosition = a.cabinAt();
     cabin.addComponent<BoxCollider>().size = a.cabinSize();
@@ -204,7 +208,7 @@ GameObject& buildShowroomVehicle(Scene& s, const VehicleDef& def, int number) {
     hull.size = a.hullSize();
     hull.center = {0, a.hullY(), 0};
     root.getComponent<VehicleController>()->engineRunningAtStart = false;
-    addLooks(s, s.create("Body", &root), def.build, a);
+    addLooks(s, s.create("Body", &root), def.name, def.build, a);
     return root;
 }
 
@@ -247,7 +251,7 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind) {
         body.size = {a.w, a.hullHeight + 0.7f * a.cabinHeight, a.l};
         body.center = {0, a.bottom + body.size.y / 2, 0};
         rival.addComponent<EnemyDamageGiver>();
-        addLooks(s, root, kind.build, a);
+        showDamage(root, addLooks(s, root, kind.name, kind.build, a), &bar);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "content/levels/game_data.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace wp::content {
 
@@ -22,7 +23,8 @@ inline constexpr float standHeight = 0.6f;
 //       Hull, Cabin, ...  shapes, the cabin's solid collider and the four VehicleWheel objects
 //       parkcollider      what the parking bays look for
 //       Bumper            trigger with the PlayerDamageGiver: rams enemies, meets death zones
-GameObject& buildPlayerVehicle(Scene& scene, const VehicleDef& def, int number);
+// The body shows the damage of `health` (the player's health bar).
+GameObject& buildPlayerVehicle(Scene& scene, const VehicleDef& def, int number, FilledImage* health);
 
 // A vehicle as the garage shows it, named "Vehicle1" .. "Vehicle4" by `number`: the same body,
 // looks and driving kit as the level's player vehicle, not player controlled, with its engine off
