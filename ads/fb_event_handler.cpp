@@ -69,6 +69,10 @@ void FBEventHandler::LoadInterstitial() {
 void FBEventHandler::ShowInterstitial() {
     if (!is_Available_Interest)
         return;
+    if (!interstitialAd) {
+        log::error("ShowInterstitial: no interstitial is held");
+        return;
+    }
     interstitialAd->show();
     is_Available_Interest = false;
     LoadInterstitial();
@@ -93,6 +97,10 @@ void FBEventHandler::LoadRewardedVideo() {
 void FBEventHandler::ShowRewardedVideo() {
     if (!is_Available_RewardVideo)
         return;
+    if (!rewardedVideoAd) {
+        log::error("ShowRewardedVideo: no rewarded video is held");
+        return;
+    }
     rewardedVideoAd->show();
     is_Available_RewardVideo = false;
     LoadRewardedVideo();

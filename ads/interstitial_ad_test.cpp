@@ -47,6 +47,10 @@ void InterstitialAdTest::ShowInterstitial() {
         setStatus(statusLabel, "Ad not loaded. Click load to request an ad.");
         return;
     }
+    if (!interstitialAd) {
+        log::error("ShowInterstitial: no interstitial is held");
+        return;
+    }
     interstitialAd->show();
     isLoaded = false;
     setStatus(statusLabel, "");

@@ -49,6 +49,10 @@ void RewardedVideoAdTest::ShowRewardedVideo() {
         setStatus(statusLabel, "Ad not loaded. Click load to request an ad.");
         return;
     }
+    if (!rewardedVideoAd) {
+        log::error("ShowRewardedVideo: no rewarded video is held");
+        return;
+    }
     rewardedVideoAd->show();
     isLoaded = false;
     setStatus(statusLabel, "");
