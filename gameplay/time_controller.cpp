@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -42,8 +43,11 @@ void TimeController::start() {
 
 void TimeController::update() {
     float t = timeToCompleteLevel;
-    const int seconds = static_cast<int>(t) % 60;
-    const int minutes = static_cast<int>(std::abs(t / 60.0f));
+    // The label shows the time left clamped to 0..longestShownSeconds, so any value set (huge,
+    // negative, not a number) converts within range.
+    const float shown = std::isnan(t) ? 0.0f : std::clamp(t, 0.0f, longestShownSeconds);
+    const int seconds = static_cast<int>(shown) % 60;
+    const int minutes = static_cast<int>(shown / 60.0f);
 
     if (t >= 0 && !isGamePaused) {
         t -= engine().time().deltaTime;

@@ -23,6 +23,8 @@ private:
                                                               300,  300,  300, 200, 200, 20};
 
 public:
+    // The label's ceiling: 99 hours less a second, "05999:59".
+    static constexpr float longestShownSeconds = 359999.0f;
     float timeToCompleteLevel = 0; // remaining seconds; set from the table when the scene starts
     static bool isTimeOver;        // the time-up has been reported
     static bool isGamePaused;      // holds the countdown while set; nothing in the game sets it

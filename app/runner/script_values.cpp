@@ -24,14 +24,14 @@ float parseFloat(std::string_view text, std::string_view what) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
         throw Error("expected a number " + std::string(what) + ", got \"" + std::string(text) + "\"");
+    if (!std::isfinite(value))
+        throw Error(std::string(what) + " must be a finite number, got \"" + std::string(text) + "\"");
     return value;
 }
 
 float parseSeconds(std::string_view text, std::string_view what) {
     const float seconds = parseFloat(text, what);
     const std::string quoted = "\"" + std::string(text) + "\"";
-    if (!std::isfinite(seconds))
-        throw Error(std::string(what) + " must be a finite number, got " + quoted);
     if (seconds < 0)
         throw Error(std::string(what) + " must not be negative, got " + quoted);
     if (seconds > maxScriptSeconds)

@@ -13,6 +13,7 @@ inline constexpr float maxScriptSeconds = 1e7f;
 
 // Each throws ScenarioRunner::CommandError naming `what` when the text does not fit.
 int parseInt(std::string_view text, std::string_view what);
+// A finite float; nan, inf and numbers beyond the float range are refused.
 float parseFloat(std::string_view text, std::string_view what);
 // Seconds for wait and autoplay: a finite number, not negative, at most maxScriptSeconds.
 float parseSeconds(std::string_view text, std::string_view what);

@@ -89,6 +89,8 @@ expect 1 "^<stdin>:1: seconds must not be negative" "wait -5\n" --script -
 expect 1 "^<stdin>:1: frame count must not be negative" "frame -5\n" --script -
 expect 1 "^<stdin>:1: seconds 1e30 is too long" "autoplay 1e30\n" --script -
 expect 1 "^<stdin>:1: seconds must be a finite number" "autoplay nan\n" --script -
+expect 1 "^<stdin>:2: argument must be a finite number, got \"nan\"$" "scene Gameplay\nset TimeController.timeToCompleteLevel nan\n" --script -
+expect 1 "^<stdin>:2: argument must be a finite number, got \"-inf\"$" "scene Gameplay\nset TimeController.timeToCompleteLevel -inf\n" --script -
 expect 0 "" "wait 0\nframe 0\n" --script -
 
 # Options: status 2.
