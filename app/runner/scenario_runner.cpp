@@ -111,6 +111,37 @@ std::string_view withoutComment(std::string_view line) {
     return line;
 }
 
+enum class LineRead { line, end, tooLong };
+
+// The next line without its newline; reads at most maxLineBytes + 1 bytes of a longer one.
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer)
+        return LineRead::end;
+    for (bool any = false;; any = true) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return any ? LineRead::line : LineRead::end;
+        if (c == '\n')
+            return LineRead::line;
+        if (line.size() == ScenarioRunner::maxLineBytes)
+            return LineRead::tooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+// The first maxEchoCharacters characters (UTF-8) of a message, and "..." when it went on.
+std::string cutEcho(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (startsCharacter && characters++ == ScenarioRunner::maxEchoCharacters)
+            return std::string(text.substr(0, i)) + "...";
+    }
+    return std::string(text);
+}
+
 } // namespace
 
 ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err)
@@ -119,13 +150,15 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& 
 bool ScenarioRunner::run(std::istream& script, std::string_view scriptName) {
     std::string line;
     int number = 0;
-    while (std::getline(script, line)) {
+    for (LineRead read; (read = readLine(script, line)) != LineRead::end;) {
         ++number;
         try {
+            if (read == LineRead::tooLong)
+                throw CommandError("the line is longer than 1 MiB (" + std::to_string(maxLineBytes) + " bytes)");
             execute(line);
         } catch (const std::exception& e) {
             out_.flush();
-            err_ << scriptName << ":" << number << ": " << e.what() << "\n";
+            err_ << scriptName << ":" << number << ": " << cutEcho(e.what()) << "\n";
             return false;
         }
     }

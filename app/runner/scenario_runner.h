@@ -16,10 +16,15 @@ namespace wp {
 class ScenarioRunner {
 public:
     static constexpr float frameSeconds = 1.0f / 60.0f;
+    // A longer script line fails (and reading stops there).
+    static constexpr std::size_t maxLineBytes = 1024 * 1024;
+    // Failure messages are cut after this many characters.
+    static constexpr std::size_t maxEchoCharacters = 200;
 
     ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err);
 
-    // Runs every line; false (after a message naming the line on `err`) at the first failure.
+    // Runs every line; false (after a message naming the line on `err`) at the first failure,
+    // or at a line longer than maxLineBytes.
     bool run(std::istream& script, std::string_view scriptName);
     // One command; throws CommandError when it fails.
     void execute(std::string_view line);

@@ -93,6 +93,32 @@ expect 1 "^<stdin>:2: argument must be a finite number, got \"nan\"$" "scene Gam
 expect 1 "^<stdin>:2: argument must be a finite number, got \"-inf\"$" "scene Gameplay\nset TimeController.timeToCompleteLevel -inf\n" --script -
 expect 0 "" "wait 0\nframe 0\n" --script -
 
+# A script line above 1 MiB fails naming its line, and reading stops there: an endless line keeps
+# memory bounded (a 1 GB address-space limit, except under the address sanitizer's shadow).
+data=$(mktemp -d -p "$work")
+(grep -q __asan_init "$game" || ulimit -v 1000000
+ timeout 60 "$game" --headless --data-dir "$data" --script /dev/zero >"$work/out" 2>"$work/err")
+status=$?
+[ "$status" -eq 1 ] || fail "--script /dev/zero exited $status, expected 1"
+grep -qx "/dev/zero:1: the line is longer than 1 MiB (1048576 bytes)" "$work/err" ||
+  fail "--script /dev/zero: $(grep -v '^info' "$work/err" | head -c 300)"
+# run_file STATUS STDERR-LINE FILE: runs a script file too long to show, checks its exit status
+# and that its standard error holds the line (the run's output goes to $work/out).
+run_file() {
+  local data
+  data=$(mktemp -d -p "$work")
+  "$game" --headless --data-dir "$data" --script "$3" >"$work/out" 2>"$work/err"
+  local actual=$?
+  [ "$actual" -eq "$1" ] || fail "$3 exited $actual, expected $1"
+  grep -qxF -- "$2" "$work/err" || fail "$3: standard error lacks '$2': $(grep -v '^info' "$work/err" | head -c 400)"
+}
+{ printf 'frame\n'; head -c 1048577 /dev/zero | tr '\0' x; printf '\nprint scene\n'; } >"$work/long.scenario"
+run_file 1 "$work/long.scenario:2: the line is longer than 1 MiB (1048576 bytes)" "$work/long.scenario"
+grep -q . "$work/out" && fail "the script went on after a line above 1 MiB: $(head -c 300 "$work/out")"
+# The longest line allowed runs; the echo of a failure is cut at 200 characters.
+{ printf 'print '; head -c 1048570 /dev/zero | tr '\0' x; printf '\n'; } >"$work/longest.scenario"
+run_file 1 "$work/longest.scenario:1: unknown print target $(printf 'x%.0s' $(seq 179))..." "$work/longest.scenario"
+
 # Options: status 2.
 expect 2 "the script $work is a folder" "" --script "$work"
 expect 2 "cannot read the script" "" --script "$work/no such script"

@@ -51,6 +51,7 @@ struct Outcome {
 class ScenarioRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Panel::shared = 7; // a static: tests that set it must not leak into the next
         log::clear();
         log::setEcho(false);
         engine.registerScene("Menu", [](Scene& s) {
@@ -216,6 +217,39 @@ TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
         EXPECT_FALSE(r.ok) << c.line;
         EXPECT_EQ(r.err, std::string("test.scenario:4: ") + c.reason + "\n") << c.line;
         EXPECT_EQ(r.out, "") << c.line; // nothing after the failing line runs
+    }
+}
+
+TEST_F(ScenarioRunnerTest, ALineAbove1MiBStopsTheRunAtItsNumber) {
+    const std::string longest(ScenarioRunner::maxLineBytes, ' ');
+    Outcome r = run("frame\n" + longest + "\nprint scene\n" + longest + "x\nprint scene\n");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.err, "test.scenario:4: the line is longer than 1 MiB (1048576 bytes)\n");
+    EXPECT_EQ(r.out, "scene = Menu\n") << "the line of exactly 1 MiB runs; nothing after the longer one";
+}
+
+TEST_F(ScenarioRunnerTest, FailureEchoesAreCutAt200Characters) {
+    struct Case {
+        std::string line, reason;
+    };
+    const std::string prefix = "unknown command "; // 16 characters
+    const Case cases[] = {
+        {std::string(184, 'x'), prefix + std::string(184, 'x')},
+        {std::string(185, 'x'), prefix + std::string(184, 'x') + "..."},
+        {std::string(100000, 'x'), prefix + std::string(184, 'x') + "..."},
+        // Characters, not bytes: a two-byte letter is never split.
+        [] {
+            std::string letters;
+            for (int i = 0; i < 300; ++i)
+                letters += "\xc3\xa9";
+            return Case{letters, "unknown command " + letters.substr(0, 2 * 184) + "..."};
+        }(),
+    };
+    for (const Case& c : cases) {
+        errors.str("");
+        Outcome r = run(c.line + "\n");
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.err, "test.scenario:1: " + c.reason + "\n") << c.line.size();
     }
 }
 
