@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,7 @@ public:
         XML_SetElementHandler(parser, onStart, onEnd);
         XML_SetSkippedEntityHandler(parser, onSkippedEntity);
         XML_SetExternalEntityRefHandler(parser, onExternalEntity);
+        XML_SetEntityDeclHandler(parser, onEntityDecl);
     }
 
     // Set when a handler stopped the parse.
@@ -92,7 +94,71 @@ private:
         return XML_STATUS_ERROR;
     }
 
+    static void XMLCALL onEntityDecl(void* self, const XML_Char* name, int isParameterEntity, const XML_Char* value,
+                                     int valueLength, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+        if (isParameterEntity)
+            return;
+        auto& declared = static_cast<TreeBuilder*>(self)->declared_;
+        // The first declaration of a name is the binding one.
+        declared.try_emplace(name, value ? std::optional<std::string>(std::string(value, static_cast<std::size_t>(valueLength)))
+                                         : std::nullopt);
+    }
+
+    // The first general entity referenced in `text` (or, through internal entities, in their
+    // replacement texts) that the document does not declare. Once the document has an unread
+    // external subset, expat drops such a reference from an attribute value without a word.
+    std::optional<std::string> undefinedReference(std::string_view text) {
+        for (std::size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', amp + 1)) {
+            const std::size_t semicolon = text.find(';', amp);
+            if (semicolon == std::string_view::npos)
+                return std::nullopt;
+            const std::string name(text.substr(amp + 1, semicolon - amp - 1));
+            if (name.empty() || name[0] == '#' || name == "amp" || name == "lt" || name == "gt" || name == "quot" ||
+                name == "apos")
+                continue;
+            if (auto inner = undefinedThrough(name))
+                return inner;
+        }
+        return std::nullopt;
+    }
+
+    // undefinedReference for a reference to the entity `name`, each entity looked into once.
+    std::optional<std::string> undefinedThrough(const std::string& name) {
+        const auto entity = declared_.find(name);
+        if (entity == declared_.end())
+            return name;
+        const auto [known, first] = checked_.try_emplace(name); // a loop back here counts as clean
+        if (first && entity->second)
+            known->second = undefinedReference(*entity->second);
+        return known->second;
+    }
+
+    // Refuses the element when one of its attribute values names an undefined entity.
+    void checkAttributeReferences(const XML_Char* name) {
+        const long long at = XML_GetCurrentByteIndex(parser_);
+        const int count = XML_GetCurrentByteCount(parser_);
+        std::optional<std::string> undefined;
+        if (count > 0 && at >= 0 && static_cast<std::size_t>(at) + static_cast<std::size_t>(count) <= text_.size()) {
+            undefined = undefinedReference(text_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(count)));
+        } else {
+            // A tag from an entity's replacement text: the entities that carry markup are checked
+            // (once: the declarations are all known by the first tag).
+            if (!markupEntitiesChecked_) {
+                markupEntitiesChecked_ = true;
+                for (const auto& [entity, value] : declared_)
+                    if (!undefined && value && value->find('<') != std::string::npos)
+                        undefined = undefinedThrough(entity);
+            }
+        }
+        if (undefined)
+            refuse("undefined entity &" + *undefined + "; in an attribute of <" + std::string(name) + ">");
+    }
+
     void start(const XML_Char* name, const XML_Char** attributes) {
+        if (refusal_)
+            return;
+        if (attributes[0])
+            checkAttributeReferences(name);
         if (refusal_)
             return;
         if (open_.size() >= maxDepth)
@@ -126,6 +192,9 @@ private:
     Element root_;
     std::vector<Element*> open_;
     std::optional<ParseError> refusal_;
+    std::map<std::string, std::optional<std::string>> declared_; // general entities: internal ones' texts
+    std::map<std::string, std::optional<std::string>> checked_;  // entity -> undefined entity reached from it
+    bool markupEntitiesChecked_ = false;
 };
 
 struct ParserFree {

@@ -92,12 +92,26 @@ TEST(XmlParse, ReadsEntitiesOfTheInternalSubsetAndNeverExternalOnes) {
     // its entities is refused.
     EXPECT_EQ(parse("<!DOCTYPE a SYSTEM 'file:///etc/hostname'><a/>").name, "a");
     EXPECT_EQ(parse("<!DOCTYPE a [<!ENTITY % p SYSTEM 'file:///etc/hostname'> %p;]><a/>").name, "a");
+    const Element declared = parse("<!DOCTYPE a SYSTEM 'x'[<!ENTITY who 'the &amp; park'><!ENTITY tag \"<b y='&who;&#65;'/>\">]>"
+                                   "<a x='&who;&lt;'>&tag;</a>");
+    EXPECT_EQ(*declared.attribute("x"), "the & park<");
+    EXPECT_EQ(*declared.children.at(0).attribute("y"), "the & parkA");
     const std::pair<const char*, const char*> refused[] = {
         {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><a>&e;</a>", "external entities are not read"},
         {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><a x='&e;'/>", "external entity in attribute"},
         {"<!DOCTYPE a SYSTEM 'file:///etc/hostname'><a>&e;</a>", "entity &e; is declared only in an external"},
         {"<!DOCTYPE a [<!ENTITY % p SYSTEM 'file:///etc/hostname'> %p;]><a>&e;</a>",
          "entity &e; is declared only in an external"},
+        // In attribute values as in text, with or without an unread external subset, directly or
+        // through an entity of the internal subset, in the document or in an entity's markup.
+        {"<!DOCTYPE a SYSTEM 'file:///etc/hostname'><a FbInter_ID='abc&undefinedhere;def'/>",
+         "undefined entity &undefinedhere; in an attribute of <a>"},
+        {"<!DOCTYPE a [<!ENTITY % p SYSTEM 'file:///etc/hostname'> %p;]><a><b x='&amp;&undefined;'/></a>",
+         "undefined entity &undefined; in an attribute of <b>"},
+        {"<!DOCTYPE a SYSTEM 'x'[<!ENTITY who 'the &nobody; park'>]><a x='&who;'/>",
+         "undefined entity &nobody; in an attribute of <a>"},
+        {"<!DOCTYPE a SYSTEM 'x'[<!ENTITY tag \"<b y='&nobody;'/>\">]><a>&tag;</a>",
+         "undefined entity &nobody; in an attribute of <b>"},
     };
     for (const auto& [text, reason] : refused) {
         try {
