@@ -39,10 +39,11 @@ inline constexpr std::size_t maxDepth = 256;
 
 // The root element of a UTF-8 document (a byte-order mark is skipped). Entities declared in the
 // document itself are replaced; external entities are never read. Throws ParseError for text that
-// is not well-formed XML (broken markup, undefined entities in text or attribute values, references to characters XML does not
-// allow, a misplaced XML declaration, no root element or more than one, text outside the root,
-// duplicate attributes), for a document that needs an entity of an external document, for entity
-// expansion beyond a bounded amplification, and for elements nested deeper than maxDepth.
+// is not well-formed XML (broken markup, undefined entities in text or in attribute values,
+// references to characters XML does not allow, a misplaced XML declaration, no root element or
+// more than one, text outside the root, duplicate attributes), for a document that needs an entity
+// of an external document, for entity expansion beyond a bounded amplification, and for elements
+// nested deeper than maxDepth.
 [[nodiscard]] Element parse(std::string_view text);
 
 } // namespace wp::xml
