@@ -48,8 +48,8 @@ public:
 inline constexpr std::size_t maxDepth = 128;
 
 // The value of a UTF-8 document. Throws ParseError for text that is not one well-formed value
-// (comments are not allowed), for an object with a repeated key, and for nesting deeper than
-// maxDepth.
+// (comments are not allowed), for a NUL byte anywhere, for an object with a repeated key, and for
+// nesting deeper than maxDepth.
 [[nodiscard]] Value parse(std::string_view text);
 
 } // namespace wp::json

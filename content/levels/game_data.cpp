@@ -8,10 +8,21 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace wp::content {
 namespace {
+
+// The whole stream into text; false as soon as it holds more than limit bytes.
+bool readAtMost(std::istream& in, std::size_t limit, std::string& text) {
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (text.size() + got > limit)
+            return false;
+        text.append(chunk, got);
+    }
+    return true;
+}
 
 // Parses one file and hands its top-level value to `read`; false (after logging) when it fails.
 template <class Read>
@@ -19,13 +30,14 @@ bool readFile(const std::filesystem::path& dir, const std::string& name, GameDat
     const std::filesystem::path path = dir / name;
     std::string problem;
     std::ifstream in(path, std::ios::binary);
+    std::string text;
     if (!in) {
         problem = name + ": cannot be read from " + dir.string();
+    } else if (!readAtMost(in, maxDataFileBytes, text)) {
+        problem = name + ": larger than 16 MiB (" + std::to_string(maxDataFileBytes) + " bytes), not read";
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
         try {
-            const json::Value root = json::parse(text.str());
+            const json::Value root = json::parse(text);
             read(DataNode(root, name));
             return true;
         } catch (const json::ParseError& e) {

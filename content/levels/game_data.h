@@ -18,6 +18,8 @@ namespace wp::content {
 inline constexpr int levelCount = 30;
 inline constexpr int environmentCount = 3;     // one per mode
 inline constexpr int playerVehicleCount = 4;   // the garage offers four
+// A data file longer than this is refused before it is parsed.
+inline constexpr std::size_t maxDataFileBytes = 16 * 1024 * 1024;
 
 // Handling as the vehicle kit takes it: percentages 0..100, top speed in km/h.
 struct Handling {

@@ -143,6 +143,11 @@ std::string_view describe(Kind kind) {
 Value parse(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
+    // The library would take a NUL byte for the end of the text and ignore what follows.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const auto [line, column] = placeOf(text, nul);
+        throw ParseError("a NUL byte", line, column);
+    }
     TreeBuilder builder;
     if (nlohmann::json::sax_parse(text.begin(), text.end(), &builder))
         return std::move(builder.root);

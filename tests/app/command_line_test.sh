@@ -119,6 +119,21 @@ grep -q . "$work/out" && fail "the script went on after a line above 1 MiB: $(he
 { printf 'print '; head -c 1048570 /dev/zero | tr '\0' x; printf '\n'; } >"$work/longest.scenario"
 run_file 1 "$work/longest.scenario:1: unknown print target $(printf 'x%.0s' $(seq 179))..." "$work/longest.scenario"
 
+# Level data: a NUL byte followed by garbage, or a file above 16 MiB, is refused and named.
+assets="$(dirname "$game")/../assets"
+for broken in nul large; do
+  rm -rf "$work/assets" && cp -r "$assets" "$work/assets"
+  case $broken in
+    nul) printf '\0garbage' >>"$work/assets/data/levels.json"; says="levels.json: JSON error at line [0-9]+, column 1: a NUL byte" ;;
+    large) head -c 16777217 /dev/zero | tr '\0' ' ' >>"$work/assets/data/levels.json"
+           says="levels.json: larger than 16 MiB \(16777216 bytes\), not read" ;;
+  esac
+  data=$(mktemp -d -p "$work")
+  printf 'scene Gameplay\nprint log\n' | "$game" --headless --data-dir "$data" --assets "$work/assets" --script - \
+    >"$work/out" 2>/dev/null
+  grep -qE "^log = error: level data: $says$" "$work/out" || fail "levels.json ($broken): $(grep 'level data' "$work/out")"
+done
+
 # Options: status 2.
 expect 2 "the script $work is a folder" "" --script "$work"
 expect 2 "cannot read the script" "" --script "$work/no such script"

@@ -210,6 +210,32 @@ TEST_F(DataFiles, EachProblemNamesItsFileAndPlaceAndTheOthersStillLoad) {
     }
 }
 
+TEST_F(DataFiles, FilesAbove16MiBAndNulBytesAreRefused) {
+    struct Case {
+        std::string tail; // appended to a valid levels.json
+        std::string says;
+    };
+    const Case cases[] = {
+        {std::string("\0", 1) + "garbage", "a NUL byte"},
+        {std::string(maxDataFileBytes, ' '), "levels.json: larger than 16 MiB (16777216 bytes), not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        load();
+        std::ofstream(dir / "levels.json", std::ios::app | std::ios::binary) << c.tail;
+        const GameData data = loadGameData(dir.path());
+        ASSERT_EQ(data.errors.size(), 1u);
+        EXPECT_NE(data.errors[0].find(c.says), std::string::npos) << data.errors[0];
+        EXPECT_EQ(data.errors[0].rfind("levels.json: ", 0), 0u) << data.errors[0];
+        EXPECT_TRUE(data.levels.empty());
+    }
+    // Up to the limit a file is read.
+    load();
+    const auto size = std::filesystem::file_size(dir / "levels.json");
+    std::ofstream(dir / "levels.json", std::ios::app | std::ios::binary) << std::string(maxDataFileBytes - size, ' ');
+    EXPECT_TRUE(loadGameData(dir.path()).complete());
+}
+
 TEST_F(DataFiles, AMissingFileIsNamed) {
     load();
     std::filesystem::remove(dir / "enemies.json");

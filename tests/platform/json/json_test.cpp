@@ -30,8 +30,9 @@ TEST(JsonTest, ReadsEveryKindInDocumentOrder) {
 }
 
 TEST(JsonTest, BrokenDocumentsNameTheirPlace) {
+    using namespace std::string_view_literals;
     struct Case {
-        const char* text;
+        std::string_view text;
         std::size_t line, column; // where the parser noticed it (0: no place in the text)
         const char* says;
     };
@@ -43,6 +44,10 @@ TEST(JsonTest, BrokenDocumentsNameTheirPlace) {
         {"{\"a\": 1, // note\n \"b\": 2}", 1, 10, ""},
         {"{\"a\": {\"k\": 1, \"k\": 2}}", 0, 0, "the key \"k\" appears twice in a"},
         {"{\"list\": [{}, {\"k\": 1, \"k\": 2}]}", 0, 0, "appears twice in list[1]"},
+        // A NUL byte is no end of the text.
+        {"{\"a\": 1}\0garbage"sv, 1, 9, "a NUL byte"},
+        {"{\"a\":\n \"x\0y\"}"sv, 2, 4, "a NUL byte"},
+        {"\0"sv, 1, 1, "a NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
