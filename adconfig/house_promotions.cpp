@@ -1,7 +1,9 @@
-// The games that house ads promote: those of the two promotion lists whose pictures are cached.
+// The games that house ads promote: those of the two promotion lists whose pictures are cached
+// (never this game), then the publisher's page of games.
 #include "adconfig/reader_xml_controller.h"
 
 #include "adconfig/picture_cache.h"
+#include "platform/app.h"
 #include "platform/engine.h"
 
 #include <algorithm>
@@ -25,6 +27,8 @@ std::vector<Promotion> ReaderXMLController::housePromotions() const {
             if (!package || std::any_of(promotions.begin(), promotions.end(),
                                         [&](const Promotion& p) { return p.package == *package; }))
                 continue;
+            if (*package == App::packageId())
+                continue; // never this game
             Promotion p{*package, cached(*package, fullinters_linkKey), cached(*package, icon_linkKey)};
             if (!p.picture.empty() || !p.icon.empty())
                 promotions.push_back(std::move(p));
@@ -32,6 +36,9 @@ std::vector<Promotion> ReaderXMLController::housePromotions() const {
     };
     add(FullInst_list);
     add(Iconlist);
+    // Last, the publisher's page of games, for ads with nothing else to promote.
+    if (!Account_Name.empty())
+        promotions.push_back({{}, {}, {}, std::string(AdNetworks::moreGames), "market://search?q=pub:" + Account_Name});
     return promotions;
 }
 

@@ -161,7 +161,8 @@ public:
     void moreapps_Link();
     void rateus_Link();
     // The games house ads promote: each package of the full-screen list, then of the icon list,
-    // once, with its cached full-screen picture and icon (those without either are left out).
+    // once, with its cached full-screen picture and icon (those without either, and this game,
+    // are left out); last the publisher's page of games ("More games"), when the account is named.
     [[nodiscard]] std::vector<Promotion> housePromotions() const;
 
     struct CacheWalk;

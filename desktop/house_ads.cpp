@@ -126,12 +126,13 @@ void HouseAds::fullScreen(UiDisplayList& list, const ShownAd& ad, Vec2 screen) {
         area_ = box(at, size);
         fill(list, area_, card);
         text(list, box({at.x, at.y + 60 * unit}, {size.x, 110 * unit}), ad.content.title, 84 * unit, accent);
-        text(list, box({at.x, at.y + 190 * unit}, {size.x, 60 * unit}), "Ram the wrecks, park in the bays, beat the clock.",
-             28 * unit, soft);
+        const bool game = !ad.content.package.empty();
+        text(list, box({at.x, at.y + 190 * unit}, {size.x, 60 * unit}),
+             game ? "Another game from the same makers." : "Discover more games from the same makers.", 28 * unit, soft);
         const Vec2 action{300 * unit, 72 * unit};
         const UiQuad play = box({at.x + (size.x - action.x) / 2, at.y + size.y - 120 * unit}, action);
         fill(list, play, install);
-        text(list, play, "Get it on the store", 30 * unit, white);
+        text(list, play, game ? "Get it on the store" : "See the games", 30 * unit, white);
     }
     text(list, box({16 * unit, 12 * unit}, {80 * unit, 36 * unit}), "Ad", 24 * unit, soft, Label::Align::left);
     close_ = box({screen.x - 84 * unit, 16 * unit}, {68 * unit, 68 * unit});
@@ -154,7 +155,7 @@ void HouseAds::banner(UiDisplayList& list, const AdNetworks::ShownBanner& b, Vec
          Label::Align::left);
     const UiQuad action = box({screen.x - 190 * unit, top + 6 * unit}, {170 * unit, height - 12 * unit});
     fill(list, action, install);
-    text(list, action, b.content.package == App::packageId() ? "Play" : "Install", 24 * unit, white);
+    text(list, action, b.content.package.empty() ? "See games" : "Install", 24 * unit, white);
     bannerAreas_.push_back({b.ad, area});
 }
 

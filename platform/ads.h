@@ -1,7 +1,7 @@
 // The ad networks' clients: the "fb" network (interstitial, rewarded video, native banner, banner
 // view) and the "StartApp" network (an automatic-mode interstitial with listeners). There is no
 // vendor network behind them: the backend (AdFill) decides which loads fill, and a filled ad is a
-// house ad of our own, promoting the games of the cross-promotion cache (or this game).
+// house ad of our own, promoting the games of the cross-promotion lists (never this game).
 //
 // Every ad object is made with std::make_shared and held by the game; the networks keep only weak
 // references (and the full-screen ad on screen, until it closes, as its screen would), so an
@@ -47,20 +47,33 @@ private:
 };
 
 // A game to promote in house ads: its package and the pictures cached for it (empty when none).
+// `title` and `link` name and open something other than a game's store page (the publisher's
+// page of games); empty, they come from the package.
 struct Promotion {
     std::string package;
     std::filesystem::path picture; // full-screen picture
     std::filesystem::path icon;
+    std::string title;
+    std::string link;
 };
 
-// What a filled ad shows. Without a promotion it names this game and links to its own page.
+// What a filled ad shows: never this game. Without a picture it is a card naming what it
+// promotes; without anything to promote, a card of more games that opens nothing.
 struct HouseAd {
-    std::string package;           // the promoted package, or this game's
+    std::string package;           // the promoted package, or empty
     std::string title;             // the advertiser name shown
     std::filesystem::path picture; // the full-screen picture, or empty for a plain card
     std::filesystem::path icon;    // the icon, or empty
-    [[nodiscard]] std::string storeUrl() const { return "market://details?id=" + package; }
+    std::string link;              // opened instead of the package's store page, when set
+    [[nodiscard]] std::string storeUrl() const {
+        if (!link.empty() || package.empty())
+            return link;
+        return "market://details?id=" + package;
+    }
 };
+
+// The icon of a house ad without a picture of its own: a card of four game tiles.
+[[nodiscard]] std::shared_ptr<const Texture> houseCardIcon();
 
 namespace ads {
 
@@ -134,6 +147,7 @@ public:
     // front end closes it (setAutoClose(false)).
     static constexpr double autoCloseSeconds = 2.0;
     static constexpr std::string_view noFill = "No fill";
+    static constexpr std::string_view moreGames = "More games"; // the card with nothing to promote
     static constexpr std::string_view emptyPlacement = "Empty placement id";
 
     explicit AdNetworks(Engine& engine);

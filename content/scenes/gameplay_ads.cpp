@@ -8,8 +8,9 @@
 namespace wp::content {
 
 void addGameplayAds(Scene& s, const GameplayUi& ui) {
-    // Below the panels' 640 x 440 box, on the dimmed backdrop.
-    const menu::Rect underTheBox{{0.5f, 0.5f}, {0, -290}, {640, 116}};
+    // By the bottom of the screen, below the panels' 640 x 440 box (raised 30), on the dimmed
+    // backdrop: 80 units clear of the buttons along the box's bottom.
+    const menu::Rect underTheBox{{0.5f, 0.5f}, {0, -302}, {640, 100}};
     for (GameObject* panel : {ui.pausePanel, ui.successPanel, ui.failedPanel, ui.timeUpPanel})
         if (panel)
             buildNativeBannerBlock(s, *panel, underTheBox);

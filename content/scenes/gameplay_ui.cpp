@@ -30,6 +30,7 @@ constexpr Color neutral{0.25f, 0.4f, 0.62f, 1};
 constexpr Color leave{0.5f, 0.27f, 0.22f, 1};
 constexpr Color gold{1, 0.85f, 0.3f, 1};
 constexpr Color soft{0.85f, 0.9f, 1, 1};
+constexpr float panelRaise = 30; // the panels' boxes sit this far above the middle
 
 using menu::backing;
 using menu::button;
@@ -109,7 +110,8 @@ GameObject& panel(Scene& s, GameObject& canvas, std::string name, const std::str
                   GameObject*& box) {
     GameObject& screen = stretched(s, std::move(name), canvas);
     backing(screen, dim);
-    box = &widget(s, "Box", screen, {{0.5f, 0.5f}, {0, 0}, {640, 440}});
+    // Raised a little, so that an ad block below keeps well clear of the buttons.
+    box = &widget(s, "Box", screen, {{0.5f, 0.5f}, {0, panelRaise}, {640, 440}});
     backing(*box, panelColor);
     text(s, "Title", *box, {{0.5f, 1}, {0, -50}, {600, 60}}, title, 46, titleColor);
     screen.setActive(false);

@@ -12,7 +12,7 @@ AdsFBNativeBanner& buildNativeBannerBlock(Scene& s, GameObject& parent, const me
     const float iconSide = h - 20;
 
     GameObject& icon = widget(s, "NativeIcon", block, {{0, 0.5f}, {10 + iconSide / 2, 0}, {iconSide, iconSide}});
-    icon.addComponent<RawImage>().color = gold;
+    icon.addComponent<RawImage>().color = {0.15f, 0.19f, 0.28f, 1}; // a dark card until the ad's icon arrives
     icon.addComponent<Button>(); // a view the network handles taps on
     const float textLeft = 20 + iconSide;
     const float textWidth = r.size.x - textLeft - 190;

@@ -67,16 +67,30 @@ void AdNetworks::post(ads::Client& ad, ads::Event event, std::string text, doubl
     pending_.push_back({ad.weak_from_this(), event, std::move(text), t.frameCount, t.realtimeSinceStartup + delay});
 }
 
+// Games with the wanted pictures first, in turn; then any listed game (or the publisher's page)
+// as a card; this game never.
 HouseAd AdNetworks::pickContent(bool wantPicture, bool wantIcon) {
-    std::vector<Promotion> usable;
+    std::vector<Promotion> listed;
     if (promotions_)
         for (Promotion& p : promotions_())
-            if ((!wantPicture || !p.picture.empty()) && (!wantIcon || !p.icon.empty()))
-                usable.push_back(std::move(p));
+            if (p.package != App::packageId() && (!p.package.empty() || !p.link.empty()))
+                listed.push_back(std::move(p));
+    std::vector<Promotion> usable;
+    for (const Promotion& p : listed)
+        if ((!wantPicture || !p.picture.empty()) && (!wantIcon || !p.icon.empty()))
+            usable.push_back(p);
+    const bool cards = usable.empty();
+    if (cards)
+        usable = listed;
     if (usable.empty())
-        return {std::string(App::packageId()), "wreckpark", {}, {}};
+        return {{}, std::string(moreGames), {}, {}, {}};
     Promotion& p = usable[nextPromotion_++ % usable.size()];
-    return {p.package, titleOf(p.package), p.picture, p.icon};
+    HouseAd ad{p.package, p.title.empty() ? titleOf(p.package) : p.title, p.picture, p.icon, p.link};
+    if (cards) {
+        ad.picture.clear();
+        ad.icon.clear();
+    }
+    return ad;
 }
 
 void AdNetworks::answerLoad(ads::Client& ad, bool media) {
@@ -115,14 +129,16 @@ void AdNetworks::clickShown() {
     if (!shown_)
         return;
     post(*shownAd_, ads::Event::clicked);
-    engine_.app().openUrl(shown_->content.storeUrl());
+    if (const std::string url = shown_->content.storeUrl(); !url.empty())
+        engine_.app().openUrl(url);
 }
 
 void AdNetworks::clickAd(ads::Client& ad) {
     if (!ad.isLoaded())
         return;
     post(ad, ads::Event::clicked);
-    engine_.app().openUrl(ad.content_.storeUrl());
+    if (const std::string url = ad.content_.storeUrl(); !url.empty())
+        engine_.app().openUrl(url);
 }
 
 void AdNetworks::registerNativeViews(ads::Client& ad, GameObject* icon, GameObject* callToAction) {

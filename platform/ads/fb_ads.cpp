@@ -120,7 +120,7 @@ std::string NativeBannerAd::sponsoredTranslation() const { return loaded_ ? "Spo
 std::string NativeBannerAd::callToAction() const {
     if (!loaded_)
         return {};
-    return content_.package == App::packageId() ? "Play" : "Install";
+    return content_.package.empty() ? "See games" : "Install";
 }
 
 void NativeBannerAd::dispose() { markDisposed("fb native dispose"); }
@@ -137,6 +137,8 @@ void NativeBannerAd::deliver(ads::Event event, const std::string& text) {
                 log::error("fb native " + placementId_ + ": media download failed: " + error);
                 return;
             }
+        } else {
+            icon_ = houseCardIcon(); // no picture of its own: a card, never a bare square
         }
         media_ = true;
         showIcon();

@@ -82,9 +82,10 @@ TEST_F(NativeBannerTest, LoadedBlockShowsOnceItsMediaArrivedAndIsDisposedOnce) {
     frames(3);
     EXPECT_TRUE(partsActive(b));
     EXPECT_EQ(background(b), (Color{1, 1, 1, 100 / 255.0f}));
-    EXPECT_EQ(b.advertiserName->text, "wreckpark");
+    EXPECT_EQ(b.advertiserName->text, "More games"); // nothing listed to promote: never this game
     EXPECT_EQ(b.sponsored->text, "Sponsored");
-    EXPECT_EQ(b.callToActionButton->gameObject().getComponent<Label>()->text, "Play");
+    EXPECT_EQ(b.callToActionButton->gameObject().getComponent<Label>()->text, "See games");
+    EXPECT_EQ(b.iconImage->getComponent<RawImage>()->texture, houseCardIcon()) << "a card, not a bare square";
     EXPECT_TRUE(b.dispose_check);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb native load native_1", "fb native load native_2"}));
 

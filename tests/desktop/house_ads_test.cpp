@@ -55,14 +55,16 @@ protected:
 TEST_F(HouseAdsTest, FullScreenAdIsAPictureOrACardAndStaysUntilClosed) {
     auto ad = shownInterstitial();
     UiDisplayList list = ads.overlay({1280, 720});
-    EXPECT_TRUE(hasText(list, "wreckpark")) << "no promotion: a card naming the game";
+    EXPECT_TRUE(hasText(list, "More games")) << "no promotion: a card, never of this game";
+    EXPECT_FALSE(hasText(list, "wreckpark"));
     EXPECT_TRUE(hasText(list, "X"));
     frames(300);
     EXPECT_NE(networks().shown(), nullptr) << "the window leaves closing to the player";
 
-    // A click on the card opens the store page and keeps the ad up; the close button closes it.
+    // A click on the card opens nothing (there is no page to open) and keeps the ad up; the
+    // close button closes it.
     EXPECT_TRUE(ads.handleInput(releasedAt(ads.adArea().bounds().at({0.5f, 0.5f})), false, {}));
-    EXPECT_EQ(engine.app().openedUrls().back(), "market://details?id=" + std::string(App::packageId()));
+    EXPECT_TRUE(engine.app().openedUrls().empty());
     EXPECT_TRUE(ads.handleInput(releasedAt(ads.closeButton().bounds().at({0.5f, 0.5f})), false, {}));
     EXPECT_EQ(networks().shown(), nullptr);
     frames();

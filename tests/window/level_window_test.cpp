@@ -113,5 +113,39 @@ TEST_F(LevelWindowTest, AWonLevelShowsTheSuccessPanelOverTheScene) {
     EXPECT_GE(expectLabelsDrawn(picture, loop().shown()), 2) << "the panel's title and its buttons";
 }
 
+// The screen rectangle of the first live button named `name` under `panel`, as drawn.
+std::optional<UiRect> buttonRect(const UiDisplayList& shown, const GameObject& panel, const std::string& name) {
+    for (const UiTarget& t : shown.targets)
+        if (const Button* b = t.button.get();
+            b && b->gameObject().name == name && panel.isAncestorOf(b->gameObject()) && b->isActiveAndEnabled())
+            return t.quad.bounds();
+    return std::nullopt;
+}
+
+TEST_F(LevelWindowTest, AdBlocksKeepAClearGapFromTheOutcomeAndPauseButtons) {
+    play("ads fill\nset LevelManegs.Levelindex 0\nscene Gameplay\nautoplay\n");
+    const auto* manager = engine().findFirst<GameManager>();
+    ASSERT_TRUE(manager && manager->Sucesspanel->activeInHierarchy()) << "the level was won";
+    auto check = [&](const GameObject& panel, std::initializer_list<const char*> buttons) {
+        frames(30); // the ad loads and its block shows
+        const UiDisplayList& shown = loop().shown();
+        const auto ad = buttonRect(shown, panel, "CallToAction");
+        ASSERT_TRUE(ad) << panel.name << ": the ad block is up";
+        float adTop = ad->min.y;
+        if (const auto icon = buttonRect(shown, panel, "NativeIcon"))
+            adTop = std::min(adTop, icon->min.y);
+        for (const char* name : buttons) {
+            const auto b = buttonRect(shown, panel, name);
+            ASSERT_TRUE(b) << panel.name << "/" << name;
+            EXPECT_GE(adTop - b->max.y, 60) << panel.name << "/" << name << " sits too close above the ad";
+        }
+    };
+    check(*manager->Sucesspanel, {"NextButton", "RestartButton", "MainMenuButton"});
+    play("call GameManager.OnRestart\nframe 3\ncall GameManager.OnMissionStart\nframe\ncall GameManager.OnPause\n");
+    const auto* again = engine().findFirst<GameManager>();
+    ASSERT_TRUE(again && again->Pausedpanel->activeInHierarchy());
+    check(*again->Pausedpanel, {"ResumeButton", "RestartButton", "MainMenuButton"});
+}
+
 } // namespace
 } // namespace wp::test

@@ -233,22 +233,55 @@ TEST_F(AdNetworksTest, NativeBannerWhoseMediaFailsLogsAndNeverReportsMedia) {
     EXPECT_NE(log::lines().back().text.find("fb native native_1: media download failed"), std::string::npos);
 }
 
-TEST_F(AdNetworksTest, WithoutPromotionsAFilledAdNamesThisGame) {
+TEST_F(AdNetworksTest, WithoutPromotionsAFilledAdIsACardOfMoreGamesThatOpensNothing) {
     useFill("fill");
     auto ad = interstitial("a");
     ad->load();
     frames();
-    EXPECT_EQ(ad->content().title, "wreckpark");
-    EXPECT_EQ(ad->content().package, App::packageId());
+    EXPECT_EQ(ad->content().title, "More games");
+    EXPECT_TRUE(ad->content().package.empty());
     EXPECT_TRUE(ad->content().picture.empty());
     ad->show();
     networks().clickShown();
     frames();
     EXPECT_EQ(events.back(), "clicked");
-    EXPECT_EQ(engine.app().openedUrls(), (std::vector<std::string>{"market://details?id=" + std::string(App::packageId())}));
+    EXPECT_TRUE(engine.app().openedUrls().empty());
     networks().closeShown();
     frames();
     EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "clicked", "closed", "destroyed"}));
+}
+
+TEST_F(AdNetworksTest, HouseAdsNeverPromoteThisGameAndFallBackToCardsOfTheListedOnes) {
+    useFill("fill");
+    const std::string self(App::packageId());
+    std::vector<Promotion> listed{{self, "self.png", "self-icon.png"},
+                                  {"com.example.night_racer", "racer.png", {}},
+                                  {{}, {}, {}, "More games", "market://search?q=pub:Makers"}};
+    networks().setPromotions([&] { return listed; });
+    // A full-screen ad takes the game with a picture; a native one, wanting an icon none has,
+    // becomes a card of a listed game or the publisher's page, in turn; never this game.
+    auto full = interstitial("a");
+    full->load();
+    frames();
+    EXPECT_EQ(full->content().package, "com.example.night_racer");
+    EXPECT_EQ(full->content().picture, "racer.png");
+    std::vector<std::string> links;
+    for (int i = 0; i < 4; ++i) {
+        auto native = std::make_shared<fb::NativeBannerAd>("n");
+        native->load();
+        frames();
+        EXPECT_NE(native->content().package, self);
+        EXPECT_TRUE(native->content().icon.empty() && native->content().picture.empty());
+        links.push_back(native->content().storeUrl());
+    }
+    EXPECT_NE(std::find(links.begin(), links.end(), "market://details?id=com.example.night_racer"), links.end());
+    EXPECT_NE(std::find(links.begin(), links.end(), "market://search?q=pub:Makers"), links.end());
+    listed = {{self, "self.png", "self-icon.png"}};
+    auto onlySelf = interstitial("b");
+    onlySelf->load();
+    frames();
+    EXPECT_EQ(onlySelf->content().title, "More games");
+    EXPECT_TRUE(onlySelf->content().storeUrl().empty());
 }
 
 TEST_F(AdNetworksTest, RewardedVideoValidatesBeforeItCloses) {
