@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(LogFileTest, TheTerminalCanShowErrorsOnlyAndLeaveChosenLinesOutWhileTheFileKeepsEveryLine) {
+    log::clear();
     log::setFile(file);
     log::setEcho(true);
     log::setEchoErrorsOnly(true);
