@@ -1,24 +1,34 @@
 // Every level of the real game played headless by the autoplay driver, with physics: how many
-// times faster than real time it runs, and its cost as a ratio to a bare Bullet world.
+// times faster than real time it runs, and its cost as a ratio to a fair baseline run in the same
+// process.
 //
-// The baseline is Bullet alone (no engine, no game code): as many ray-cast vehicles as the level
-// had bodies on average, driving circles on a flat box floor for as many steps as the level took.
-// Machines are noisy; the ratio holds where absolute figures do not. Goals: every level at least
-// 600 times real time and at most 1.5 times its baseline. A level that does not load or is not
-// won fails its benchmark.
+// The fair baseline is Bullet with no game code: the level's own static colliders (solid ones and
+// trigger volumes), copies of the level's own vehicles (chassis, wheels, tuning, the trigger
+// volumes they carry) as many as were live on average, each on the game's ground ray, in a world with the game's broadphase and bounds setting, driving steady
+// circles for as many steps as the level took. Machines are noisy; the ratio holds where absolute
+// figures do not. Goals: every level at most 1.5 times its baseline and at least 1500 times real
+// time (the short run: 2.5 times and 200 times). A level that does not load or is not won, or a
+// goal missed, fails the run.
 #include "app/game_session.h"
 #include "app/runner/autoplay.h"
 #include "app/runner/scenario_runner.h"
+#include "bench/bench_support.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manegs.h"
 #include "gameplay/objectives_handler.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/physics/bullet_access.h"
+#include "platform/physics/physics_state.h"
 #include "platform/store.h"
+#include "platform/vehicle.h"
+#include "platform/vehicle/vehicle_raycaster.h"
+#include "platform/vehicle/vehicle_state.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -29,74 +39,213 @@
 namespace wp {
 namespace {
 
-// The source tree's content folder holds data/*.json as the assets folder does.
-const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+const std::filesystem::path assets = std::filesystem::path(WP_SOURCE_DIR) / "content";
 
 using Clock = std::chrono::steady_clock;
 
-// Bullet with nothing of ours: a floor and ray-cast vehicles like the game's (a 1.8 x 1.1 x 4 m
-// body of 1150 kg on four wheels), each held on a steady circle.
-class BareBulletWorld {
-public:
-    explicit BareBulletWorld(int vehicles)
-        : dispatcher_(&collision_), world_(&dispatcher_, &broadphase_, &solver_, &collision_), raycaster_(&world_) {
-        world_.setGravity(btVector3(0, -9.81f, 0));
-        addStatic(std::make_unique<btBoxShape>(btVector3(200, 0.5f, 200)), btVector3(0, -0.5f, 0));
-        chassisShape_ = std::make_unique<btBoxShape>(btVector3(0.9f, 0.55f, 2.0f));
-        for (int i = 0; i < vehicles; ++i)
-            addVehicle(btVector3(static_cast<float>(i % 8) * 20 - 70, 1.2f, static_cast<float>(i / 8) * 20 - 70));
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A copy of a convex shape of the game's (boxes and spheres); null for anything else.
+std::unique_ptr<btCollisionShape> copyShape(const btCollisionShape& shape) {
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto& box = static_cast<const btBoxShape&>(shape);
+        auto copy = std::make_unique<btBoxShape>(box.getHalfExtentsWithoutMargin() + btVector3(1, 1, 1) * box.getMargin());
+        copy->setMargin(box.getMargin());
+        return copy;
     }
-    ~BareBulletWorld() {
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+        return std::make_unique<btSphereShape>(static_cast<const btSphereShape&>(shape).getRadius());
+    return nullptr;
+}
+
+// What the baseline copies from the level: its static colliders and its vehicles as they stood
+// at the start.
+struct LevelCopy {
+    struct Static {
+        std::unique_ptr<btCollisionShape> shape;
+        btTransform frame;
+        bool trigger = false;
+    };
+    struct Part {
+        std::unique_ptr<btCollisionShape> shape;
+        btTransform frame; // in the chassis frame
+    };
+    struct Vehicle {
+        Vehicle() = default;
+        Vehicle(Vehicle&&) noexcept = default;
+        Vehicle& operator=(Vehicle&&) noexcept = default;
+        std::vector<Part> parts;
+        btTransform frame;
+        btScalar mass = 1;
+        btVector3 inertia;
+        btScalar linearDamping = 0, angularDamping = 0;
+        btScalar sleepLinear = 0, sleepAngular = 0;
+        std::vector<btWheelInfo> wheels;
+        std::vector<Part> triggers; // carried along, in the chassis frame
+    };
+    std::vector<Static> statics;
+    std::vector<Vehicle> vehicles;
+};
+
+LevelCopy copyLevel(PhysicsWorld& physics) {
+    LevelCopy copy;
+    const btCollisionObjectArray& objects = physics::bulletWorld(physics).getCollisionObjectArray();
+    std::vector<const btCollisionObject*> carried; // triggers that move with a body
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject& o = *objects[i];
+        const auto* handle = static_cast<const physics::Handle*>(o.getUserPointer());
+        if (!o.hasContactResponse() && handle && handle->owner) {
+            carried.push_back(&o);
+            continue;
+        }
+        if (!o.isStaticObject())
+            continue;
+        if (auto shape = copyShape(*o.getCollisionShape()))
+            copy.statics.push_back({std::move(shape), o.getWorldTransform(), !o.hasContactResponse()});
+    }
+    for (const VehicleController* c : VehicleController::live()) {
+        const btRaycastVehicle* v = vehicle::Access::bulletVehicle(*c);
+        if (!v)
+            continue;
+        const btRigidBody& chassis = *v->getRigidBody();
+        LevelCopy::Vehicle copied;
+        const btCollisionShape& shape = *chassis.getCollisionShape();
+        if (shape.isCompound()) {
+            const auto& compound = static_cast<const btCompoundShape&>(shape);
+            for (int p = 0; p < compound.getNumChildShapes(); ++p)
+                if (auto part = copyShape(*compound.getChildShape(p)))
+                    copied.parts.push_back({std::move(part), compound.getChildTransform(p)});
+        } else if (auto part = copyShape(shape)) {
+            copied.parts.push_back({std::move(part), btTransform::getIdentity()});
+        }
+        copied.frame = chassis.getWorldTransform();
+        copied.mass = chassis.getMass();
+        const btVector3 inverse = chassis.getInvInertiaDiagLocal();
+        copied.inertia = btVector3(inverse.x() ? 1 / inverse.x() : 0, inverse.y() ? 1 / inverse.y() : 0, inverse.z() ? 1 / inverse.z() : 0);
+        copied.linearDamping = chassis.getLinearDamping();
+        copied.angularDamping = chassis.getAngularDamping();
+        copied.sleepLinear = chassis.getLinearSleepingThreshold();
+        copied.sleepAngular = chassis.getAngularSleepingThreshold();
+        for (int w = 0; w < v->getNumWheels(); ++w)
+            copied.wheels.push_back(v->getWheelInfo(w));
+        const RigidBody* body = c->body();
+        for (const btCollisionObject* o : carried)
+            if (static_cast<const physics::Handle*>(o->getUserPointer())->owner == body)
+                if (auto shape = copyShape(*o->getCollisionShape()))
+                    copied.triggers.push_back({std::move(shape), chassis.getWorldTransform().inverse() * o->getWorldTransform()});
+        copy.vehicles.push_back(std::move(copied));
+    }
+    return copy;
+}
+
+// Bullet with nothing of ours but the ground ray: the level's statics and `count` of its
+// vehicles (taken in turn; a second round stands 5 m higher), each driving a steady circle.
+class FairBaseline {
+public:
+    FairBaseline(const LevelCopy& level, int count)
+        : dispatcher_(&collision_), world_(&dispatcher_, &broadphase_, &solver_, &collision_) {
+        world_.setGravity(btVector3(0, -9.81f, 0));
+        world_.setForceUpdateAllAabbs(false);
+        for (const LevelCopy::Static& s : level.statics) {
+            if (s.trigger) {
+                addTrigger(*s.shape, s.frame);
+                continue;
+            }
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, s.shape.get());
+            info.m_startWorldTransform = s.frame;
+            bodies_.push_back(std::make_unique<btRigidBody>(info));
+            world_.addRigidBody(bodies_.back().get(), btBroadphaseProxy::StaticFilter,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+        for (int i = 0; i < count && !level.vehicles.empty(); ++i) {
+            const auto round = static_cast<std::size_t>(i) / level.vehicles.size();
+            addVehicle(level.vehicles[static_cast<std::size_t>(i) % level.vehicles.size()], 5.0f * static_cast<float>(round));
+        }
+    }
+    ~FairBaseline() {
+        for (auto& t : triggers_)
+            world_.removeCollisionObject(t.get());
         for (auto& v : vehicles_)
             world_.removeAction(v.get());
         for (auto& b : bodies_)
             world_.removeRigidBody(b.get());
     }
+    FairBaseline(const FairBaseline&) = delete;
+    FairBaseline& operator=(const FairBaseline&) = delete;
 
     void step() {
+        for (Rider& r : riders_) {
+            r.trigger->setWorldTransform(r.chassis->getWorldTransform() * r.offset);
+            r.trigger->activate(true);
+        }
         for (auto& v : vehicles_) {
-            for (int w = 0; w < 4; ++w) {
-                v->applyEngineForce(w >= 2 ? 1500.0f : 0.0f, w);
-                if (w < 2)
-                    v->setSteeringValue(0.3f, w);
+            const btRigidBody& chassis = *v->getRigidBody();
+            const bool slow = chassis.getLinearVelocity().length2() < 11 * 11; // about 40 km/h
+            const btScalar push = slow ? 5 * chassis.getMass() / static_cast<btScalar>(v->getNumWheels()) : 0;
+            for (int w = 0; w < v->getNumWheels(); ++w) {
+                v->applyEngineForce(push, w);
+                v->setSteeringValue(v->getWheelInfo(w).m_bIsFrontWheel ? 0.3f : 0.0f, w);
             }
         }
         world_.stepSimulation(ScenarioRunner::frameSeconds, 0, ScenarioRunner::frameSeconds);
     }
 
 private:
-    btRigidBody& addStatic(std::unique_ptr<btCollisionShape> shape, const btVector3& at) {
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-        info.m_startWorldTransform.setOrigin(at);
-        shapes_.push_back(std::move(shape));
-        bodies_.push_back(std::make_unique<btRigidBody>(info));
-        world_.addRigidBody(bodies_.back().get());
-        return *bodies_.back();
+    // A trigger volume riding on a vehicle's chassis.
+    struct Rider {
+        btCollisionObject* trigger;
+        const btRigidBody* chassis;
+        btTransform offset;
+    };
+
+    btCollisionObject& addTrigger(const btCollisionShape& shape, const btTransform& frame) {
+        shapes_.push_back(copyShape(shape));
+        triggers_.push_back(std::make_unique<btCollisionObject>());
+        btCollisionObject& o = *triggers_.back();
+        o.setCollisionShape(shapes_.back().get());
+        o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        o.setWorldTransform(frame);
+        world_.addCollisionObject(&o, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+        o.forceActivationState(ISLAND_SLEEPING);
+        return o;
     }
 
-    void addVehicle(const btVector3& at) {
-        const float mass = 1150;
-        btVector3 inertia;
-        chassisShape_->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, chassisShape_.get(), inertia);
-        info.m_startWorldTransform.setOrigin(at);
+    void addVehicle(const LevelCopy::Vehicle& copied, float lift) {
+        auto compound = std::make_unique<btCompoundShape>();
+        for (const LevelCopy::Part& p : copied.parts) {
+            shapes_.push_back(copyShape(*p.shape));
+            compound->addChildShape(p.frame, shapes_.back().get());
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(copied.mass, nullptr, compound.get(), copied.inertia);
+        info.m_startWorldTransform = copied.frame;
+        info.m_startWorldTransform.getOrigin() += btVector3(0, lift, 0);
+        info.m_linearDamping = copied.linearDamping;
+        info.m_angularDamping = copied.angularDamping;
+        shapes_.push_back(std::move(compound));
         bodies_.push_back(std::make_unique<btRigidBody>(info));
         btRigidBody& chassis = *bodies_.back();
-        chassis.setActivationState(DISABLE_DEACTIVATION);
-        world_.addRigidBody(&chassis);
+        chassis.setSleepingThresholds(copied.sleepLinear, copied.sleepAngular);
+        world_.addRigidBody(&chassis, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        raycasters_.push_back(std::make_unique<vehicle::VehicleRaycaster>(world_, chassis));
         btRaycastVehicle::btVehicleTuning tuning;
-        auto vehicle = std::make_unique<btRaycastVehicle>(tuning, &chassis, &raycaster_);
-        vehicle->setCoordinateSystem(0, 1, 2);
-        for (int w = 0; w < 4; ++w) {
-            const btVector3 mount((w % 2 ? 0.8f : -0.8f), -0.2f, (w < 2 ? 1.3f : -1.3f));
-            btWheelInfo& wheel = vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.35f, 0.38f, tuning, w < 2);
-            wheel.m_suspensionStiffness = 30;
-            wheel.m_wheelsDampingCompression = 2.3f;
-            wheel.m_wheelsDampingRelaxation = 4.4f;
-            wheel.m_frictionSlip = 1.8f;
+        auto v = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters_.back().get());
+        v->setCoordinateSystem(0, 1, 2);
+        for (const btWheelInfo& w : copied.wheels) {
+            btWheelInfo& added = v->addWheel(w.m_chassisConnectionPointCS, w.m_wheelDirectionCS, w.m_wheelAxleCS,
+                                             w.m_suspensionRestLength1, w.m_wheelsRadius, tuning, w.m_bIsFrontWheel);
+            added.m_suspensionStiffness = w.m_suspensionStiffness;
+            added.m_wheelsDampingCompression = w.m_wheelsDampingCompression;
+            added.m_wheelsDampingRelaxation = w.m_wheelsDampingRelaxation;
+            added.m_rollInfluence = w.m_rollInfluence;
+            added.m_maxSuspensionForce = w.m_maxSuspensionForce;
+            added.m_maxSuspensionTravelCm = w.m_maxSuspensionTravelCm;
+            added.m_frictionSlip = w.m_frictionSlip;
         }
-        world_.addAction(vehicle.get());
-        vehicles_.push_back(std::move(vehicle));
+        v->resetSuspension();
+        for (const LevelCopy::Part& t : copied.triggers)
+            riders_.push_back({&addTrigger(*t.shape, chassis.getWorldTransform() * t.frame), &chassis, t.frame});
+        world_.addAction(v.get());
+        vehicles_.push_back(std::move(v));
     }
 
     btDefaultCollisionConfiguration collision_;
@@ -104,14 +253,27 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
-    btDefaultVehicleRaycaster raycaster_;
-    std::unique_ptr<btCollisionShape> chassisShape_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<std::unique_ptr<btCollisionObject>> triggers_;
+    std::vector<Rider> riders_;
+    std::vector<std::unique_ptr<vehicle::VehicleRaycaster>> raycasters_;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
 };
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// The quickest of a few runs of `steps` baseline steps (fewer disturbances from a busy machine).
+double baselineSeconds(const LevelCopy& level, int vehicles, long steps) {
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        FairBaseline baseline(level, vehicles);
+        const Clock::time_point start = Clock::now();
+        for (long i = 0; i < steps; ++i)
+            baseline.step();
+        const double seconds = secondsSince(start);
+        best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
 
 bool levelLoaded(int level) {
     const ObjectivesHandler* handler = ObjectivesHandler::instance.get();
@@ -127,11 +289,10 @@ bool levelWon() {
 void WholeLevelHeadless(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     log::setEcho(false);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "wreckpark-level-bench";
-    std::filesystem::remove_all(data);
+    const bench::ScratchDir data;
     GameOptions options;
     options.headless = true;
-    options.dataDir = data;
+    options.dataDir = data.path();
     options.assetsDir = assets;
     options.reachability = Reachability::none;
     auto engine = startGame(options);
@@ -140,12 +301,23 @@ void WholeLevelHeadless(benchmark::State& state) {
 
     double gameSeconds = 0;
     double levelSeconds = 0;
-    double bodyFrames = 0;
+    double vehicleFrames = 0;
     long frames = 0;
+    long steps = 0;
+    LevelCopy copy;
+    double copySeconds = 0; // taken out of the level's time
     const auto frame = [&] {
         engine->tick(ScenarioRunner::frameSeconds);
-        bodyFrames += static_cast<double>(physics.bodyCount());
+        std::size_t built = 0;
+        for (const VehicleController* c : VehicleController::live())
+            built += vehicle::Access::bulletVehicle(*c) ? 1 : 0;
+        vehicleFrames += static_cast<double>(built);
         ++frames;
+        if (built > copy.vehicles.size()) { // the vehicles are built in their first step
+            const Clock::time_point copyStart = Clock::now();
+            copy = copyLevel(physics);
+            copySeconds += secondsSince(copyStart);
+        }
     };
     std::string failure;
     for (auto _ : state) {
@@ -157,41 +329,46 @@ void WholeLevelHeadless(benchmark::State& state) {
             failure = "level " + std::to_string(level) + " did not load";
             break;
         }
+        copy = {};
         const double startedAt = engine->time().time;
         const std::uint64_t stepsBefore = physics.stepCount();
         const Clock::time_point wallStart = Clock::now();
         autoplay(*engine, -1, frame);
-        levelSeconds += secondsSince(wallStart);
+        levelSeconds += secondsSince(wallStart) - copySeconds;
+        copySeconds = 0;
         gameSeconds += engine->time().time - startedAt;
         if (!levelWon()) {
             failure = "level " + std::to_string(level) + " was not won";
             break;
         }
-        state.counters["steps"] = static_cast<double>(physics.stepCount() - stepsBefore);
+        steps = static_cast<long>(physics.stepCount() - stepsBefore);
     }
     engine.reset();
     log::setFile({});
-    std::filesystem::remove_all(data);
     if (!failure.empty()) {
-        state.SkipWithError(failure.c_str());
+        bench::fail(state, failure);
+        return;
+    }
+    if (copy.vehicles.empty()) {
+        bench::fail(state, "level " + std::to_string(level) + " has no vehicle to copy");
         return;
     }
 
-    // The bare world, as many vehicles for as many steps as one play of the level.
-    const int vehicles = std::max(1, static_cast<int>(std::lround(bodyFrames / static_cast<double>(frames))));
-    const auto steps = static_cast<long>(state.counters["steps"]);
-    BareBulletWorld bare(vehicles);
-    const Clock::time_point bareStart = Clock::now();
-    for (long i = 0; i < steps; ++i)
-        bare.step();
-    const double bareSeconds = secondsSince(bareStart);
-
+    const int vehicles = std::max(1, static_cast<int>(std::lround(vehicleFrames / static_cast<double>(frames))));
+    const double baseline = baselineSeconds(copy, vehicles, steps);
     const double plays = static_cast<double>(state.iterations());
-    // Game-clock seconds per second of wall time: the factor over real time.
-    state.counters["times_real_time"] = gameSeconds / levelSeconds;
+    const double timesRealTime = gameSeconds / levelSeconds; // game-clock seconds per wall second
+    const double ratio = (levelSeconds / plays) / baseline;
+    state.counters["times_real_time"] = timesRealTime;
     state.counters["level_game_seconds"] = gameSeconds / plays;
+    state.counters["steps"] = static_cast<double>(steps);
     state.counters["vehicles"] = vehicles;
-    state.counters["ratio_to_bare_bullet"] = (levelSeconds / plays) / bareSeconds;
+    state.counters["statics"] = static_cast<double>(copy.statics.size());
+    const bool quick = bench::shortRun();
+    state.counters["ratio_to_fair_baseline"] = ratio;
+    const std::string name = "level " + std::to_string(level) + ": ";
+    bench::checkAtMost(state, name + "ratio to the fair baseline", ratio, quick ? 2.5 : 1.5);
+    bench::checkAtLeast(state, name + "times real time", timesRealTime, quick ? 200 : 1500);
 }
 BENCHMARK(WholeLevelHeadless)->DenseRange(0, 29)->Unit(benchmark::kMillisecond);
 

@@ -25,7 +25,9 @@ constexpr float fixedFrame = 1 / 60.0f;     // seconds per frame of a run of cou
 } // namespace
 
 DesktopLoop::DesktopLoop(Engine& engine, Window& window)
-    : engine_(engine), window_(window), fonts_(labelFontFile), ui_(fonts_), houseAds_(engine) {}
+    : engine_(engine), window_(window), fonts_(labelFontFile), ui_(fonts_), houseAds_(engine) {
+    engine_.app().drawn = true;
+}
 
 void DesktopLoop::run() {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -21,6 +21,9 @@ public:
     int qualityLevel = 0;
     bool keepAwake = false;
     bool headless = true;              // headless: URLs are recorded, not opened
+    // A front end draws the scenes each frame; without one, what only shows (wheel poses, the
+    // follow camera) is left unplaced.
+    bool drawn = false;
 
     [[nodiscard]] static std::string_view packageId(); // a build setting
 

@@ -14,6 +14,7 @@
 #include "platform/ref.h"
 
 #include <memory>
+#include <span>
 
 namespace wp {
 
@@ -21,6 +22,7 @@ class GameObject;
 class RigidBody;
 
 namespace vehicle {
+struct Access;
 struct VehicleState;
 } // namespace vehicle
 
@@ -97,6 +99,8 @@ public:
 
     // The live player-controlled vehicle (the one enabled last), or null.
     [[nodiscard]] static VehicleController* player();
+    // The live vehicles of every engine, in the order they were enabled.
+    [[nodiscard]] static std::span<VehicleController* const> live();
 
     void onEnable() override;
     void onDisable() override;
@@ -104,6 +108,7 @@ public:
     void update();
 
 private:
+    friend struct vehicle::Access;
     bool ensureVehicle();
     void teardown();
     [[nodiscard]] DriveInput currentInput() const;

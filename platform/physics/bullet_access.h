@@ -15,6 +15,9 @@ namespace wp::physics {
     return s.inWorld ? s.rigid.get() : nullptr;
 }
 
+// Changes whenever a static solid collider comes, moves or goes.
+[[nodiscard]] inline const std::uint64_t& staticsVersion(PhysicsWorld& world) { return Access::of(world).staticsVersion; }
+
 // Where the Bullet body's frame sits: the centre of mass from the object's origin, in the object's
 // axes (metres).
 [[nodiscard]] inline Vec3 bodyCenterOffset(const RigidBody& body) { return Access::of(body).centerOffset; }

@@ -235,6 +235,8 @@ void WorldState::rebuildCollider(Collider& c) {
         world.addRigidBody(static_cast<btRigidBody*>(s.object.get()), groupStatic,
                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     s.inWorld = true;
+    if (!c.isTrigger)
+        ++staticsVersion;
     wake(s);
 }
 
@@ -325,6 +327,8 @@ void WorldState::rebuildBody(RigidBody& b) {
 
 void WorldState::removeOwnObject(ColliderState& s) {
     if (s.inWorld) {
+        if (s.object->hasContactResponse())
+            ++staticsVersion;
         world.removeCollisionObject(s.object.get());
         s.inWorld = false;
     }
@@ -382,6 +386,8 @@ void WorldState::syncInbound() {
             continue;
         s.synced = now;
         s.object->setWorldTransform(colliderFrame(*c, now, o.lossyScale()));
+        if (s.object->hasContactResponse())
+            ++staticsVersion;
         wake(s);
     }
     for (RigidBody* b : bodies) {

@@ -42,6 +42,7 @@ struct WorldState {
     std::uint32_t nextId = 1;
     bool ownersDirty = false;         // a body came or went: colliders look for theirs again
     std::uint64_t steps = 0;
+    std::uint64_t staticsVersion = 0;  // changes when a solid collider of no body comes, moves or goes
 
     // --- Registration (component hooks) ---
     void addCollider(Collider& c);

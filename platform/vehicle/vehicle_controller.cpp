@@ -11,6 +11,7 @@
 #include "platform/vehicle/vehicle_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace wp {
@@ -26,6 +27,30 @@ std::vector<VehicleController*>& liveVehicles() {
 }
 
 float clampUnit(float v, float low = -1) { return std::clamp(v, low, 1.0f); }
+
+// The wheel's rotation in the chassis frame before steering and spin, as Bullet's
+// updateWheelTransform builds it (right x, up y, forward z): x against the axle, y against the
+// suspension, z forward.
+Quat wheelBasis(const btWheelInfo& wheel) {
+    const btVector3 up = -wheel.m_wheelDirectionCS;
+    const btVector3& right = wheel.m_wheelAxleCS;
+    const btVector3 forward = up.cross(right).normalized();
+    const btMatrix3x3 basis(-right[0], up[0], forward[0], -right[1], up[1], forward[1], -right[2], up[2], forward[2]);
+    btQuaternion q;
+    basis.getRotation(q);
+    return physics::fromBullet(q);
+}
+
+// The wheel's pose in its vehicle's object frame from what the last step computed (suspension
+// length, steering, spin): Bullet's updateWheelTransform in chassis space.
+Pose wheelInVehicle(const btWheelInfo& wheel, Quat basis, Vec3 centerOffset) {
+    const Vec3 up = physics::fromBullet(-wheel.m_wheelDirectionCS);
+    const Vec3 right = physics::fromBullet(wheel.m_wheelAxleCS);
+    const Quat turned = Quat::axisAngle(up, wheel.m_steering) * Quat::axisAngle(right, -wheel.m_rotation) * basis;
+    const Vec3 hub = physics::fromBullet(wheel.m_chassisConnectionPointCS +
+                                         wheel.m_wheelDirectionCS * wheel.m_raycastInfo.m_suspensionLength);
+    return {centerOffset + hub, turned};
+}
 
 } // namespace
 
@@ -84,6 +109,8 @@ VehicleController* VehicleController::player() {
     return nullptr;
 }
 
+std::span<VehicleController* const> VehicleController::live() { return liveVehicles(); }
+
 void VehicleController::onEnable() {
     if (!engineDecided_) {
         engineRunning_ = engineRunningAtStart;
@@ -105,6 +132,7 @@ void VehicleController::teardown() {
     s.raycaster.reset();
     s.chassis = nullptr;
     s.wheels.clear();
+    s.wheelBases.clear();
 }
 
 bool VehicleController::ensureVehicle() {
@@ -138,7 +166,7 @@ bool VehicleController::ensureVehicle() {
     s.world = &physics::bulletWorld(world);
     s.chassis = chassis;
     s.builtCenterOffset = centerOffset;
-    s.raycaster = std::make_unique<vehicle::VehicleRaycaster>(*s.world, *chassis);
+    s.raycaster = std::make_unique<vehicle::VehicleRaycaster>(*s.world, *chassis, &physics::staticsVersion(world));
     btRaycastVehicle::btVehicleTuning tuning;
     s.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, s.raycaster.get());
     s.vehicle->setCoordinateSystem(0, 1, 2); // right x, up y, forward z
@@ -160,6 +188,7 @@ bool VehicleController::ensureVehicle() {
         info.m_maxSuspensionForce = rb->mass * gravity * 2;
         info.m_maxSuspensionTravelCm = w->suspensionLength * 90;
         s.wheels.emplace_back(w);
+        s.wheelBases.push_back(wheelBasis(info));
         s.drivenWheels += w->driven ? 1 : 0;
     }
     s.vehicle->resetSuspension();
@@ -233,20 +262,44 @@ void VehicleController::fixedUpdate() {
 }
 
 void VehicleController::update() {
-    // The wheel objects follow the simulated wheels: suspension travel, steering and spin.
+    // The wheel objects follow the simulated wheels (suspension travel, steering and spin) when
+    // something draws them.
     vehicle::VehicleState& s = *state_;
     if (!s.vehicle)
         return;
+    const bool drawn = engine().app().drawn;
+    const GameObject& car = gameObject();
     for (int i = 0; i < s.vehicle->getNumWheels(); ++i) {
         VehicleWheel* w = s.wheels[static_cast<std::size_t>(i)].get();
         if (!w)
             continue;
-        // Read before updateWheelTransform, which clears the contact flag.
-        w->grounded_ = s.vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
-        s.vehicle->updateWheelTransform(i, false);
-        const Pose pose = physics::fromBullet(s.vehicle->getWheelInfo(i).m_worldTransform);
-        w->gameObject().setPosition(pose.position);
-        w->gameObject().setRotation(pose.rotation);
+        const btWheelInfo& wheel = s.vehicle->getWheelInfo(i);
+        w->grounded_ = wheel.m_raycastInfo.m_isInContact;
+        if (!drawn)
+            continue;
+        Pose pose = wheelInVehicle(wheel, s.wheelBases[static_cast<std::size_t>(i)], s.builtCenterOffset);
+        GameObject& o = w->gameObject();
+        // Into the frame of the wheel's parent: the objects between it and the vehicle undone.
+        std::array<const GameObject*, 4> between{};
+        std::size_t depth = 0;
+        const GameObject* p = o.parent();
+        for (; p && p != &car && depth < between.size(); p = p->parent())
+            between[depth++] = p;
+        if (p != &car) { // not close below its vehicle: placed in the world
+            o.setPosition(car.position() + car.rotation() * pose.position);
+            o.setRotation(car.rotation() * pose.rotation);
+            continue;
+        }
+        const Vec3 scale = car.lossyScale();
+        pose.position = {pose.position.x / scale.x, pose.position.y / scale.y, pose.position.z / scale.z};
+        while (depth > 0) {
+            const GameObject& up = *between[--depth];
+            const Quat undo = up.localRotation.inverse();
+            const Vec3 local = undo * (pose.position - up.localPosition);
+            pose = {{local.x / up.localScale.x, local.y / up.localScale.y, local.z / up.localScale.z}, undo * pose.rotation};
+        }
+        o.localPosition = pose.position;
+        o.localRotation = pose.rotation;
     }
 }
 

@@ -13,14 +13,20 @@
 namespace wp::vehicle {
 
 struct VehicleState {
-    btDynamicsWorld* world = nullptr;
+    btDiscreteDynamicsWorld* world = nullptr;
     btRigidBody* chassis = nullptr;
     std::unique_ptr<VehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle; // an action of the world while it exists
     std::vector<Ref<VehicleWheel>> wheels;     // Bullet's wheel i
+    std::vector<Quat> wheelBases;              // wheel i's rotation in the chassis, unsteered, unspun
     int drivenWheels = 0;
     Vec3 builtCenterOffset;                    // the body frame the wheels were placed in
     bool reportedNoWheels = false;
+};
+
+// The Bullet vehicle of a controller (null while it has none), for the kit and its benchmarks.
+struct Access {
+    [[nodiscard]] static const btRaycastVehicle* bulletVehicle(const VehicleController& c) { return c.state_->vehicle.get(); }
 };
 
 } // namespace wp::vehicle

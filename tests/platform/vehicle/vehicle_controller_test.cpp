@@ -2,6 +2,9 @@
 // resting without creeping, the engine start, the player's input and the handling values.
 #include "tests/platform/vehicle/vehicle_fixture.h"
 
+#include "platform/physics/bullet_math.h"
+#include "platform/vehicle/vehicle_state.h"
+
 namespace wp::test {
 namespace {
 
@@ -56,6 +59,7 @@ TEST_F(VehicleTest, SteersTheWayTheInputSays) {
     for (Turn turn : {Turn{1, 1}, Turn{-1, -1}}) {
         SCOPED_TRACE(turn.steering);
         OneCar t;
+        t.engine.app().drawn = true;
         t.c.drive->input = {0.5f, turn.steering, 0, 0};
         t.seconds(2);
         EXPECT_GT(turn.sign * heading(*t.c.root), 30.0f);
@@ -70,6 +74,68 @@ TEST_F(VehicleTest, SteersTheWayTheInputSays) {
         EXPECT_NEAR(wheelAngle("frontLeft"), t.c.drive->steerAngle(), 0.5f);
         EXPECT_NEAR(wheelAngle("frontRight"), t.c.drive->steerAngle(), 0.5f);
         EXPECT_NEAR(wheelAngle("rearLeft"), 0.0f, 0.5f);
+    }
+}
+
+GameObject* inTree(GameObject& root, std::string_view name) {
+    GameObject* found = nullptr;
+    root.forEachInTree([&](GameObject& o) {
+        if (!found && o.name == name)
+            found = &o;
+    });
+    return found;
+}
+
+// Where Bullet puts wheel i now, recomputed by its own updateWheelTransform.
+Pose bulletWheelPose(const VehicleController& drive, int i) {
+    auto& v = const_cast<btRaycastVehicle&>(*vehicle::Access::bulletVehicle(drive));
+    v.updateWheelTransform(i, false);
+    return physics::fromBullet(v.getWheelInfo(i).m_worldTransform);
+}
+
+TEST_F(VehicleTest, WheelObjectsShowTheSimulatedWheelsWhenDrawn) {
+    struct Case {
+        const char* name;
+        bool drawn;
+        bool onAPart; // the wheels hang below a moved, turned and scaled part of the vehicle
+    };
+    for (Case k : {Case{"drawn", true, false}, Case{"drawn, on a part", true, true}, Case{"not drawn", false, false}}) {
+        SCOPED_TRACE(k.name);
+        Track t;
+        Car c;
+        t.start([&](Scene& s) {
+            t.ground(s);
+            c = t.car(s, "car", {0, 0.6f, 0}, 30);
+            if (k.onAPart) {
+                GameObject& part = s.create("part", c.root);
+                part.localPosition = {0.2f, 0.1f, -0.3f};
+                part.localRotation = Quat::euler({0, 20, 5});
+                part.localScale = {2, 2, 2};
+                for (const char* wheel : {"frontLeft", "frontRight", "rearLeft", "rearRight"})
+                    inTree(*c.root, wheel)->setParent(&part, true);
+            }
+        });
+        t.engine.app().drawn = k.drawn;
+        t.seconds(1);
+        const Vec3 restBefore = inTree(*c.root, "frontLeft")->localPosition;
+        c.drive->input = {1, 0.7f, 0, 0};
+        t.seconds(1.5f);
+        GameObject* front = inTree(*c.root, "frontLeft");
+        if (!k.drawn) {
+            EXPECT_EQ(front->localPosition, restBefore);
+            continue;
+        }
+        int i = 0;
+        for (const char* wheel : {"frontLeft", "frontRight", "rearLeft", "rearRight"}) {
+            SCOPED_TRACE(wheel);
+            const GameObject& o = *inTree(*c.root, wheel);
+            const Pose expected = bulletWheelPose(*c.drive, i++);
+            EXPECT_LT(length(o.position() - expected.position), 1e-4f);
+            const Quat q = o.rotation();
+            const float alignment = std::fabs(q.x * expected.rotation.x + q.y * expected.rotation.y +
+                                              q.z * expected.rotation.z + q.w * expected.rotation.w);
+            EXPECT_NEAR(alignment, 1.0f, 1e-5f);
+        }
     }
 }
 
