@@ -4,6 +4,9 @@
 
 #include "ambient/loadingtext.h"
 #include "ambient/simple_loading.h"
+#include "content/levels/game_data.h"
+#include "menus/loading_details.h"
+#include "platform/engine.h"
 #include "platform/ui.h"
 
 #include <cmath>
@@ -64,6 +67,22 @@ GameObject& buildLoadingOverlay(Scene& s, GameObject& canvas, float seconds) {
     bar.speed = seconds > 0 ? 1 / seconds : 1;
     bar.text = &percent;
     bar.textNormal = &status;
+
+    LoadingDetails& details = overlay.addComponent<LoadingDetails>();
+    details.tip = &label(placed(s, "Tip", overlay, {0, -170}, {900, 40}), "", 26, {1, 0.85f, 0.3f, 1});
+    // The vehicle: a chip of its colour (a body with a darker cabin on it), then its name.
+    GameObject& chip = placed(s, "VehicleChip", overlay, {-165, -240}, {64, 30});
+    details.vehicleChip = &chip.addComponent<RawImage>();
+    placed(s, "Cabin", chip, {4, 4}, {30, 14}).addComponent<RawImage>().color = {0.1f, 0.12f, 0.16f, 0.8f};
+    Label& name = label(placed(s, "Vehicle", overlay, {50, -240}, {320, 40}), "", 28, {0.8f, 0.86f, 0.95f, 1});
+    name.align = Label::Align::left;
+    details.vehicle = &name;
+    details.vehicleSource = [assets = s.engine().app().assetsPath] {
+        std::vector<LoadingDetails::Vehicle> out;
+        for (const VehicleDef& v : gameData(assets).vehicles)
+            out.push_back({v.name, v.build.color});
+        return out;
+    };
 
     overlay.setActive(false);
     return overlay;
