@@ -113,6 +113,27 @@ TEST_F(LevelWindowTest, AWonLevelShowsTheSuccessPanelOverTheScene) {
     EXPECT_GE(expectLabelsDrawn(picture, loop().shown()), 2) << "the panel's title and its buttons";
 }
 
+TEST_F(LevelWindowTest, TheObjectiveLineIsDrawnAtTheTopInLandscapeAndPortrait) {
+    play("set LevelManegs.Levelindex 5\nscene Gameplay\ncall GameManager.OnMissionStart\nframe\n");
+    for (const Vec2 size : {Vec2{1280, 720}, Vec2{540, 960}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        resize(size);
+        const Texture picture = frames(3);
+        const UiDisplayList& shown = loop().shown();
+        const auto line = std::find_if(shown.items.begin(), shown.items.end(), [](const UiItem& i) {
+            return i.kind == UiItem::Kind::text && i.text == "Wreck the enemy car 1 of 3";
+        });
+        ASSERT_NE(line, shown.items.end());
+        const UiRect r = line->quad.bounds();
+        EXPECT_GE(r.min.x, 0);
+        EXPECT_LE(r.max.x, size.x);
+        EXPECT_LT(r.max.y, size.y / 4) << "at the top";
+        UiDisplayList lineOnly;
+        lineOnly.items.push_back(*line);
+        EXPECT_EQ(expectLabelsDrawn(picture, lineOnly), 1);
+    }
+}
+
 // The screen rectangle of the first live button named `name` under `panel`, as drawn.
 std::optional<UiRect> buttonRect(const UiDisplayList& shown, const GameObject& panel, const std::string& name) {
     for (const UiTarget& t : shown.targets)
