@@ -14,16 +14,14 @@
 namespace wp {
 namespace {
 
-// Decodes a picture into the display and shows it; an undecodable one is logged and stays hidden.
-void show(GameObject& object, std::span<const std::uint8_t> bytes, const std::string& source) {
-    std::string why;
-    std::shared_ptr<Texture> texture = decodeImage(bytes, &why);
-    if (!texture) {
-        log::error("promotion picture " + source + " cannot be shown: " + why);
+// Shows a decoded picture in the display; an undecodable one is logged and stays hidden.
+void show(GameObject& object, const PictureDecoding& decoded, const std::string& source) {
+    if (!decoded.texture()) {
+        log::error("promotion picture " + source + " cannot be shown: " + decoded.error());
         return;
     }
     if (RawImage* display = object.getComponent<RawImage>()) {
-        display->texture = std::move(texture);
+        display->texture = decoded.texture();
         display->setEnabled(true);
     }
 }
@@ -69,9 +67,15 @@ Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
     }
     const std::filesystem::path file = engine().app().dataPath / *name;
     std::error_code ec;
+    // Pictures decode on the worker thread; the display shows one in a later frame.
+    std::shared_ptr<const PictureDecoding> decoding;
     if (std::filesystem::exists(file, ec)) {
-        if (const std::optional<std::string> bytes = readCachedPicture(file))
-            show(gameObject(), {reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, file.string());
+        const std::optional<std::string> bytes = readCachedPicture(file);
+        if (!bytes)
+            co_return;
+        decoding = decodeImageInBackground({bytes->begin(), bytes->end()});
+        co_await WaitUntil{[pending = decoding.get()] { return pending->done(); }};
+        show(gameObject(), *decoding, file.string());
         co_return;
     }
     if (!isWebLink(temp_iconurl)) {
@@ -86,8 +90,10 @@ Routine FullScreen_IntersController::LoadSave_Icon_Routine() {
         gameObject().setActive(false);
         co_return;
     }
-    show(gameObject(), request->bytes(), temp_iconurl);
     writeCachedPicture(file, request->bytes());
+    decoding = decodeImageInBackground({request->bytes().begin(), request->bytes().end()});
+    co_await WaitUntil{[pending = decoding.get()] { return pending->done(); }};
+    show(gameObject(), *decoding, temp_iconurl);
 }
 
 void FullScreen_IntersController::update() {

@@ -45,14 +45,20 @@ HouseAds::HouseAds(Engine& engine) : networks_(engine.extension<AdNetworks>()) {
 std::shared_ptr<const Texture> HouseAds::picture(const std::filesystem::path& path) {
     if (path.empty())
         return nullptr;
-    if (const auto it = pictures_.find(path); it != pictures_.end())
-        return it->second;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::shared_ptr<const Texture> decoded =
-        in ? decodeImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}) : nullptr;
-    pictures_[path] = decoded;
-    return decoded;
+    auto it = pictures_.find(path);
+    if (it == pictures_.end()) {
+        // Decoded on the pictures' worker: a later frame draws it.
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        it = pictures_.emplace(path, in ? decodeImageInBackground(std::move(bytes)) : nullptr).first;
+    }
+    const PictureDecoding* decoding = it->second.get();
+    return decoding && decoding->done() ? decoding->texture() : nullptr;
+}
+
+bool HouseAds::decoding(const std::filesystem::path& path) const {
+    const auto it = pictures_.find(path);
+    return it != pictures_.end() && it->second && !it->second->done();
 }
 
 bool HouseAds::handleInput(const std::vector<PointerEvent>& pointers, bool backPressed, const UiDisplayList& gameUi) {
@@ -119,7 +125,7 @@ void HouseAds::fullScreen(UiDisplayList& list, const ShownAd& ad, Vec2 screen) {
         const Vec2 size{static_cast<float>(shown->width) * scale, static_cast<float>(shown->height) * scale};
         area_ = box({(screen.x - size.x) / 2, (screen.y - size.y) / 2}, size);
         image(list, area_, shown);
-    } else {
+    } else if (!decoding(ad.content.picture)) {
         // A plain card naming the game.
         const Vec2 size{720 * unit, 420 * unit};
         const Vec2 at{(screen.x - size.x) / 2, (screen.y - size.y) / 2};

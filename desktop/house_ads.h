@@ -7,6 +7,7 @@
 #include "desktop/input_devices.h"
 #include "desktop/ui_display_list.h"
 #include "platform/ads.h"
+#include "platform/image.h"
 
 #include <filesystem>
 #include <map>
@@ -32,12 +33,14 @@ public:
 
 private:
     bool tap(Vec2 at, const UiDisplayList& gameUi); // on a banner or a native banner's view
+    // The picture in the file at `path`; null while it decodes, or when it cannot be read or decoded.
     std::shared_ptr<const Texture> picture(const std::filesystem::path& path);
+    [[nodiscard]] bool decoding(const std::filesystem::path& path) const;
     void fullScreen(UiDisplayList& list, const ShownAd& ad, Vec2 screen);
     void banner(UiDisplayList& list, const AdNetworks::ShownBanner& banner, Vec2 screen);
 
     AdNetworks& networks_;
-    std::map<std::filesystem::path, std::shared_ptr<const Texture>> pictures_; // null: unreadable
+    std::map<std::filesystem::path, std::shared_ptr<const PictureDecoding>> pictures_; // null: unreadable
     UiQuad close_{}, area_{};
     struct BannerArea {
         std::weak_ptr<ads::Client> ad;

@@ -1,6 +1,7 @@
 // Pictures: a texture decoded from PNG or JPEG bytes, as 8-bit RGBA pixels, and PNG encoding.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -19,9 +20,32 @@ struct Texture {
 inline constexpr int maxPictureSide = 4096;
 
 // The decoded picture, or null (with the reason in `error` when given) for bytes that are not a
-// PNG or JPEG picture, or that declare a picture wider or taller than maxPictureSide (refused
-// from the header, before any pixel is decoded).
+// PNG or JPEG picture, that declare a picture wider or taller than maxPictureSide (refused from
+// the header, before any pixel is decoded), or whose data would take more memory than the
+// picture's pixels (4 x width x height bytes of the declared size) and 1 MiB: a PNG whose image
+// data inflates past what its size needs, a JPEG whose whole-picture buffers would.
 [[nodiscard]] std::shared_ptr<Texture> decodeImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// A picture being decoded on the pictures' worker thread, in the order asked.
+class PictureDecoding {
+public:
+    // True once the decode has ended; texture() and error() are read after that.
+    [[nodiscard]] bool done() const { return done_.load(std::memory_order_acquire); }
+    // The picture, or null with the reason in error().
+    [[nodiscard]] const std::shared_ptr<Texture>& texture() const { return texture_; }
+    [[nodiscard]] const std::string& error() const { return error_; }
+
+private:
+    friend class PictureWorker;
+    std::vector<std::uint8_t> bytes_;
+    std::shared_ptr<Texture> texture_;
+    std::string error_;
+    std::atomic<bool> done_ = false;
+};
+
+// Starts decoding `bytes` off the calling thread; a routine waits for it with
+// co_await WaitUntil{[decoding = decoding.get()] { return decoding->done(); }}.
+[[nodiscard]] std::shared_ptr<const PictureDecoding> decodeImageInBackground(std::vector<std::uint8_t> bytes);
 
 // The picture as PNG bytes (empty for a texture whose pixels do not match its size).
 [[nodiscard]] std::vector<std::uint8_t> encodePng(const Texture& picture);

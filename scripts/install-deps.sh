@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   g++ clang libclang-rt-dev cmake ninja-build pkg-config git python3
   libbullet-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev libexpat1-dev
-  nlohmann-json3-dev libcli11-dev libstb-dev
+  nlohmann-json3-dev libcli11-dev libstb-dev libspng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev
-  libsdl2-dev libimgui-dev libgl-dev fonts-noto-cjk xvfb xauth
+  libsdl2-dev libimgui-dev libgl-dev fonts-noto-cjk xvfb xauth time
 )
 
 missing=()

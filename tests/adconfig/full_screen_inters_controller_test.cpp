@@ -4,11 +4,13 @@
 
 #include "platform/image.h"
 #include "tests/adconfig/config_fixture.h"
+#include "tests/support/picture_bombs.h"
 #include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace wp::test {
@@ -166,15 +168,35 @@ TEST_F(FullScreenTest, APictureDeclaringMoreThan4096PixelsIsNotShown) {
     std::filesystem::remove(data / "com.example.a%fulladd.png");
     server.route(fullPath('a'), pngDeclaring(16000, 16000), 200, "image/png");
     open();
-    // Until the download has been answered and read, however long the machine takes.
-    ASSERT_TRUE(runUntil([&] { return server.requestCount(fullPath('a')) == 2 && engine->web().inFlight() == 0; }));
+    // Until the download has been answered, read and decoded, however long the machine takes.
+    const std::string refused = "error: promotion picture " + server.url(fullPath('a')) +
+                                " cannot be shown: the picture is 16000x16000 pixels, above 4096x4096";
+    ASSERT_TRUE(runUntil([&] {
+        const auto texts = logTexts();
+        return std::find(texts.begin(), texts.end(), refused) != texts.end();
+    }));
     runFrames(30);
     EXPECT_FALSE(display()->enabled());
-    const auto texts = logTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "error: promotion picture " + server.url(fullPath('a')) +
-                            " cannot be shown: the picture is 16000x16000 pixels, above 4096x4096"),
-              texts.end());
+    close();
+}
+
+TEST_F(FullScreenTest, ACachedPictureThatInflatesPastItsSizeIsRefused) {
+    startWithPictures("a", "a");
+    const auto cached = data / "com.example.a%fulladd.png";
+    {
+        std::ofstream out(cached, std::ios::binary | std::ios::trunc);
+        out << pngInflatingTo(1, 1, std::uint64_t{2} << 30);
+    }
+    open();
+    const std::string refused = "error: promotion picture " + cached.string() +
+                                " cannot be shown: the image data inflates past the 5 bytes that its declared 1x1 "
+                                "picture needs";
+    ASSERT_TRUE(runUntil([&] {
+        const auto texts = logTexts();
+        return std::find(texts.begin(), texts.end(), refused) != texts.end();
+    }));
+    EXPECT_FALSE(display()->enabled());
+    EXPECT_TRUE(screenLoaded());
     close();
 }
 

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace wp {
 namespace {
@@ -77,8 +79,17 @@ TEST_F(HouseAdsTest, PromotionPictureFillsTheScreenAndEscapeClosesIt) {
     std::ofstream(picture, std::ios::binary) << test::twoPixelPngText();
     networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.racer", picture, {}}}; });
     auto ad = shownInterstitial();
-    UiDisplayList list = ads.overlay({1280, 720});
-    const auto image = std::find_if(list.items.begin(), list.items.end(), [](const UiItem& i) { return i.kind == UiItem::Kind::image; });
+    // The picture decodes on the pictures' worker; frames go on meanwhile and show it once done.
+    UiDisplayList list;
+    const auto isImage = [](const UiItem& i) { return i.kind == UiItem::Kind::image; };
+    for (int frame = 0; frame < 2000 && std::none_of(list.items.begin(), list.items.end(), isImage); ++frame) {
+        list = ads.overlay({1280, 720});
+        if (std::none_of(list.items.begin(), list.items.end(), isImage)) {
+            EXPECT_FALSE(hasText(list, "wreckpark")) << "no card flashes up before the picture";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    const auto image = std::find_if(list.items.begin(), list.items.end(), isImage);
     ASSERT_NE(image, list.items.end());
     EXPECT_EQ(image->texture->width, 2);
     EXPECT_NEAR(image->quad.bounds().width(), 1280 - 160, 1) << "as wide as fits, keeping its shape";
