@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -46,6 +47,10 @@ private:
 // Starts decoding `bytes` off the calling thread; a routine waits for it with
 // co_await WaitUntil{[decoding = decoding.get()] { return decoding->done(); }}.
 [[nodiscard]] std::shared_ptr<const PictureDecoding> decodeImageInBackground(std::vector<std::uint8_t> bytes);
+
+// Blocks until no picture is queued or decoding, or until `until`: a run that plays frames faster
+// than real time gives the decodes in flight a frame's real time, as a real frame would.
+void waitForPictures(std::chrono::steady_clock::time_point until);
 
 // The picture as PNG bytes (empty for a texture whose pixels do not match its size).
 [[nodiscard]] std::vector<std::uint8_t> encodePng(const Texture& picture);

@@ -5,6 +5,7 @@
 #include "platform/ads.h"
 #include "platform/android.h"
 #include "platform/game_object.h"
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/sdk_log.h"
 #include "platform/store.h"
@@ -172,8 +173,11 @@ void ScenarioRunner::frame() {
         backPending_ = false;
     }
     engine_.tick(frameSeconds);
-    // Frames run flat out, but a transfer in flight gets the frame's real time on the network.
-    engine_.web().waitForNetwork(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(frameEnd));
+    // Frames run flat out, but a transfer in flight gets the frame's real time on the network,
+    // and a picture decoding on the pictures' worker gets it too.
+    const auto end = std::chrono::time_point_cast<std::chrono::steady_clock::duration>(frameEnd);
+    engine_.web().waitForNetwork(end);
+    waitForPictures(end);
 }
 
 void ScenarioRunner::execute(std::string_view line) {

@@ -26,6 +26,11 @@ public:
         return decoding;
     }
 
+    void waitUntilIdle(std::chrono::steady_clock::time_point until) {
+        std::unique_lock lock(mutex_);
+        idle_.wait_until(lock, until, [this] { return queue_.empty() && !busy_; });
+    }
+
     ~PictureWorker() {
         {
             const std::lock_guard lock(mutex_);
@@ -48,19 +53,29 @@ private:
                     return; // decodes not begun are never picked up: the process is ending
                 next = std::move(queue_.front());
                 queue_.pop_front();
+                busy_ = true;
             }
             next->texture_ = decodeImage(next->bytes_, &next->error_);
             next->bytes_ = {};
             next->done_.store(true, std::memory_order_release);
+            {
+                const std::lock_guard lock(mutex_);
+                busy_ = false;
+            }
+            idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_; // a decode ended
     std::deque<std::shared_ptr<PictureDecoding>> queue_;
     bool stopping_ = false;
+    bool busy_ = false;
     std::thread thread_; // last: starts once the rest is ready
 };
+
+void waitForPictures(std::chrono::steady_clock::time_point until) { PictureWorker::instance().waitUntilIdle(until); }
 
 std::shared_ptr<const PictureDecoding> decodeImageInBackground(std::vector<std::uint8_t> bytes) {
     return PictureWorker::instance().enqueue(std::move(bytes));

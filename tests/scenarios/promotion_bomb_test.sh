@@ -40,7 +40,7 @@ read -r _ origin <"$work/out"
 
 # Back to the main menu from a level opens the promotion screen once the picture is cached; the
 # picture decodes on the pictures' worker while the frames go on.
-printf '%s\n' 'wait 10' 'scene Main Menu' 'frame 2' 'scene Gameplay' 'scene Main Menu' 'wait 60' 'print scenes' 'print log' \
+printf '%s\n' 'wait 10' 'scene Main Menu' 'frame 2' 'scene Gameplay' 'scene Main Menu' 'wait 2' 'print scenes' 'print log' \
   >"$work/bomb.scenario"
 output=$(/usr/bin/time -f 'peak %M' -o "$work/peak" "$game" --headless --data-dir "$work/data" --platform android \
   --reachability lan --ads fill --assets "$work/assets" --script "$work/bomb.scenario" 2>"$work/errors") || {
