@@ -53,7 +53,10 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
     std::vector<Gathered> opaque, seeThrough, casters;
     engine.forEachObject([&](GameObject& object) {
         const auto* mesh = object.getComponent<MeshRenderer>();
-        if (!mesh || !mesh->isActiveAndEnabled() || mesh->color.a <= 0)
+        if (!mesh || !mesh->isActiveAndEnabled())
+            return;
+        const Color color{mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a * std::clamp(mesh->fade, 0.0f, 1.0f)};
+        if (color.a <= 0)
             return;
         const Mat4 m = shownMatrix(object) * translation(mesh->offset);
         const Vec3 size = shapeSize(*mesh);
@@ -73,13 +76,13 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
         const Gathered g{{{m.at(0, 0), m.at(0, 1), m.at(0, 2), m.at(0, 3)},
                           {m.at(1, 0), m.at(1, 1), m.at(1, 2), m.at(1, 3)},
                           {m.at(2, 0), m.at(2, 1), m.at(2, 2), m.at(2, 3)},
-                          mesh->color,
+                          color,
                           {size.x, size.y, size.z, bevel}},
                          mesh->shape,
                          mesh->surface,
                          det < 0,
                          depth};
-        const bool solid = mesh->color.a >= 1;
+        const bool solid = color.a >= 1;
         if (solid && query.shadowReach > 0 && centre.y + half.y > 0.06f) {
             const float dx = centre.x - query.shadowFocus.x, dz = centre.z - query.shadowFocus.z;
             if (std::sqrt(dx * dx + dz * dz) < query.shadowReach * 0.75f + radius)

@@ -34,6 +34,7 @@ public:
     Vec3 size{1, 1, 1};
     Vec3 offset;
     Color color{0.8f, 0.8f, 0.8f, 1};
+    float fade = 1; // 0..1, scales the colour's alpha: a camera fades what stands in its view
 };
 
 // Scene setup for a front end's HUD: a live marker puts its object on the small map of the arena.

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace wp {
 
@@ -24,6 +25,7 @@ class RigidBody;
 namespace vehicle {
 struct Access;
 struct VehicleState;
+struct Sight;
 } // namespace vehicle
 
 // How the player steers, a process-wide setting of the kit (the settings panel chooses it). The
@@ -135,9 +137,12 @@ public:
 
 // Follow camera on the camera rig (the main camera sits below it): each frame, after everything
 // has moved, it eases the rig toward a place behind and above the vehicle as it is shown between
-// physics steps, and looks at it. A ray from the vehicle to the rig keeps scenery out of the view:
-// where scenery (a static collider) cuts it, the rig moves in front of it at once, and eases back out once
-// the view is clear. Disable it to leave the camera where it is.
+// physics steps, and looks at it. It keeps the vehicle in view: where scenery or another vehicle
+// cuts the sight lines from the rig to the vehicle's outline, the rig rises on its arc over the
+// vehicle and looks down on it (at once past scenery, quickly past a vehicle), and sinks back once
+// the view below is clear. Other vehicles (with their health bars) that still stand between fade
+// out (MeshRenderer::fade) and come back once they are out of the way. Disable it to leave the
+// camera where it is.
 class VehicleCamera : public Component {
     WP_COMPONENT(VehicleCamera)
 public:
@@ -148,17 +153,34 @@ public:
     float followSpeed = 6;   // 1/s: how quickly the rig catches up (about 1/followSpeed seconds)
     float turnSpeed = 4;     // 1/s: how quickly it swings round behind a turning vehicle
     float clearance = 0.3f;  // metres kept between the rig and the scenery in front of it
+    float maxRise = 80;      // degrees above the horizon the rig may rise to, looking down
+    float fadedAlpha = 0.2f; // MeshRenderer::fade of a vehicle in the way
 
     [[nodiscard]] VehicleController* followed() const;
     // Puts the rig at its place behind the vehicle at once.
     void Snap();
 
+    void onEnable() override;
+    void onDisable() override;
     void lateUpdate();
 
 private:
-    void place(const VehicleController& vehicle, float positionBlend, float headingBlend);
+    struct Other { // another vehicle, its box in its own axes and its fade
+        Ref<GameObject> vehicle;
+        Vec3 low, high;
+        float fade = 1;
+        bool seen = false;
+    };
+    void place(const VehicleController& vehicle, float positionBlend, float headingBlend, float dt);
+    void fadeVehiclesInTheWay(const VehicleController& followed, const vehicle::Sight& sight, float dt);
+    void clearFades();
+
     Ref<GameObject> last_;       // the vehicle followed last frame (a new one is snapped to)
     float heading_ = 0;          // radians about +y, 0 looking along +z
+    Vec3 follow_;                // where the rig eases to with nothing in the way
+    Vec3 outlineLow_, outlineHigh_; // the followed vehicle's box, its own axes
+    float elevation_ = 0;        // radians above the horizon, seen from the vehicle, last frame
+    std::vector<Other> others_;  // vehicles near the view, faded or not
 };
 
 // Drives the VehicleController on its object at a target to ram it: aims where the target will

@@ -322,7 +322,7 @@ void WorldState::rebuildBody(RigidBody& b) {
     else
         world.addRigidBody(&rigid, groupDynamic, btBroadphaseProxy::AllFilter);
     s.inWorld = true;
-    s.written = pose;
+    s.written = s.previous = s.current = pose; // shown where it enters the world
 }
 
 void WorldState::removeOwnObject(ColliderState& s) {
@@ -402,6 +402,7 @@ void WorldState::syncInbound() {
             if (!s.builtKinematic) {
                 s.rigid->setInterpolationWorldTransform(frame);
                 s.rigid->activate(true);
+                s.current = now; // a placed body is shown from its new place, not slid there
             }
             s.written = now;
         }

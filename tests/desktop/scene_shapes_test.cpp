@@ -82,6 +82,24 @@ TEST_F(SceneShapesTest, BatchesOpaqueShapesAndSortsSeeThroughOnesFarToNear) {
     EXPECT_EQ(shapes.seeThrough.batches.size(), 2u) << "the sphere, then the two boxes in one draw";
 }
 
+TEST_F(SceneShapesTest, AFadedShapeIsDrawnSeeThroughAndCastsNoShadow) {
+    open([&](Scene& s) {
+        shape(s, "faded", {0, 1, 10}, {1, 0.5f, 0, 1}).fade = 0.2f;
+        shape(s, "faded glass", {0, 1, 12}, {1, 1, 1, 0.5f}).fade = 0.5f;
+        shape(s, "gone", {0, 1, 14}).fade = 0;
+    });
+    ShapeQuery q = query();
+    q.shadowReach = 60;
+    q.shadowFocus = {0, 0, 10};
+    const SceneShapes shapes = collectShapes(engine, q);
+    EXPECT_TRUE(shapes.opaque.instances.empty());
+    EXPECT_TRUE(shapes.casters.instances.empty());
+    ASSERT_EQ(shapes.seeThrough.instances.size(), 2u);
+    EXPECT_FLOAT_EQ(shapes.seeThrough.instances[0].color.a, 0.25f);
+    EXPECT_FLOAT_EQ(shapes.seeThrough.instances[1].color.a, 0.2f);
+    EXPECT_FLOAT_EQ(shapes.seeThrough.instances[1].color.g, 0.5f) << "only its alpha changes";
+}
+
 TEST_F(SceneShapesTest, CastersAreSolidShapesAboveTheGroundNearTheShadowsFocus) {
     open([&](Scene& s) {
         shape(s, "behind the eye", {0, 1, -10});

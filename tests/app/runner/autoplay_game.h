@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace wp::test {
@@ -65,6 +66,13 @@ public:
     }
 
     void play(float maxSeconds = -1) { autoplay(*engine, maxSeconds, [this] { frame(); }); }
+    // Plays as play() does, calling `watch` after every frame.
+    void play(const std::function<void()>& watch, float maxSeconds = -1) {
+        autoplay(*engine, maxSeconds, [&] {
+            frame();
+            watch();
+        });
+    }
 
     [[nodiscard]] static bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
     [[nodiscard]] GameManager& manager() const { return *GameManager::instance; }

@@ -1,8 +1,10 @@
-// The autoplay driver on the real game: it wins every level with every vehicle, stops at its time
-// limit, presses start, refuses to run without a level, and plays a level the same way twice.
+// The autoplay driver on the real game: it wins every level with every vehicle, with the follow
+// camera showing the car all the way, stops at its time limit, presses start, refuses to run
+// without a level, and plays a level the same way twice.
 #include "app/runner/autoplay.h"
 
 #include "tests/app/runner/autoplay_game.h"
+#include "tests/app/runner/player_in_view.h"
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
 #include "gameplay/game_manager.h"
@@ -29,7 +31,25 @@ TEST_P(AutoplayWins, EveryLevelWithThisVehicle) {
         SCOPED_TRACE("level index " + std::to_string(level) + ", vehicle " + std::to_string(vehicle));
         game.open(level, vehicle);
         const double startedAt = game.engine->time().time;
-        game.play();
+        // Never more than a quarter of the car's outline hidden from the camera: watched with one
+        // vehicle in each level, each vehicle in turn.
+        int framesWatched = 0, worstHidden = 0;
+        double worstAt = 0;
+        const bool watched = level % 4 + 1 == vehicle;
+        game.play([&] {
+            if (!watched)
+                return;
+            const auto seen = test::PlayerInView::look(*game.engine);
+            if (!seen)
+                return;
+            ++framesWatched;
+            if (seen->hidden > seen->points / 4 && seen->hidden > worstHidden) {
+                worstHidden = seen->hidden;
+                worstAt = game.engine->time().time - startedAt;
+            }
+        });
+        EXPECT_TRUE(!watched || framesWatched > 60);
+        EXPECT_EQ(worstHidden, 0) << worstHidden << " of 12 outline points hidden " << worstAt << " s in";
         EXPECT_TRUE(AutoplayGame::shown(game.manager().Sucesspanel));
         EXPECT_FALSE(AutoplayGame::shown(game.manager().Failedpanel));
         EXPECT_FALSE(AutoplayGame::shown(game.manager().Timeuppanel));

@@ -155,6 +155,25 @@ TEST_F(RigidBodyTest, ShownBetweenStepsUnlessMovedByHand) {
     b->gameObject().setPosition({30, 2, 0});
     engine.tick(frameTime);
     EXPECT_EQ(b->shownPose().position, (Vec3{30, 2, 0})) << "put somewhere while the clock is frozen";
+    engine.time().timeScale = 1;
+    engine.tick(frameTime); // a step, and half of the next
+    EXPECT_GT(b->shownPose().position.x, 29.9f) << "then shown moving on from there, not sliding in from where it was";
+}
+
+TEST_F(RigidBodyTest, ABodySwitchedOnAndPlacedIsShownWhereItWasPlaced) {
+    RigidBody* b = nullptr;
+    start([&](Scene& s) {
+        b = &body(s, "puck", {0, 0, 0});
+        b->useGravity = false;
+    });
+    frames(2);
+    b->gameObject().setActive(false);
+    frames(1);
+    b->gameObject().setActive(true);
+    b->gameObject().setPosition({30, 2, 0}); // placed once it is back, before a step
+    frames(1);
+    engine.tick(frameTime * 0.5f);
+    EXPECT_NEAR(b->shownPose().position.x, 30, 0.01f);
 }
 
 TEST_F(RigidBodyTest, CopiesOfATemplateAreSimulatedOnTheirOwn) {

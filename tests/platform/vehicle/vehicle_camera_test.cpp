@@ -1,6 +1,8 @@
 // The follow camera: it settles behind and above the player's vehicle looking at it, swings round
-// when the vehicle turns, stays put once disabled, comes in front of a wall that would hide the
-// vehicle, and moves evenly when frames come faster than physics steps.
+// when the vehicle turns, stays put once disabled, rises over a wall or a vehicle that would hide
+// the vehicle and sinks back when it goes, fades the vehicles in front of it, and moves evenly when
+// frames come faster than physics steps.
+#include "platform/render.h"
 #include "tests/platform/vehicle/vehicle_fixture.h"
 
 namespace wp::test {
@@ -31,6 +33,20 @@ public:
         const Vec3 offset = rig.position() - player.root->position();
         const Vec3 look = normalized(player.root->position() + Vec3{0, camera->lookHeight, 0} - rig.position());
         return {-dot(offset, player.root->forward()), offset.y, dot(rig.forward(), look)};
+    }
+
+    Vec3 lookedAt() const { return player.root->position() + Vec3{0, camera->lookHeight, 0}; }
+    // Corners of the followed vehicle's chassis that something solid hides from the rig.
+    int hiddenCorners() {
+        int hidden = 0;
+        const Vec3 eye = camera->gameObject().position();
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 half = player.chassis->size * 0.45f;
+            const Vec3 local = player.chassis->gameObject().localPosition +
+                               Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
+            hidden += world().raycast(eye, player.root->transformPoint(local), player.body) ? 1 : 0;
+        }
+        return hidden;
     }
 
     Car player;
@@ -87,18 +103,81 @@ TEST_F(VehicleCameraTest, StaysWhereItIsOnceDisabled) {
     EXPECT_GT(camera->gameObject().position().z, held.z + 20);
 }
 
-TEST_F(VehicleCameraTest, ComesInFrontOfAWallBehindTheVehicleAndBackOutWhenItGoes) {
+TEST_F(VehicleCameraTest, RisesOverAWallBehindTheVehicleAndSinksBackWhenItGoes) {
+    // The vehicle backed against a wall taller than the camera's place.
     BoxCollider* wall = nullptr;
-    startWithCamera([&](Scene& s) { wall = &box(s, "wall", {0, 2, -3.5f}, {20, 6, 1}); });
+    startWithCamera([&](Scene& s) { wall = &box(s, "wall", {0, 2, -2.6f}, {20, 6, 1}); });
+    const float reach = std::hypot(camera->distance, camera->height - camera->lookHeight);
     View v = view();
-    EXPECT_LT(v.behind, 3.0f - camera->clearance + 0.05f) << "in front of the wall's face at z = -3";
-    EXPECT_GT(v.behind, 1.0f);
+    EXPECT_GT(v.above, 5.0f) << "above the wall's top";
+    EXPECT_GT(v.behind, 0.3f) << "still behind the vehicle, looking down on it";
+    EXPECT_NEAR(length(camera->gameObject().position() - lookedAt()), reach, 0.05f) << "on its arc, not closer";
     EXPECT_NEAR(v.aim, 1.0f, 1e-4f);
+    EXPECT_EQ(hiddenCorners(), 0);
+    seconds(1);
+    EXPECT_GT(view().above, 5.0f) << "it stays up while the wall is there";
+    EXPECT_EQ(hiddenCorners(), 0);
+
     wall->gameObject().setActive(false);
     frames(2);
-    EXPECT_LT(view().behind, camera->distance - 0.5f) << "eases back out, no jump";
+    EXPECT_GT(view().above, 4.5f) << "sinks back, no jump";
+    seconds(3);
+    v = view();
+    EXPECT_NEAR(v.behind, camera->distance, 0.05f);
+    EXPECT_NEAR(v.above, camera->height, 0.05f);
+}
+
+TEST_F(VehicleCameraTest, RisesOverAVehicleBehindAndFadesIt) {
+    Car other;
+    startWithCamera([&](Scene& s) {
+        other = car(s, "other", {0, 0.6f, -4.3f});
+        box(s, "bar", {0, 1.9f, 0}, {1, 0.2f, 0.1f}, true, other.root).gameObject().addComponent<MeshRenderer>();
+        other.chassis->gameObject().addComponent<MeshRenderer>();
+    });
+    seconds(0.5f);
+    EXPECT_GT(view().above, camera->height + 0.5f) << "up over the vehicle behind";
+    EXPECT_EQ(hiddenCorners(), 0);
+    other.root->forEachInTree([&](GameObject& o) {
+        if (const auto* mesh = o.getComponent<MeshRenderer>()) {
+            EXPECT_NEAR(mesh->fade, camera->fadedAlpha, 0.01f) << o.name;
+        }
+    });
+    // Driven off to the side, it comes back as it was.
+    other.root->setPosition({15, 0.6f, -5});
     seconds(2);
-    EXPECT_NEAR(view().behind, camera->distance, 0.05f);
+    other.root->forEachInTree([&](GameObject& o) {
+        if (const auto* mesh = o.getComponent<MeshRenderer>()) {
+            EXPECT_EQ(mesh->fade, 1.0f) << o.name;
+        }
+    });
+    EXPECT_NEAR(view().above, camera->height, 0.05f);
+}
+
+TEST_F(VehicleCameraTest, LeavesAVehicleInFrontShownAndRestoresFadesWhenDisabled) {
+    Car ahead, behind;
+    startWithCamera([&](Scene& s) {
+        ahead = car(s, "ahead", {0, 0.6f, 4.2f}); // nose to nose with the followed vehicle
+        behind = car(s, "behind", {0, 0.6f, -4.5f});
+        for (Car* c : {&ahead, &behind})
+            c->chassis->gameObject().addComponent<MeshRenderer>();
+    });
+    seconds(0.5f);
+    EXPECT_EQ(ahead.chassis->gameObject().getComponent<MeshRenderer>()->fade, 1.0f);
+    EXPECT_LT(behind.chassis->gameObject().getComponent<MeshRenderer>()->fade, 0.5f);
+    camera->setEnabled(false);
+    EXPECT_EQ(behind.chassis->gameObject().getComponent<MeshRenderer>()->fade, 1.0f);
+}
+
+TEST_F(VehicleCameraTest, UnderARoofItComesInFrontOfTheSceneryInstead) {
+    // A tunnel: walls behind and a roof over the whole arc.
+    startWithCamera([&](Scene& s) {
+        box(s, "roof", {0, 3.5f, 0}, {20, 0.5f, 40});
+        box(s, "wall", {0, 1.5f, -3.5f}, {20, 4, 1});
+    });
+    const View v = view();
+    EXPECT_LT(camera->gameObject().position().y, 3.25f - camera->clearance + 0.05f) << "under the roof";
+    EXPECT_LT(v.behind, 3.0f) << "in front of the wall";
+    EXPECT_NEAR(v.aim, 1.0f, 1e-4f);
 }
 
 TEST_F(VehicleCameraTest, KeepsItsPlaceBehindTheShownVehicleBetweenPhysicsSteps) {
