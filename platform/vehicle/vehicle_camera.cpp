@@ -6,6 +6,8 @@
 // [SECTION] Fading the vehicles in the way
 #include "platform/vehicle.h"
 
+#include "platform/app.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -146,7 +148,9 @@ void VehicleCamera::place(const VehicleController& vehicle, float positionBlend,
     const float highest = std::max(base, maxRise * degToRad);
     auto eyeAt = [&](float e) { return sight.target + across * (reach * std::cos(e)) + Vec3{0, reach * std::sin(e), 0}; };
 
-    if (reach > 1e-3f) {
+    // Sight lines and fades only matter to a picture: with nothing drawn the rig just follows.
+    const bool drawn = engine().app().drawn;
+    if (drawn && reach > 1e-3f) {
         PhysicsWorld& world = engine().extension<PhysicsWorld>();
         const float held = snap ? base : std::max(elevation_, base);
         const float lowest = snap ? base : std::max(base, ease(held, base, sinkSpeed, dt));
@@ -188,7 +192,8 @@ void VehicleCamera::place(const VehicleController& vehicle, float positionBlend,
     }
     GameObject& rig = gameObject();
     rig.setPosition(sight.eye);
-    fadeVehiclesInTheWay(vehicle, sight, snap ? 1.0f : dt);
+    if (drawn)
+        fadeVehiclesInTheWay(vehicle, sight, snap ? 1.0f : dt);
     const Vec3 look = sight.target - sight.eye;
     if (dot(look, look) < 1e-6f)
         return;

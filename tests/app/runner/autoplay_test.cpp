@@ -36,6 +36,7 @@ TEST_P(AutoplayWins, EveryLevelWithThisVehicle) {
         int framesWatched = 0, worstHidden = 0;
         double worstAt = 0;
         const bool watched = level % 4 + 1 == vehicle;
+        game.engine->app().drawn = watched; // the camera keeps the car in view for a picture
         game.play([&] {
             if (!watched)
                 return;

@@ -11,6 +11,7 @@ namespace {
 class VehicleCameraTest : public DrivingTest {
 public:
     void startWithCamera(const std::function<void(Scene&)>& more = {}) {
+        engine.app().drawn = true; // sight lines and fades are for a picture
         start([&](Scene& s) {
             ground(s);
             if (more)
@@ -178,6 +179,16 @@ TEST_F(VehicleCameraTest, UnderARoofItComesInFrontOfTheSceneryInstead) {
     EXPECT_LT(camera->gameObject().position().y, 3.25f - camera->clearance + 0.05f) << "under the roof";
     EXPECT_LT(v.behind, 3.0f) << "in front of the wall";
     EXPECT_NEAR(v.aim, 1.0f, 1e-4f);
+}
+
+TEST_F(VehicleCameraTest, WithNothingDrawnItOnlyFollows) {
+    BoxCollider* wall = nullptr;
+    startWithCamera([&](Scene& s) { wall = &box(s, "wall", {0, 2, -2.6f}, {20, 6, 1}); });
+    engine.app().drawn = false;
+    camera->Snap();
+    const View v = view();
+    EXPECT_NEAR(v.behind, camera->distance, 0.05f);
+    EXPECT_NEAR(v.above, camera->height, 0.05f);
 }
 
 TEST_F(VehicleCameraTest, KeepsItsPlaceBehindTheShownVehicleBetweenPhysicsSteps) {
