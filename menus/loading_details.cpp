@@ -17,7 +17,7 @@ const ClassInfo LoadingDetails::info{"LoadingDetails", {}, {WP_FIELD(tip), WP_FI
 const std::vector<std::string_view>& LoadingDetails::tips() {
     static const std::vector<std::string_view> all{
         "Tip: ram the enemy cars nose first - only your doors can be hurt.",
-        "Tip: hit an enemy from the side or from behind.",
+        "Tip: turn your nose to an enemy that comes at your side.",
         "Tip: stop inside a green bay and stay until its bar is full.",
         "Tip: keep out of the water and away from the edges.",
         "Tip: every won level pays 100 coins for the garage.",
