@@ -144,11 +144,12 @@ std::optional<UiRect> buttonRect(const UiDisplayList& shown, const GameObject& p
 }
 
 TEST_F(LevelWindowTest, AdBlocksKeepAClearGapFromTheOutcomeAndPauseButtons) {
-    play("ads fill\nset LevelManegs.Levelindex 0\nscene Gameplay\nautoplay\n");
+    play("ads fill\nset LevelManegs.Levelindex 0\nscene Gameplay\ncall GameManager.OnMissionStart\n"
+         "call GameManager.OnSucessAfter 0\nframe 2\n");
     const auto* manager = engine().findFirst<GameManager>();
     ASSERT_TRUE(manager && manager->Sucesspanel->activeInHierarchy()) << "the level was won";
     auto check = [&](const GameObject& panel, std::initializer_list<const char*> buttons) {
-        frames(30); // the ad loads and its block shows
+        frames(6); // the ad loads and its block shows
         const UiDisplayList& shown = loop().shown();
         const auto ad = buttonRect(shown, panel, "CallToAction");
         ASSERT_TRUE(ad) << panel.name << ": the ad block is up";
