@@ -10,6 +10,7 @@ struct RenderQuality {
     int shadowTaps = 0;        // filtered samples per shaded pixel (each a 2x2 comparison)
     float shadowReach = 0;     // metres of ground round the view that get shadows
     int msaaSamples = 1;       // 1: no multisampling
+    bool edgeSmoothing = false; // a post pass that blends stair-stepped edges (FXAA)
     float drawDistance = 0;    // metres: farther shapes are left out, the fog hides the edge
     float resolutionScale = 1; // of the window's pixels, for the 3D pass (the UI stays sharp)
     int maxParticles = 0;

@@ -148,6 +148,7 @@ SceneRenderer::SceneRenderer() {
     depth_.id = link(shaders::depthVertex, shaders::depthFragment, "shadow depth");
     sky_.id = link(shaders::skyVertex, shaders::skyFragment, "sky");
     particles_.id = link(shaders::particleVertex, shaders::particleFragment, "particle");
+    smooth_.id = link(shaders::smoothVertex, shaders::smoothFragment, "edge smoothing");
 
     glGenBuffers(1, &instanceBuffer_);
     for (auto shape : meshShapes) {
@@ -228,13 +229,14 @@ SceneRenderer::~SceneRenderer() {
     for (Target* t : {&scene_, &resolved_}) {
         glDeleteFramebuffers(1, &t->framebuffer);
         glDeleteRenderbuffers(1, &t->color);
+        glDeleteTextures(1, &t->colorTexture);
         glDeleteRenderbuffers(1, &t->depth);
     }
     for (auto& variants : shapes_)
         for (Program& p : variants)
             if (p.id)
                 glDeleteProgram(p.id);
-    for (Program* p : {&depth_, &sky_, &particles_})
+    for (Program* p : {&depth_, &sky_, &particles_, &smooth_})
         if (p->id)
             glDeleteProgram(p->id);
 }
@@ -270,17 +272,29 @@ void SceneRenderer::prepareTargets(int width, int height, const RenderQuality& q
         if (!t.framebuffer) {
             glGenFramebuffers(1, &t.framebuffer);
             glGenRenderbuffers(1, &t.color);
+            glGenTextures(1, &t.colorTexture);
             glGenRenderbuffers(1, &t.depth);
         }
         t.width = w;
         t.height = h;
         t.samples = samples;
-        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        if (samples > 1) {
+            glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, t.colorTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
+        }
         glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             log::error("desktop: the 3D pass's framebuffer is incomplete");
@@ -307,10 +321,11 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     }
 
     // Where the 3D pass draws: the window itself, or a target of its own when it is
-    // multisampled or drawn at a lower resolution.
+    // multisampled, drawn at a lower resolution or smoothed afterwards.
     const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * quality.resolutionScale)));
     const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * quality.resolutionScale)));
-    const bool offscreen = quality.msaaSamples > 1 || width != windowWidth || height != windowHeight;
+    const bool smooth = quality.edgeSmoothing && smooth_.id;
+    const bool offscreen = smooth || quality.msaaSamples > 1 || width != windowWidth || height != windowHeight;
     if (offscreen)
         prepareTargets(width, height, quality);
 
@@ -410,10 +425,14 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
             glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             source = &resolved_;
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                          width == windowWidth ? GL_NEAREST : GL_LINEAR);
+        if (smooth) {
+            smoothOnto(*source, windowWidth, windowHeight);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                              width == windowWidth ? GL_NEAREST : GL_LINEAR);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     glViewport(0, 0, windowWidth, windowHeight);
@@ -502,6 +521,24 @@ void SceneRenderer::drawSky(const Camera& camera, float aspect, Color horizon, C
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::smoothOnto(const Target& source, int windowWidth, int windowHeight) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(smooth_.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, source.colorTexture);
+    glUniform1i(smooth_.at("picture"), 0);
+    glUniform2f(smooth_.at("texel"), 1.0f / static_cast<float>(source.width), 1.0f / static_cast<float>(source.height));
+    glBindVertexArray(emptyArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
 }
 
 void SceneRenderer::drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up) {

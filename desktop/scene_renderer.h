@@ -48,8 +48,8 @@ private:
         GLuint id = 0;
         [[nodiscard]] GLint at(const char* name) const { return glGetUniformLocation(id, name); }
     };
-    struct Target { // an offscreen framebuffer of the 3D pass
-        GLuint framebuffer = 0, color = 0, depth = 0;
+    struct Target { // an offscreen framebuffer of the 3D pass; single-sampled, its colour is a texture
+        GLuint framebuffer = 0, color = 0, colorTexture = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
     };
 
@@ -59,6 +59,7 @@ private:
     void drawSky(const Camera& camera, float aspect, Color horizon, Color zenith);
     void drawShapes(const ShapeList& list, bool seeThrough, int shadowTaps);
     void drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up);
+    void smoothOnto(const Target& source, int windowWidth, int windowHeight);
     void pointInstancesAt(std::size_t first);
 
     struct FrameLight;
@@ -69,7 +70,7 @@ private:
 
     // Shape programs by shadow taps (0, 1, 4) and look.
     std::array<std::array<Program, 3>, 3> shapes_;
-    Program depth_, sky_, particles_;
+    Program depth_, sky_, particles_, smooth_;
     std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
     GLuint instanceBuffer_ = 0;
     struct { std::size_t opaque = 0, seeThrough = 0, casters = 0; } instanceBase_; // this frame's lists in it

@@ -190,4 +190,41 @@ void main() {
 }
 )";
 
+// Edge smoothing over the finished 3D picture (fast approximate anti-aliasing): where the
+// brightness of the four diagonal neighbours says an edge runs, the pixel is blended along it.
+inline constexpr const char* smoothVertex = R"(#version 330 core
+out vec2 uv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* smoothFragment = R"(#version 330 core
+in vec2 uv;
+uniform sampler2D picture;
+uniform vec2 texel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 middle = texture(picture, uv).rgb;
+    float nw = luma(texture(picture, uv + vec2(-1.0, -1.0) * texel).rgb);
+    float ne = luma(texture(picture, uv + vec2(1.0, -1.0) * texel).rgb);
+    float sw = luma(texture(picture, uv + vec2(-1.0, 1.0) * texel).rgb);
+    float se = luma(texture(picture, uv + vec2(1.0, 1.0) * texel).rgb);
+    float m = luma(middle);
+    float darkest = min(m, min(min(nw, ne), min(sw, se)));
+    float brightest = max(m, max(max(nw, ne), max(sw, se)));
+    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
+    along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * texel;
+    vec3 near = 0.5 * (texture(picture, uv - along * (1.0 / 6.0)).rgb + texture(picture, uv + along * (1.0 / 6.0)).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(picture, uv - along * 0.5).rgb + texture(picture, uv + along * 0.5).rgb);
+    float w = luma(wide);
+    fragColor = vec4(w < darkest || w > brightest ? near : wide, 1.0);
+}
+)";
+
 } // namespace wp::shaders

@@ -16,6 +16,8 @@ TEST(RenderQuality, EachLevelUpDrawsMore) {
     EXPECT_GT(high.shadowMapSize, middle.shadowMapSize);
     EXPECT_EQ(middle.msaaSamples, 1);
     EXPECT_GT(high.msaaSamples, 1);
+    EXPECT_FALSE(low.edgeSmoothing);
+    EXPECT_TRUE(middle.edgeSmoothing) << "the middle level smooths its edges after the pass";
     EXPECT_LT(low.drawDistance, middle.drawDistance);
     EXPECT_LT(middle.drawDistance, high.drawDistance);
     EXPECT_LT(low.maxParticles, middle.maxParticles);
