@@ -226,7 +226,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &surfaces_);
     glDeleteTextures(1, &shadowMap_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
-    for (Target* t : {&scene_, &resolved_}) {
+    for (Target* t : {&scene_, &resolved_, &picture_}) {
         glDeleteFramebuffers(1, &t->framebuffer);
         glDeleteRenderbuffers(1, &t->color);
         glDeleteTextures(1, &t->colorTexture);
@@ -265,44 +265,45 @@ void SceneRenderer::prepareShadowMap(int size) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void SceneRenderer::prepareTarget(Target& t, int w, int h, int samples) {
+    if (t.framebuffer && t.width == w && t.height == h && t.samples == samples)
+        return;
+    if (!t.framebuffer) {
+        glGenFramebuffers(1, &t.framebuffer);
+        glGenRenderbuffers(1, &t.color);
+        glGenTextures(1, &t.colorTexture);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = w;
+    t.height = h;
+    t.samples = samples;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    if (samples > 1) {
+        glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, t.colorTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        log::error("desktop: the 3D pass's framebuffer is incomplete");
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
 void SceneRenderer::prepareTargets(int width, int height, const RenderQuality& quality) {
-    auto prepare = [](Target& t, int w, int h, int samples) {
-        if (t.framebuffer && t.width == w && t.height == h && t.samples == samples)
-            return;
-        if (!t.framebuffer) {
-            glGenFramebuffers(1, &t.framebuffer);
-            glGenRenderbuffers(1, &t.color);
-            glGenTextures(1, &t.colorTexture);
-            glGenRenderbuffers(1, &t.depth);
-        }
-        t.width = w;
-        t.height = h;
-        t.samples = samples;
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        if (samples > 1) {
-            glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
-        } else {
-            glBindTexture(GL_TEXTURE_2D, t.colorTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glBindTexture(GL_TEXTURE_2D, 0);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            log::error("desktop: the 3D pass's framebuffer is incomplete");
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    };
-    prepare(scene_, width, height, quality.msaaSamples);
+    prepareTarget(scene_, width, height, quality.msaaSamples);
     if (quality.msaaSamples > 1)
-        prepare(resolved_, width, height, 1);
+        prepareTarget(resolved_, width, height, 1);
 }
 
 // [SECTION] The frame
@@ -328,12 +329,39 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     const bool offscreen = smooth || quality.msaaSamples > 1 || width != windowWidth || height != windowHeight;
     if (offscreen)
         prepareTargets(width, height, quality);
+    drawPictures(engine, quality);
+    particleSystem_.update(engine, engine.time().deltaTime, quality.particleRate, quality.maxParticles);
+    drawView(engine, *camera, quality, offscreen ? scene_.framebuffer : 0, width, height, true);
 
-    const GameObject& eyeObject = camera->gameObject();
+    if (offscreen) {
+        const Target* source = &scene_;
+        if (scene_.samples > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = &resolved_;
+        }
+        if (smooth) {
+            smoothOnto(*source, windowWidth, windowHeight);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                              width == windowWidth ? GL_NEAREST : GL_LINEAR);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, windowWidth, windowHeight);
+}
+
+void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality, GLuint framebuffer,
+                             int width, int height, bool withParticles) {
+    const Camera* const cameraPointer = &camera;
+    const GameObject& eyeObject = cameraPointer->gameObject();
     const Vec3 eye = eyeObject.position();
-    const float aspect = viewport.x / viewport.y;
-    const float far = std::min(camera->farPlane, quality.drawDistance * 1.05f);
-    const Mat4 viewProjection = perspective(camera->fieldOfView, aspect, camera->nearPlane, far) * viewMatrix(eyeObject);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float far = std::min(cameraPointer->farPlane, quality.drawDistance * 1.05f);
+    const Mat4 viewProjection = perspective(cameraPointer->fieldOfView, aspect, cameraPointer->nearPlane, far) * viewMatrix(eyeObject);
     const Vec3 forward = eyeObject.forward();
     Vec3 flatForward = normalized(Vec3{forward.x, 0, forward.z});
     if (length(flatForward) < 0.5f)
@@ -344,7 +372,6 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
         query.shadowFocus = Vec3{eye.x, 0, eye.z} + flatForward * (quality.shadowReach * 0.3f);
     }
     const SceneShapes shapes = collectShapes(engine, query);
-    particleSystem_.update(engine, engine.time().deltaTime, quality.particleRate, quality.maxParticles);
 
     // Every instance of the frame in one buffer: opaque, see-through, casters.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -366,10 +393,10 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
         drawShadows(shapes.casters, sunView);
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? scene_.framebuffer : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glClear(GL_DEPTH_BUFFER_BIT);
-    const Color horizon = camera->background;
+    const Color horizon = cameraPointer->background;
     const Color zenith = zenithOf(horizon);
 
     FrameLight light;
@@ -378,7 +405,7 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     light.normalOffset = quality.shadowMapSize > 0 ? 1.5f * quality.shadowReach / static_cast<float>(quality.shadowMapSize) : 0;
     light.time = static_cast<float>(std::fmod(engine.time().time, 3600.0));
     light.shadowTexel = 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize));
-    light.fog = camera->fogDistance > 0 ? std::min(camera->fogDistance, quality.drawDistance) : quality.drawDistance;
+    light.fog = cameraPointer->fogDistance > 0 ? std::min(cameraPointer->fogDistance, quality.drawDistance) : quality.drawDistance;
     light.eye = eye;
     light.horizon = horizon;
     light.zenith = zenith;
@@ -397,18 +424,20 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     drawShapes(shapes.opaque, false, quality.shadowTaps);
-    drawSky(*camera, aspect, horizon, zenith); // only where no shape is: it lies on the far plane
+    drawSky(camera, aspect, horizon, zenith); // only where no shape is: it lies on the far plane
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawShapes(shapes.seeThrough, true, quality.shadowTaps);
 
-    const Vec3 right = eyeObject.rotation() * Vec3{1, 0, 0};
-    const Vec3 up = eyeObject.rotation() * Vec3{0, 1, 0};
-    glUseProgram(particles_.id);
-    glUniform1f(particles_.at("fogDistance"), light.fog);
-    uniform(particles_.at("horizon"), horizon);
-    drawParticles(viewProjection, eye, right, up);
+    if (withParticles) {
+        const Vec3 right = eyeObject.rotation() * Vec3{1, 0, 0};
+        const Vec3 up = eyeObject.rotation() * Vec3{0, 1, 0};
+        glUseProgram(particles_.id);
+        glUniform1f(particles_.at("fogDistance"), light.fog);
+        uniform(particles_.at("horizon"), horizon);
+        drawParticles(viewProjection, eye, right, up);
+    }
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -417,26 +446,39 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     glBindVertexArray(0);
     glUseProgram(0);
 
-    if (offscreen) {
-        const Target* source = &scene_;
-        if (scene_.samples > 1) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            source = &resolved_;
-        }
-        if (smooth) {
-            smoothOnto(*source, windowWidth, windowHeight);
-        } else {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                              width == windowWidth ? GL_NEAREST : GL_LINEAR);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    glViewport(0, 0, windowWidth, windowHeight);
     stats_.shapes = static_cast<int>(shapes.opaque.instances.size() + shapes.seeThrough.instances.size());
+}
+
+// Each picture camera whose image has no picture yet: its view, drawn once and read back.
+void SceneRenderer::drawPictures(const Engine& engine, const RenderQuality& quality) {
+    engine.forEachObject([&](GameObject& object) {
+        const auto* picture = object.getComponent<PictureCamera>();
+        const auto* camera = object.getComponent<Camera>();
+        RawImage* image = picture ? picture->image.get() : nullptr;
+        if (!image || image->texture || !camera || !picture->isActiveAndEnabled() || picture->width < 1 || picture->height < 1)
+            return;
+        RenderQuality still = quality;
+        still.msaaSamples = 1;
+        prepareTarget(picture_, picture->width, picture->height, 1);
+        drawView(engine, *camera, still, picture_.framebuffer, picture->width, picture->height, false);
+        auto pixels = std::make_shared<Texture>();
+        pixels->width = picture->width;
+        pixels->height = picture->height;
+        pixels->rgba.resize(static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, picture->width, picture->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->rgba.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // OpenGL's rows run bottom to top; a texture's top to bottom.
+        const std::size_t row = static_cast<std::size_t>(picture->width) * 4;
+        for (int y = 0; y < picture->height / 2; ++y)
+            std::swap_ranges(pixels->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                             pixels->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                             pixels->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture->height - 1 - y)));
+        for (std::size_t a = 3; a < pixels->rgba.size(); a += 4)
+            pixels->rgba[a] = 255;
+        image->texture = std::move(pixels);
+    });
 }
 
 // [SECTION] Passes

@@ -24,7 +24,8 @@ public:
 
     // Draws the scene from Camera::main(), or else from the live camera with the highest depth,
     // over the window's framebuffer of `viewportPixels`; with no camera only a sky shows. Moves
-    // the particles by the frame's game-clock time.
+    // the particles by the frame's game-clock time. First gives each live PictureCamera's image
+    // that has no picture yet the camera's view.
     void draw(const Engine& engine, Vec2 viewportPixels);
 
     // Sunlight comes from this way (unit vector towards the sun).
@@ -53,7 +54,12 @@ private:
         int width = 0, height = 0, samples = 0;
     };
 
+    static void prepareTarget(Target& target, int width, int height, int samples);
     void prepareTargets(int width, int height, const RenderQuality& quality);
+    // The 3D pass from `camera` into `framebuffer` (0: the window) of width x height.
+    void drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality, GLuint framebuffer, int width,
+                  int height, bool withParticles);
+    void drawPictures(const Engine& engine, const RenderQuality& quality);
     void prepareShadowMap(int size);
     void drawShadows(const ShapeList& casters, const Mat4& sunViewProjection);
     void drawSky(const Camera& camera, float aspect, Color horizon, Color zenith);
@@ -79,7 +85,7 @@ private:
     GLuint surfaces_ = 0;   // texture array, one layer per MeshRenderer::Surface
     GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
-    Target scene_, resolved_;
+    Target scene_, resolved_, picture_;
     QualityChooser quality_;
     ParticleSystem particleSystem_;
     Stats stats_;

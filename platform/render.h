@@ -22,6 +22,17 @@ public:
     [[nodiscard]] static Camera* main();
 };
 
+// On an object with a Camera: the renderer draws the camera's view once, at width x height
+// pixels, as the picture of `image` (a mode card's arena, say). Headless runs keep it as data,
+// and the image shows its plain colour.
+class PictureCamera : public Component {
+    WP_COMPONENT(PictureCamera)
+public:
+    Ref<RawImage> image;
+    int width = 320;
+    int height = 200;
+};
+
 // A shape drawn at its object's transform: a box of `size`, a sphere of diameter size.x, a
 // cylinder (wheel) of diameter size.y and width size.x along its local x axis, or a rounded box
 // of `size` (bevelled edges, smooth shading: vehicle bodies).

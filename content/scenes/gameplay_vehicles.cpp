@@ -212,6 +212,17 @@ GameObject& buildShowroomVehicle(Scene& s, const VehicleDef& def, int number) {
     return root;
 }
 
+GameObject& buildVehicleLooks(Scene& s, const VehicleDef& def, GameObject* parent) {
+    const Layout a = layoutOf(def.build);
+    GameObject& root = s.create(def.name, parent);
+    addLooks(s, root, def.name, def.build, a);
+    root.forEachInTree([](GameObject& o) {
+        if (auto* wheel = o.getComponent<VehicleWheel>())
+            wheel->setEnabled(false);
+    });
+    return root;
+}
+
 // [SECTION] Enemies
 
 float fillForHits(int hits) {

@@ -31,6 +31,10 @@ GameObject& buildPlayerVehicle(Scene& scene, const VehicleDef& def, int number, 
 // until the garage starts it, and nothing of the level's damage and parking parts.
 GameObject& buildShowroomVehicle(Scene& scene, const VehicleDef& def, int number);
 
+// A vehicle's body and wheels alone, under `parent`: no body, driving kit or collider (the
+// menus' backdrops). Its wheels are children named "WheelFL", "WheelFR", "WheelRL", "WheelRR".
+GameObject& buildVehicleLooks(Scene& scene, const VehicleDef& def, GameObject* parent = nullptr);
+
 // The template of an enemy kind (built once per run):
 //   Enemy <kind>          RigidBody, VehicleController, EnemyDriver
 //     HealthBar           child 0, HealthGauge

@@ -16,17 +16,19 @@ constexpr Color water{0.1f, 0.35f, 0.65f, 0.7f};
 constexpr Color pitFloor{0.08f, 0.06f, 0.05f, 1};
 
 void addBlocks(Scene& s, GameObject& parent, const std::vector<Block>& blocks, const char* name,
-               MeshRenderer::Surface surface, MapMarker::Kind onMap) {
+               MeshRenderer::Surface surface, MapMarker::Kind onMap, bool solid = true) {
     for (const Block& b : blocks) {
-        GameObject& o = solidBox(s, name, &parent, b.center, b.size, b.color, b.yaw);
+        GameObject& o = solid ? solidBox(s, name, &parent, b.center, b.size, b.color, b.yaw)
+                              : box(s, name, &parent, b.center, b.size, b.color, b.yaw);
         o.getComponent<MeshRenderer>()->surface = surface;
-        o.addComponent<MapMarker>().kind = onMap;
+        if (solid)
+            o.addComponent<MapMarker>().kind = onMap;
     }
 }
 
 // A ramp is a box tilted about its width, sunk so that its top face runs from the ground at its
 // back edge up to `height` at its front edge.
-void addRamp(Scene& s, GameObject& parent, const Ramp& r) {
+void addRamp(Scene& s, GameObject& parent, const Ramp& r, bool solid = true) {
     constexpr float thickness = 0.4f;
     const float slope = std::atan2(r.height, r.length);
     const float surface = std::sqrt(r.length * r.length + r.height * r.height);
@@ -42,7 +44,8 @@ void addRamp(Scene& s, GameObject& parent, const Ramp& r) {
     mesh.size = size;
     mesh.color = r.color;
     mesh.surface = MeshRenderer::Surface::concrete;
-    o.addComponent<BoxCollider>().size = size;
+    if (solid)
+        o.addComponent<BoxCollider>().size = size;
 }
 
 void addDeathZone(Scene& s, GameObject& parent, const DeathZone& z) {
@@ -75,6 +78,22 @@ GameObject& buildEnvironment(Scene& s, const EnvironmentDef& def) {
     // Whatever leaves the arena falls into this, far below everything else.
     triggerBox(s, "Abyss", &root, {0, -40, 0}, {4000, 20, 4000}, "DeathCollider");
     root.setActive(false);
+    return root;
+}
+
+GameObject& buildScenery(Scene& s, const EnvironmentDef& def, Vec3 at) {
+    GameObject& root = s.create("Scenery " + def.name);
+    root.localPosition = at;
+    addBlocks(s, root, def.ground, "Ground", def.surface, MapMarker::Kind::ground, false);
+    addBlocks(s, root, def.walls, "Wall", MeshRenderer::Surface::concrete, MapMarker::Kind::wall, false);
+    addBlocks(s, root, def.obstacles, "Obstacle", MeshRenderer::Surface::plain, MapMarker::Kind::wall, false);
+    for (const Ramp& r : def.ramps)
+        addRamp(s, root, r, false);
+    for (const DeathZone& z : def.deathZones)
+        if (z.kind == DeathZone::Kind::water)
+            box(s, "Water", &root, {z.center.x, -0.7f, z.center.y}, {z.size.x, 0.1f, z.size.y}, water)
+                .getComponent<MeshRenderer>()
+                ->surface = MeshRenderer::Surface::water;
     return root;
 }
 

@@ -15,4 +15,8 @@ inline constexpr float deathZoneTop = -1;
 // "Env <name>", inactive, with its GroundSurface (drivers are added by the caller).
 GameObject& buildEnvironment(Scene& scene, const EnvironmentDef& def);
 
+// The environment's looks alone, standing at `at`: shapes with nothing that collides or
+// triggers (the menus' backdrops and pictures).
+GameObject& buildScenery(Scene& scene, const EnvironmentDef& def, Vec3 at);
+
 } // namespace wp::content

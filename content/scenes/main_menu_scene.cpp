@@ -10,6 +10,7 @@
 #include "content/scenes/button_clicks.h"
 #include "content/scenes/loading_overlay.h"
 #include "content/scenes/main_menu_settings.h"
+#include "content/scenes/menu_backdrop.h"
 #include "content/scenes/menu_widgets.h"
 #include "content/scenes/native_banner_block.h"
 #include "hostbridge/desktop_ends.h"
@@ -50,7 +51,7 @@ void portrait(ScreenShapeLayout& layout, GameObject& o, Vec2 position, Vec2 size
 }
 
 void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu, ScreenShapeLayout& layout) {
-    backing(stretched(s, "Background", canvas), screenColor);
+    backing(stretched(s, "Background", canvas), backdropVeil); // the 3D backdrop shows through
     road(s, canvas);
 
     Label& title = text(s, "GameTitle", canvas, {{0.5f, 0.5f}, {0, 215}, {1000, 110}}, "WRECKPARK", 96, gold);
@@ -178,6 +179,7 @@ void buildMainMenuScene(Scene& s) {
     tune.channel = AudioChannel::music;
     settings.musicAudioSource = &tune;
 
+    buildMenuBackdrop(s, 0);
     GameObject& canvas = menu::canvas(s);
     buildScreen(s, canvas, menu, root.addComponent<ScreenShapeLayout>());
     menu.settingsPanel = &buildSettingsPanel(s, canvas, settings, menu);

@@ -15,6 +15,7 @@ inline constexpr Color white{1, 1, 1, 1};
 inline constexpr Color gold{1, 0.85f, 0.3f, 1};
 inline constexpr Color soft{0.8f, 0.86f, 0.95f, 1};      // secondary text
 inline constexpr Color screenColor{0.07f, 0.09f, 0.13f, 1};
+inline constexpr Color backdropVeil{0.07f, 0.09f, 0.13f, 0.5f}; // over a menu's live 3D backdrop
 inline constexpr Color panelColor{0.11f, 0.14f, 0.2f, 1};
 inline constexpr Color dim{0, 0, 0, 0.6f};
 inline constexpr Color plate{0, 0, 0, 0.4f};

@@ -4,6 +4,7 @@
 
 #include "content/scenes/button_clicks.h"
 #include "content/scenes/loading_overlay.h"
+#include "content/scenes/menu_backdrop.h"
 #include "content/scenes/menu_widgets.h"
 #include "hostbridge/load_scene.h"
 #include "menus/mission_selection.h"
@@ -58,7 +59,8 @@ void buildMissionsScene(Scene& s) {
     root.addComponent<LoadScene>().sceneName = "Missions";
 
     GameObject& canvas = menu::canvas(s);
-    backing(stretched(s, "Background", canvas), screenColor);
+    buildMenuBackdrop(s, 1);
+    backing(stretched(s, "Background", canvas), backdropVeil);
     text(s, "Title", canvas, {{0.5f, 1}, {0, -70}, {1000, 80}}, "Choose a mode", 60, gold);
     text(s, "Hint", canvas, {{0.5f, 1}, {0, -130}, {1000, 36}}, "Ten levels in each. Win one to open the next.", 26,
          soft);
@@ -74,7 +76,11 @@ void buildMissionsScene(Scene& s) {
         GameObject& o = b.gameObject();
         layout.add(*o.getComponent<RectTransform>(), {0, -x * 1.15f - 40}, {880, 420});
         text(s, "ModeTitle", o, {{0.5f, 1}, {0, -60}, {340, 64}}, card.title, 46);
-        text(s, "Place", o, {{0.5f, 0.5f}, {0, 10}, {330, 32}}, card.place, 22, soft);
+        GameObject& picture = widget(s, "ArenaPicture", o, {{0.5f, 1}, {0, -146}, {330, 92}});
+        RawImage& image = picture.addComponent<RawImage>();
+        image.color = {1, 1, 1, 1};
+        buildArenaPicture(s, static_cast<std::size_t>(&card - cards), image, 330, 92);
+        text(s, "Place", o, {{0.5f, 0}, {0, 90}, {330, 32}}, card.place, 22, soft);
         text(s, "Progress", o, {{0.5f, 0}, {0, 50}, {330, 40}},
              std::to_string(levelsWon(store, card.counterKey)) + " of 10 won", 30, gold);
         slideIn(o, Tweenbuttons::bringToDown, 700, delay);

@@ -2,7 +2,6 @@
 // its shapes project to, and each has an outline of its own (no two silhouettes alike).
 #include "tests/window/window_fixture.h"
 
-#include "desktop/view_math.h"
 #include "menus/car_selection.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -17,39 +16,6 @@ namespace wp::test {
 namespace {
 
 constexpr int width = 1280, height = 720;
-
-struct Rect {
-    int x0 = width, y0 = height, x1 = 0, y1 = 0;
-};
-
-// The screen rectangle round every shown shape of `vehicle`, from the main camera.
-Rect projectedRect(const GameObject& vehicle) {
-    const Camera* camera = Camera::main();
-    const Mat4 view = perspective(camera->fieldOfView, static_cast<float>(width) / height, camera->nearPlane, camera->farPlane) *
-                      viewMatrix(camera->gameObject());
-    Rect r;
-    const_cast<GameObject&>(vehicle).forEachInTree([&](GameObject& o) {
-        const auto* mesh = o.getComponent<MeshRenderer>();
-        if (!mesh || !mesh->isActiveAndEnabled())
-            return;
-        const Mat4 m = view * shownMatrix(o) * translation(mesh->offset);
-        const Vec3 s = mesh->shape == MeshRenderer::Shape::cylinder ? Vec3{mesh->size.x, mesh->size.y, mesh->size.y} : mesh->size;
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec4 c = m * Vec4{(corner & 1 ? 0.5f : -0.5f) * s.x, (corner & 2 ? 0.5f : -0.5f) * s.y,
-                                    (corner & 4 ? 0.5f : -0.5f) * s.z, 1};
-            const float x = (c.x / c.w * 0.5f + 0.5f) * width, y = (0.5f - c.y / c.w * 0.5f) * height;
-            r.x0 = std::min(r.x0, static_cast<int>(x));
-            r.y0 = std::min(r.y0, static_cast<int>(y));
-            r.x1 = std::max(r.x1, static_cast<int>(x) + 1);
-            r.y1 = std::max(r.y1, static_cast<int>(y) + 1);
-        }
-    });
-    r.x0 = std::clamp(r.x0, 0, width);
-    r.x1 = std::clamp(r.x1, 0, width);
-    r.y0 = std::clamp(r.y0, 0, height);
-    r.y1 = std::clamp(r.y1, 0, height);
-    return r;
-}
 
 const std::uint8_t* pixel(const Texture& p, int x, int y) {
     return &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];

@@ -4,7 +4,10 @@
 #include "app/game_session.h"
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
+#include "desktop/view_math.h"
 #include "desktop/window_settings.h"
+#include "platform/game_object.h"
+#include "platform/render.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 
@@ -94,6 +97,39 @@ std::optional<Vec2> WindowTest::buttonCentre(const std::string& name) {
             return Vec2{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
         }
     return std::nullopt;
+}
+
+Rect projectedRect(GameObject& object) {
+    constexpr int width = 1280, height = 720;
+    const Camera* camera = Camera::main();
+    Rect r;
+    if (!camera)
+        return r;
+    const Mat4 view = perspective(camera->fieldOfView, static_cast<float>(width) / height, camera->nearPlane, camera->farPlane) *
+                      viewMatrix(camera->gameObject());
+    object.forEachInTree([&](GameObject& o) {
+        const auto* mesh = o.getComponent<MeshRenderer>();
+        if (!mesh || !mesh->isActiveAndEnabled())
+            return;
+        const Mat4 m = view * shownMatrix(o) * translation(mesh->offset);
+        const Vec3 s = mesh->shape == MeshRenderer::Shape::cylinder ? Vec3{mesh->size.x, mesh->size.y, mesh->size.y} : mesh->size;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec4 c = m * Vec4{(corner & 1 ? 0.5f : -0.5f) * s.x, (corner & 2 ? 0.5f : -0.5f) * s.y,
+                                    (corner & 4 ? 0.5f : -0.5f) * s.z, 1};
+            if (c.w <= 0.1f)
+                continue;
+            const float x = (c.x / c.w * 0.5f + 0.5f) * width, y = (0.5f - c.y / c.w * 0.5f) * height;
+            r.x0 = std::min(r.x0, static_cast<int>(x));
+            r.y0 = std::min(r.y0, static_cast<int>(y));
+            r.x1 = std::max(r.x1, static_cast<int>(x) + 1);
+            r.y1 = std::max(r.y1, static_cast<int>(y) + 1);
+        }
+    });
+    r.x0 = std::clamp(r.x0, 0, width);
+    r.x1 = std::clamp(r.x1, 0, width);
+    r.y0 = std::clamp(r.y0, 0, height);
+    r.y1 = std::clamp(r.y1, 0, height);
+    return r;
 }
 
 float luminance(const Texture& p, int x, int y) {

@@ -50,6 +50,14 @@ private:
     std::unique_ptr<ScenarioRunner> runner_;
 };
 
+// A screen rectangle of the 1280x720 picture, in pixels (x0, y0 the top left corner).
+struct Rect {
+    int x0 = 1280, y0 = 720, x1 = 0, y1 = 0;
+};
+
+// The screen rectangle round every shown shape under `object`, seen from the main camera.
+[[nodiscard]] Rect projectedRect(GameObject& object);
+
 // 0..255 brightness of a pixel.
 [[nodiscard]] float luminance(const Texture& picture, int x, int y);
 
