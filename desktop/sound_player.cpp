@@ -88,6 +88,29 @@ SoundPlayer::SoundPlayer() {
     SDL_PauseAudioDevice(device_, 0);
 }
 
+SoundPlayer::SoundPlayer(int offlineSampleRate)
+    : offline_(true), sampleRate_(offlineSampleRate), bank_(std::make_unique<SoundBank>(offlineSampleRate)) {}
+
+void SoundPlayer::lock() {
+    if (device_)
+        SDL_LockAudioDevice(device_);
+}
+
+void SoundPlayer::unlock() {
+    if (device_)
+        SDL_UnlockAudioDevice(device_);
+}
+
+void SoundPlayer::render(float* out, int count) {
+    if (!bank_) {
+        std::fill(out, out + count, 0.0f);
+        return;
+    }
+    lock();
+    mix(out, count);
+    unlock();
+}
+
 SoundPlayer::~SoundPlayer() {
     if (device_)
         SDL_CloseAudioDevice(device_);
@@ -117,7 +140,7 @@ void SoundPlayer::start(const AudioEvent& e, const Ref<AudioSource>& source) {
 
 void SoundPlayer::update(wp::Engine& engine) {
     std::vector<AudioEvent> events = engine.audio().take();
-    if (!device_)
+    if (!device_ && !offline_)
         return;
     for (const AudioEvent& e : events)
         if (e.kind != AudioEvent::Kind::stop && e.channel != AudioChannel::music && !knowsClip(e.clip.name) &&
@@ -149,7 +172,7 @@ void SoundPlayer::update(wp::Engine& engine) {
                                 engine.time().deltaTime);
     }
 
-    SDL_LockAudioDevice(device_);
+    lock();
     const AudioLog& audio = engine.audio();
     soundGain_ = audio.muted(AudioChannel::sound) ? 0.0f : audio.listenerVolume;
     musicGain_ = audio.muted(AudioChannel::music) ? 0.0f : audio.listenerVolume;
@@ -185,7 +208,7 @@ void SoundPlayer::update(wp::Engine& engine) {
         Voice crash{.sound = Sound::crash, .gain = crashGain * noise.crash, .pitch = 1.25f - 0.4f * noise.crash};
         voices_.push_back(crash);
     }
-    SDL_UnlockAudioDevice(device_);
+    unlock();
 }
 
 void SoundPlayer::fill(void* self, Uint8* stream, int bytes) {

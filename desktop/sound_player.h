@@ -25,6 +25,8 @@ class Engine;
 class SoundPlayer {
 public:
     SoundPlayer();
+    // Without an audio device: the caller pulls the mix with render() (tests hear it this way).
+    explicit SoundPlayer(int offlineSampleRate);
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -34,6 +36,10 @@ public:
     void update(Engine& engine);
 
     [[nodiscard]] bool hasDevice() const { return device_ != 0; }
+
+    // The next count samples of the mix (mono, the player's sample rate), as the device's audio
+    // thread takes them.
+    void render(float* out, int count);
 
 private:
     struct Voice {
@@ -60,7 +66,12 @@ private:
     void mix(float* out, int count);
     void start(const AudioEvent& event, const Ref<AudioSource>& source);
 
+    // The device lock, or nothing for an offline player.
+    void lock();
+    void unlock();
+
     SDL_AudioDeviceID device_ = 0;
+    bool offline_ = false;
     int sampleRate_ = 44100;
     std::unique_ptr<SoundBank> bank_;
     VehicleSounds vehicle_;
