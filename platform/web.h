@@ -75,6 +75,7 @@ public:
 
     // The timeout of transfers started from now on.
     void setTimeout(std::chrono::milliseconds timeout);
+    [[nodiscard]] std::chrono::milliseconds timeout() const;
 
     // Every URL given to get(), in order.
     [[nodiscard]] const std::vector<std::string>& requestedUrls() const;

@@ -107,6 +107,7 @@ void WebClient::waitForNetwork(std::chrono::steady_clock::time_point until) {
 std::size_t WebClient::inFlight() const { return impl->active.size(); }
 
 void WebClient::setTimeout(std::chrono::milliseconds timeout) { impl->timeout = timeout; }
+std::chrono::milliseconds WebClient::timeout() const { return impl->timeout; }
 
 const std::vector<std::string>& WebClient::requestedUrls() const { return impl->urls; }
 

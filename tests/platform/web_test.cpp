@@ -78,6 +78,12 @@ TEST_F(WebClientTest, FileUrlReadsTheFile) {
     EXPECT_EQ(request->text(), content);
 }
 
+TEST_F(WebClientTest, ATransferMayTake30SecondsUnlessToldOtherwise) {
+    EXPECT_EQ(WebClient().timeout(), 30s);
+    client.setTimeout(200ms);
+    EXPECT_EQ(client.timeout(), 200ms);
+}
+
 TEST_F(WebClientTest, FailuresCarryAnErrorText) {
     server.route("/missing", "gone", 404);
     server.route("/broken", "", 500);
@@ -89,7 +95,7 @@ TEST_F(WebClientTest, FailuresCarryAnErrorText) {
         std::string url;
         std::string errorPart;
         long status;
-        std::chrono::milliseconds timeout = WebClient::defaultTimeout;
+        std::chrono::milliseconds timeout = 30s;
     };
     const Case cases[] = {
         {"404", server.url("/missing"), "HTTP/1.1 404 Not Found", 404},

@@ -73,21 +73,23 @@ TEST_F(LogFileTest, LinesAreAppendedToTheFile) {
     EXPECT_FALSE(fs::exists(previous));
 }
 
+constexpr std::uintmax_t mebibyte = 1024 * 1024; // the size at which the log rotates
+
 TEST_F(LogFileTest, PastOneMebibyteTheFileBecomesThePreviousOneAndANewOneStarts) {
     log::setFile(file);
-    fill("first ", log::rotateAfterBytes + 10'000);
+    fill("first ", mebibyte + 10'000);
     ASSERT_TRUE(fs::exists(previous));
-    EXPECT_GT(fs::file_size(previous), log::rotateAfterBytes);
-    EXPECT_LT(fs::file_size(previous), log::rotateAfterBytes + 2'000);
+    EXPECT_GT(fs::file_size(previous), mebibyte);
+    EXPECT_LT(fs::file_size(previous), mebibyte + 2'000);
     EXPECT_TRUE(readFile(previous).starts_with("info: first 0."));
     EXPECT_LT(fs::file_size(file), 12'000u);
     EXPECT_TRUE(readFile(file).starts_with("info: first "));
 
     // The next rotation replaces the previous file: two files at most, the newest lines kept.
-    fill("second ", log::rotateAfterBytes + 10'000);
+    fill("second ", mebibyte + 10'000);
     EXPECT_TRUE(readFile(previous).find("info: second 0.") != std::string::npos);
     EXPECT_EQ(readFile(previous).find("info: first 0."), std::string::npos);
-    EXPECT_LE(fs::file_size(file), log::rotateAfterBytes);
+    EXPECT_LE(fs::file_size(file), mebibyte);
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path()))
         ++files;
@@ -95,10 +97,10 @@ TEST_F(LogFileTest, PastOneMebibyteTheFileBecomesThePreviousOneAndANewOneStarts)
 }
 
 TEST_F(LogFileTest, AFileAlreadyPastTheLimitIsRotatedWhenOpened) {
-    { std::ofstream(file) << std::string(log::rotateAfterBytes + 1, 'x'); }
+    { std::ofstream(file) << std::string(mebibyte + 1, 'x'); }
     log::setFile(file);
     log::info("new run");
-    EXPECT_EQ(fs::file_size(previous), log::rotateAfterBytes + 1);
+    EXPECT_EQ(fs::file_size(previous), mebibyte + 1);
     EXPECT_EQ(readFile(file), "info: new run\n");
 }
 
