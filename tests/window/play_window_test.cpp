@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace wp {
@@ -138,33 +139,32 @@ protected:
         return focused() == name;
     }
 
-    // The d-pad to the button called `name`, as a player who knows where each press goes: the
-    // fewest presses over the screen's buttons, each one pressed on the pad and checked.
+    // The d-pad to the button called `name`, as a player finds the way: press toward it on
+    // the screen (to its row first, then along the row), watch where the focus goes, and never
+    // take a press again that led back to a button already passed.
     bool padTo(const std::string& name) {
-        const std::pair<FocusMove, SDL_GameControllerButton> arrows[] = {
-            {FocusMove::left, SDL_CONTROLLER_BUTTON_DPAD_LEFT}, {FocusMove::right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
-            {FocusMove::up, SDL_CONTROLLER_BUTTON_DPAD_UP}, {FocusMove::down, SDL_CONTROLLER_BUTTON_DPAD_DOWN}};
+        std::map<std::pair<std::string, SDL_GameControllerButton>, std::string> learned; // (from, press) -> to
+        std::set<std::string> passed{focused()};
         for (int presses = 0; presses < 40 && focused() != name; ++presses) {
-            // Breadth first from the focused button; the first press of the way to `name`.
-            std::map<Button*, SDL_GameControllerButton> firstPress;
-            std::vector<Button*> wave{loop->focused()};
-            while (!wave.empty()) {
-                std::vector<Button*> nextWave;
-                for (Button* from : wave)
-                    for (const auto& [arrow, pad] : arrows) {
-                        Button* to = UiFocus::neighbour(loop->shown(), *from, arrow);
-                        if (!to || to == loop->focused() || firstPress.count(to))
-                            continue;
-                        firstPress[to] = from == loop->focused() ? pad : firstPress[from];
-                        nextWave.push_back(to);
-                    }
-                wave = std::move(nextWave);
-            }
-            const auto way = std::find_if(firstPress.begin(), firstPress.end(),
-                                          [&](const auto& p) { return p.first->gameObject().name == name; });
-            if (way == firstPress.end())
-                return false; // the d-pad cannot reach it
-            padButton(way->second);
+            const std::string from = focused();
+            const Vec2 here = middleOf(from), there = middleOf(name);
+            const float dx = there.x - here.x, dy = there.y - here.y; // window pixels, y down
+            const auto across = dx > 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+            const auto back = dx > 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+            const auto along = dy > 0 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP;
+            const auto away = dy > 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+            const bool sameRow = std::abs(dy) < 20;
+            const std::vector<SDL_GameControllerButton> order =
+                sameRow ? std::vector{across, along, away, back} : std::vector{along, across, back, away};
+            const auto press = std::find_if(order.begin(), order.end(), [&](SDL_GameControllerButton b) {
+                const auto known = learned.find({from, b});
+                return known == learned.end() || !passed.count(known->second);
+            });
+            if (press == order.end())
+                return false; // every press leads back
+            padButton(*press);
+            learned[{from, *press}] = focused();
+            passed.insert(focused());
         }
         return focused() == name;
     }
