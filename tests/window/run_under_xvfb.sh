@@ -14,8 +14,15 @@ done
 [ -s "$number_file" ] || { echo "run_under_xvfb: Xvfb gave no display number" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$number_file")"
 export LIBGL_ALWAYS_SOFTWARE=1
-# Under AddressSanitizer the display stack (SDL's D-Bus link, Mesa's driver, unloaded before the
-# leak check) reports leaks at exit that are not ours; the headless tests check our own code.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Under AddressSanitizer leaks are checked, except inside the display libraries (the suppressions
+# file). Mesa's software driver stays loaded to the end, so that its frames have a name to match.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(readlink -f "$0")")/lsan_display.supp"
+for driver in /usr/lib/*/dri/swrast_dri.so /usr/lib/dri/swrast_dri.so; do
+  if [ -e "$driver" ]; then
+    export LD_PRELOAD="${LD_PRELOAD:+$LD_PRELOAD:}$driver"
+    break
+  fi
+done
 unset WAYLAND_DISPLAY
 "$@"
