@@ -75,6 +75,62 @@ protected:
             g.shadow /= static_cast<float>(g.shadowed);
         return g;
     }
+
+    // The world is drawn where the camera and the scene say: ground points round the player's
+    // vehicle (out to 8 m, seen by the camera and under no widget) and the vehicle's own screen
+    // rectangle show something else than the sky's colour, which is all that stays when no
+    // shape is drawn. Widgets see-through enough to show the scene do not count as covering it.
+    void expectWorldDrawn(const Texture& picture, const VehicleController& player, bool vehicleInView = true) {
+        PhysicsWorld& world = engine().extension<PhysicsWorld>();
+        const Camera* camera = Camera::main();
+        const Vec3 eye = camera->gameObject().position();
+        const Color sky = camera->background;
+        auto underUi = [&](int x, int y) {
+            for (const UiItem& item : loop().shown().items)
+                if (item.kind != UiItem::Kind::highlight && item.color.a > 0.8f &&
+                    item.quad.contains({static_cast<float>(x), static_cast<float>(y)}))
+                    return true;
+            return false;
+        };
+        auto unlikeSky = [&](int x, int y) {
+            const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
+            return std::abs(c[0] - sky.r * 255) + std::abs(c[1] - sky.g * 255) + std::abs(c[2] - sky.b * 255) > 30;
+        };
+        const Vec3 centre = player.gameObject().position();
+        int seen = 0, ground = 0;
+        for (float radius = 2; radius <= 8; radius += 1)
+            for (int step = 0; step < 32; ++step) {
+                const float angle = static_cast<float>(step) / 32 * 6.2832f;
+                const Vec3 p{centre.x + radius * std::cos(angle), 0.01f, centre.z + radius * std::sin(angle)};
+                const auto down = world.raycast(p + Vec3{0, 1, 0}, p - Vec3{0, 1, 0});
+                if (!down || down->collider->attachedRigidBody() || std::abs(down->point.y) > 0.05f)
+                    continue;
+                if (const auto hit = world.raycast(eye, p + Vec3{0, 0.02f, 0}); hit && hit->fraction < 0.99f)
+                    continue;
+                const auto pixel = onScreen(p);
+                if (!pixel || pixel->x < 0 || pixel->y < 0 || pixel->x >= 1280 || pixel->y >= 720)
+                    continue;
+                const int x = static_cast<int>(pixel->x), y = static_cast<int>(pixel->y);
+                if (underUi(x, y))
+                    continue;
+                ++seen;
+                ground += unlikeSky(x, y);
+            }
+        ASSERT_GE(seen, 10) << "the camera sees ground round the vehicle";
+        EXPECT_GT(ground, seen * 9 / 10) << "the ground shows at " << ground << " of " << seen << " points";
+        if (!vehicleInView)
+            return;
+        const Rect r = projectedRect(player.gameObject());
+        int inside = 0, body = 0;
+        for (int y = r.y0; y < r.y1; y += 2)
+            for (int x = r.x0; x < r.x1; x += 2)
+                if (!underUi(x, y)) {
+                    ++inside;
+                    body += unlikeSky(x, y);
+                }
+        ASSERT_GE(inside, 50) << "the vehicle's rectangle is on screen";
+        EXPECT_GT(body, inside * 9 / 10) << "the vehicle shows at " << body << " of " << inside << " points of its rectangle";
+    }
 };
 
 TEST_F(LevelWindowTest, WhileDrivingTheHudIsDrawnAndTheVehicleCastsAShadow) {
@@ -89,6 +145,7 @@ TEST_F(LevelWindowTest, WhileDrivingTheHudIsDrawnAndTheVehicleCastsAShadow) {
     ASSERT_GE(g.sunny, 20);
     ASSERT_GE(g.shadowed, 5) << "the camera sees some of the shadow";
     EXPECT_LT(g.shadow, g.lit * 0.8f) << "shadow " << g.shadow << ", lit ground " << g.lit;
+    expectWorldDrawn(picture, *player);
 }
 
 TEST_F(LevelWindowTest, AtTheLowestQualityThereIsNoShadowButTheSameHud) {
@@ -100,6 +157,7 @@ TEST_F(LevelWindowTest, AtTheLowestQualityThereIsNoShadowButTheSameHud) {
     const Ground g = groundRound(picture, *VehicleController::player());
     ASSERT_GE(g.shadowed, 5);
     EXPECT_GT(g.shadow, g.lit * 0.9f) << "shadow " << g.shadow << ", lit ground " << g.lit;
+    expectWorldDrawn(picture, *VehicleController::player());
 }
 
 TEST_F(LevelWindowTest, AWonLevelShowsTheSuccessPanelOverTheScene) {
@@ -111,6 +169,7 @@ TEST_F(LevelWindowTest, AWonLevelShowsTheSuccessPanelOverTheScene) {
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->Sucesspanel.get() && manager->Sucesspanel->activeInHierarchy()) << "the level was won";
     EXPECT_GE(expectLabelsDrawn(picture, loop().shown()), 2) << "the panel's title and its buttons";
+    expectWorldDrawn(picture, *VehicleController::player(), false); // the panel stands over the vehicle
 }
 
 TEST_F(LevelWindowTest, TheObjectiveLineIsDrawnAtTheTopInLandscapeAndPortrait) {

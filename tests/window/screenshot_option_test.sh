@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # wreckpark --screenshot: a level a second into play, written as a 1280x720 PNG; a file that
-# cannot be written fails the run. Usage: screenshot_option_test.sh WRECKPARK
+# cannot be written fails the run. Usage: screenshot_option_test.sh WRECKPARK PICTURE_CHECK
 set -euo pipefail
 game=$1
+check=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'call GameManager.OnMissionStart\nwait 1\n' > "$work/drive.scenario"
@@ -12,6 +13,7 @@ printf 'call GameManager.OnMissionStart\nwait 1\n' > "$work/drive.scenario"
 [ "$(head -c 8 "$work/level.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || { echo "not a PNG"; exit 1; }
 [ "$(dd if="$work/level.png" bs=1 skip=16 count=8 2>/dev/null | od -An -tx1 | tr -d ' \n')" = "00000500000002d0" ] ||
   { echo "not 1280x720"; exit 1; }
+"$check" "$work/level.png" || { echo "the level's world is not in the picture"; exit 1; }
 # A new desktop player starts at graphics level 1; a stored choice is kept.
 printf 'print store Graphics\n' | "$game" --headless --data-dir "$work/data" --script - 2>/dev/null |
   grep -qx 'store Graphics = 1' || { echo "a new desktop player does not start at graphics level 1"; exit 1; }
