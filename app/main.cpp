@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -140,6 +141,9 @@ void quietTerminal(const wp::GameOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which the store and the log
+    // handle, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     wp::GameOptions options;
     if (auto exitStatus = wp::parseGameOptions(argc, argv, options))
         return *exitStatus;

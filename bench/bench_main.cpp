@@ -11,8 +11,10 @@
 
 namespace {
 
-// The short run: one level of each mode, the garage against the main menu.
-constexpr const char* shortFilter = "--benchmark_filter=^(WholeLevelHeadless/(4|13|27)|GarageFrameToMainMenu)$";
+// The short run: one level of each mode, the garage against the main menu, the store under a
+// held write lock.
+constexpr const char* shortFilter =
+    "--benchmark_filter=^(WholeLevelHeadless/(4|13|27)|GarageFrameToMainMenu|StoreFrameUnderAHeldWriteLock.*)$";
 
 } // namespace
 

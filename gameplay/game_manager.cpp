@@ -124,6 +124,7 @@ void GameManager::OnSucess() {
 
 void GameManager::creditWin(int levelIndex) {
     Store& store = wp::engine().store();
+    const Store::Group together(store); // the coins and the unlock land together or not at all
     // Saturates instead of wrapping round to a negative balance.
     const std::int64_t coins = std::int64_t{store.getInt("TotalEarning")} + 100;
     store.setInt("TotalEarning", static_cast<std::int32_t>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));

@@ -49,7 +49,9 @@ std::int32_t saturated(std::int64_t value) {
 // The reward's coins go to the store whether or not the screen that asked is still there.
 void creditReward() {
     Store& store = wp::engine().store();
-    store.setInt("TotalEarning", saturated(std::int64_t{store.getInt("TotalEarning")} + CarSelection::rewardCoins));
+    store.transaction([&] {
+        store.setInt("TotalEarning", saturated(std::int64_t{store.getInt("TotalEarning")} + CarSelection::rewardCoins));
+    });
 }
 
 } // namespace
@@ -239,8 +241,11 @@ void CarSelection::showDialogs() {
         const std::int32_t balance = store.getInt("TotalEarning");
         const std::string key = ownershipKey(n);
         if (balance > prices[n] && store.getInt(key) == 0) {
-            store.setInt("TotalEarning", saturated(std::int64_t{balance} - prices[n]));
-            store.setInt(key, 1);
+            // The coins and the vehicle are saved together or not at all.
+            store.transaction([&] {
+                store.setInt("TotalEarning", saturated(std::int64_t{balance} - prices[n]));
+                store.setInt(key, 1);
+            });
             setShown(playbtn, true);
             setShown(buyBtn, false);
             isLocked = false;
@@ -267,8 +272,10 @@ void CarSelection::RewardedVideo() {
 
 void CarSelection::showAd() {
     Store& store = engine().store();
-    store.setInt("freeCash", 0);
-    store.setInt("FreeCashAdds", 1);
+    store.transaction([&] {
+        store.setInt("freeCash", 0);
+        store.setInt("FreeCashAdds", 1);
+    });
 }
 
 void CarSelection::shop() { setShown(WatchVideo, true); }

@@ -150,10 +150,13 @@ void GameSettingsManager::SetMusic(int _index) {
 }
 
 void GameSettingsManager::CancelSettings() {
-    store().setInt("Graphics", gfxValue);
-    store().setInt("Controls", controlsValue);
-    store().setInt("Sound", soundsValue);
-    store().setInt("Music", musicValue);
+    // The four settings go back together or not at all.
+    store().transaction([this] {
+        store().setInt("Graphics", gfxValue);
+        store().setInt("Controls", controlsValue);
+        store().setInt("Sound", soundsValue);
+        store().setInt("Music", musicValue);
+    });
 }
 
 } // namespace wp

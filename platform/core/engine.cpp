@@ -85,6 +85,8 @@ void Engine::tick(float realDt) {
     time_.deltaTime = realDt * time_.timeScale;
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup += realDt;
+    if (store_)
+        store_->reportSaves(); // failed and retried saves of the store's writer thread
 
     runPendingStarts();
 

@@ -4,12 +4,15 @@
 
 #include "platform/log.h"
 #include "platform/store/store_files.h"
+#include "platform/store/store_writer.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace wp {
 namespace {
@@ -19,9 +22,6 @@ namespace fs = std::filesystem;
 // Written to user_version when the table is created; a higher version is a newer game's store,
 // any other one is not our store.
 constexpr int schemaVersion = 1;
-
-// How long a statement waits for another connection's lock before it fails, in milliseconds.
-constexpr int busyTimeoutMs = 1000;
 
 // Why a store file cannot be used.
 enum class Fault {
@@ -82,12 +82,6 @@ std::string queryText(sqlite3* db, const char* sql) {
     return result;
 }
 
-// sqlite3_bind_text binds NULL for a null pointer, which an empty string_view may carry.
-int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                             SQLITE_STATIC);
-}
-
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return {text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
@@ -105,7 +99,12 @@ void ensureRegularFile(const fs::path& file) {
         throw OpenFailure("not a regular file", Fault::damaged);
 }
 
-sqlite3* openConnection(const std::string& name, int flags) {
+struct Finalize {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// Opens a connection whose waits for another connection's lock count in `waits`.
+sqlite3* openConnection(const std::string& name, int flags, progress::LockWaits& waits) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -113,7 +112,7 @@ sqlite3* openConnection(const std::string& name, int flags) {
         sqlite3_close_v2(raw); // a failed open still hands out a handle to close
         throw OpenFailure(reason, faultOf(rc), rc);
     }
-    sqlite3_busy_timeout(raw, busyTimeoutMs);
+    sqlite3_busy_handler(raw, progress::waitForLock, &waits);
     return raw;
 }
 
@@ -162,12 +161,36 @@ std::int32_t columnInt32(sqlite3_stmt* statement, int column, std::string_view k
     return static_cast<std::int32_t>(nearest);
 }
 
+// Reads the progress of `file` and its write-ahead log `wal` from copies in a fresh folder of
+// the temporary folder, so that the log's writes are merged without writing beside the originals.
+template <typename Read>
+auto readCopy(const fs::path& file, const fs::path& wal, const Read& read) {
+    std::error_code ec;
+    std::string folder = (fs::temp_directory_path(ec) / "wreckpark-store-XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data()))
+        throw OpenFailure("no temporary folder to read a copy in", Fault::unavailable);
+    const fs::path copy = fs::path(folder) / file.filename();
+    struct Remove {
+        fs::path folder;
+        ~Remove() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removeAfter{folder};
+    fs::copy_file(file, copy, ec);
+    if (!ec)
+        fs::copy_file(wal, fs::path(copy) += "-wal", ec);
+    if (ec)
+        throw OpenFailure("cannot copy it to read it (" + ec.message() + ")", Fault::unavailable);
+    // Read-write, so that the log's writes are merged into the copy.
+    return read(copy.string(), 0, SQLITE_OPEN_READWRITE);
+}
+
 } // namespace
 
 void Store::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void Store::Finalize::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-Store::Store(const fs::path& file) {
+Store::Store(const fs::path& file) : lockWaits_(std::make_unique<progress::LockWaits>()) {
     const bool existed = present(file);
     try {
         open(file);
@@ -217,7 +240,7 @@ Store::~Store() { close(); }
 
 void Store::open(const fs::path& file) {
     ensureRegularFile(file);
-    sqlite3* raw = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3* raw = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, *lockWaits_);
     db.reset(raw);
     // SQLite quietly opens a file it may not write read-only; every write would then fail.
     if (sqlite3_db_readonly(raw, "main") == 1)
@@ -237,10 +260,7 @@ void Store::open(const fs::path& file) {
         exec(raw, create.c_str());
     }
     values = readEntries(raw);
-
-    upsert.reset(prepare(raw, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
-                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
-    removeAll.reset(prepare(raw, "DELETE FROM entries"));
+    writer_ = std::make_unique<progress::Writer>(db.release(), *lockWaits_);
 }
 
 Store::Values Store::readEntries(sqlite3* db) {
@@ -287,30 +307,34 @@ void Store::keepInMemory(const fs::path& file, const std::string& reason, bool r
 }
 
 Store::Values Store::readProgress(const fs::path& file) {
-    const auto read = [](const std::string& name, int flags) {
-        std::unique_ptr<sqlite3, CloseDatabase> reader(openConnection(name, SQLITE_OPEN_READONLY | flags));
+    progress::LockWaits waits;
+    const auto read = [&waits](const std::string& name, int flags, int mode = SQLITE_OPEN_READONLY) {
+        std::unique_ptr<sqlite3, CloseDatabase> reader(openConnection(name, mode | flags, waits));
         return checkOurs(reader.get()) ? Values() : readEntries(reader.get());
     };
     try {
         return read(file.string(), 0);
     } catch (const OpenFailure&) {
         // A read needs the WAL index beside the file, which a full disk or a read-only folder may
-        // not allow. Without a WAL of unmerged writes, the file alone holds all the progress: read
-        // it as an unchanging file, which needs nothing beside it.
+        // not allow. Without a WAL of unmerged writes (none, empty, or not a file at all), the
+        // file alone holds all the progress: read it as an unchanging file, which needs nothing
+        // beside it. With one, read a copy of both in a folder of its own.
         std::error_code ec;
         const fs::path wal = fs::path(file) += "-wal";
-        if (fs::exists(wal, ec) && fs::file_size(wal, ec) != 0)
-            throw;
-        return read(fileUri(file) + "?immutable=1", SQLITE_OPEN_URI);
+        if (!fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) == 0 || ec)
+            return read(fileUri(file) + "?immutable=1", SQLITE_OPEN_URI);
+        return readCopy(file, wal, read);
     }
 }
-
 
 void Store::openInMemory() { open(":memory:"); }
 
 void Store::close() {
-    upsert.reset();
-    removeAll.reset();
+    if (writer_) {
+        writer_->close();
+        reportSaves();
+        writer_.reset();
+    }
     db.reset();
     values.clear();
 }
@@ -343,17 +367,7 @@ void Store::setInt(std::string_view key, std::int32_t value) { write(key, Value(
 void Store::setString(std::string_view key, std::string_view value) { write(key, Value(std::string(value))); }
 
 void Store::write(std::string_view key, Value value) {
-    sqlite3_stmt* statement = upsert.get();
-    bindText(statement, 1, key);
-    if (const auto* number = std::get_if<std::int32_t>(&value))
-        sqlite3_bind_int(statement, 2, *number);
-    else
-        bindText(statement, 2, std::get<std::string>(value));
-    if (const int rc = sqlite3_step(statement); rc != SQLITE_DONE)
-        log::error("progress store: cannot save \"" + std::string(key) + "\" (" + sqlite3_errmsg(db.get()) + ")");
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-
+    queue({progress::Change::Kind::set, std::string(key), value});
     if (const auto it = values.find(key); it != values.end())
         it->second = std::move(value);
     else
@@ -361,10 +375,48 @@ void Store::write(std::string_view key, Value value) {
 }
 
 void Store::deleteAll() {
-    if (sqlite3_step(removeAll.get()) != SQLITE_DONE)
-        log::error(std::string("progress store: cannot delete all keys (") + sqlite3_errmsg(db.get()) + ")");
-    sqlite3_reset(removeAll.get());
+    queue({progress::Change::Kind::removeAll, {}, {}});
     values.clear();
+}
+
+void Store::queue(progress::Change change) {
+    if (groupDepth_ > 0) {
+        group_.push_back(std::move(change));
+        return;
+    }
+    lastWrite_ = writer_->submit({std::move(change)});
+    reportSaves();
+}
+
+Store::Group::Group(Store& store) : store_(store) { ++store_.groupDepth_; }
+
+// Hands the group over when the outermost one ends, even when its writes threw: the copy in
+// memory already holds them.
+Store::Group::~Group() {
+    if (--store_.groupDepth_ == 0 && !store_.group_.empty()) {
+        store_.lastWrite_ = store_.writer_->submit(std::exchange(store_.group_, {}));
+        store_.reportSaves();
+    }
+}
+
+void Store::transaction(const std::function<void()>& writes) {
+    const Group group(*this);
+    writes();
+}
+
+std::uint64_t Store::savedThrough() const { return writer_->savedThrough(); }
+
+bool Store::waitUntilSaved(std::chrono::milliseconds timeout) const { return writer_->waitUntilSaved(lastWrite_, timeout); }
+
+Store::LockWaitCounts Store::lockWaits() const {
+    return {lockWaits_->byOpener.load(), lockWaits_->byWriter.load()};
+}
+
+void Store::reportSaves() {
+    if (!writer_)
+        return;
+    for (const progress::Writer::Message& message : writer_->takeMessages())
+        message.error ? log::error(message.text) : log::info(message.text);
 }
 
 } // namespace wp

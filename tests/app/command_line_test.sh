@@ -50,9 +50,9 @@ data="$work/full"
 printf 'store set TotalEarning int 777\n' | "$game" --headless --data-dir "$data" --script - 2>/dev/null ||
   fail "cannot write the store"
 cp "$data/progress.sqlite" "$work/before.sqlite"
-# No file may grow (SIGXFSZ ignored, so a write fails as on a full disk); the output goes through
-# a pipe, to a cat outside the limit.
-(trap '' XFSZ; ulimit -f 0
+# No file may grow: the game itself ignores SIGXFSZ, so a write fails as on a full disk instead
+# of killing it. The output goes through a pipe, to a cat outside the limit.
+(ulimit -f 0
  printf 'print store TotalEarning\nstore set TotalEarning int 900\nprint store TotalEarning\n' |
    "$game" --headless --data-dir "$data" --script - 2>&1) | cat >"$work/out"
 [ "${PIPESTATUS[0]}" -eq 0 ] || fail "a full disk failed the run: $(cat "$work/out")"

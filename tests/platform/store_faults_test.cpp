@@ -237,24 +237,98 @@ TEST_F(StoreFaultTest, AStoreLockedByAnotherProgramIsKeptAndTheRunGoesOnInMemory
     EXPECT_EQ(Store(file).getInt("TotalEarning"), 778);
 }
 
-TEST_F(StoreFaultTest, AWriteWaitsForALockHeldForAMomentInsteadOfFailing) {
+TEST_F(StoreFaultTest, WritesUnderAHeldWriteLockNeverWaitOnTheCallerAndLandOnceItIsLetGo) {
     Store store(file);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    exec(other, "BEGIN IMMEDIATE");
+    exec(other, "BEGIN EXCLUSIVE");
     exec(other, "INSERT INTO entries VALUES ('Music', 1)");
-    std::thread releaser([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    const Store::LockWaitCounts before = store.lockWaits();
+    store.transaction([&] {
+        store.setInt("TotalEarning", 300);
+        store.setInt("Vehicle2", 1);
     });
-    store.setInt("TotalEarning", 300);
-    releaser.join();
+    store.setInt("UnlockedLevel", 2);
+    EXPECT_EQ(store.getInt("TotalEarning"), 300) << "reads come from memory at once";
+    // Until the writer has met the lock, however long the machine takes to get there.
+    while (store.lockWaits().byWriter == before.byWriter)
+        std::this_thread::yield();
+    EXPECT_EQ(store.savedThrough(), 0u);
+    exec(other, "COMMIT");
     sqlite3_close(other);
+    ASSERT_TRUE(store.waitUntilSaved(std::chrono::seconds(10)));
+    EXPECT_EQ(store.lockWaits().byOpener, before.byOpener) << "the caller's thread waited for the lock";
     EXPECT_TRUE(errors().empty()) << errors()[0];
 
     Store reopened(file);
     EXPECT_EQ(reopened.getInt("TotalEarning"), 300);
+    EXPECT_EQ(reopened.getInt("Vehicle2"), 1);
+    EXPECT_EQ(reopened.getInt("UnlockedLevel"), 2);
     EXPECT_EQ(reopened.getInt("Music"), 1);
+}
+
+// Leaves `file` with writes that only its write-ahead log holds: a run saves them and is killed.
+void leaveUnmergedWrites(const fs::path& file) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Store store(file);
+        store.transaction([&] {
+            store.setInt("TotalEarning", 640);
+            store.setInt("Vehicle3", 1);
+        });
+        if (store.waitUntilSaved(std::chrono::seconds(10)))
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writes did not complete";
+}
+
+TEST_F(StoreFaultTest, UnmergedWritesReadInAReadOnlyFolderWithoutTheIndexFile) {
+    { Store(file).setInt("TotalEarning", 100); }
+    leaveUnmergedWrites(file);
+    const fs::path wal = fs::path(file) += "-wal";
+    ASSERT_GT(fs::file_size(wal), 0u);
+    fs::remove(fs::path(file) += "-shm");
+    if (!makeReadOnly(dir.path()))
+        GTEST_SKIP() << "cannot make a read-only folder on this file system";
+    const std::string report = inChild([&]() -> std::string {
+        Store store(file); // in a child: the folder stays read-only only while the test needs it
+        std::string problems;
+        if (store.getInt("TotalEarning") != 640 || store.getInt("Vehicle3") != 1)
+            problems += "read " + std::to_string(store.getInt("TotalEarning")) + " coins and Vehicle3 " +
+                        std::to_string(store.getInt("Vehicle3")) + "; ";
+        const std::vector<std::string> lines = errors();
+        if (lines.size() != 1 || lines[0].find("read its progress") == std::string::npos)
+            problems += "expected one error that reads the progress, got: " + (lines.empty() ? "" : lines[0]);
+        return problems;
+    });
+    makeWritable(dir.path());
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(fs::exists(wal)) << "the originals are left as they are";
+    EXPECT_EQ(Store(file).getInt("TotalEarning"), 640);
+}
+
+TEST_F(StoreFaultTest, AFolderInThePlaceOfTheWriteAheadLogLeavesTheFilesProgressReadable) {
+    {
+        Store store(file);
+        store.setInt("TotalEarning", 450);
+        store.setString("StartAppID", "app");
+    }
+    const fs::path wal = fs::path(file) += "-wal";
+    ASSERT_FALSE(fs::exists(wal));
+    fs::create_directory(wal);
+    {
+        Store store(file);
+        EXPECT_EQ(store.getInt("TotalEarning"), 450);
+        EXPECT_EQ(store.getString("StartAppID"), "app");
+        ASSERT_EQ(errors().size(), 1u);
+        EXPECT_NE(errors()[0].find("read its progress"), std::string::npos) << errors()[0];
+        store.setInt("TotalEarning", 550);
+        EXPECT_EQ(store.getInt("TotalEarning"), 550);
+    }
+    EXPECT_TRUE(fs::is_directory(wal));
 }
 
 TEST_F(StoreFaultTest, AStoreOfANewerGameIsLeftAsItIs) {

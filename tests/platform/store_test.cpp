@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include <csignal>
 #include <cstdint>
 #include <fstream>
@@ -146,7 +150,7 @@ TEST_F(StoreTest, DeleteAllRemovesEveryKeyForGood) {
     EXPECT_EQ(Store(file).getInt("UnlockedLevel"), 1);
 }
 
-TEST_F(StoreTest, AWriteSurvivesTheProcessBeingKilledRightAfter) {
+TEST_F(StoreTest, ACompletedWriteSurvivesTheProcessBeingKilledRightAfter) {
     {
         Store store(file);
         store.setInt("TotalEarning", 100);
@@ -158,12 +162,13 @@ TEST_F(StoreTest, AWriteSurvivesTheProcessBeingKilledRightAfter) {
         store.setInt("Vehicle2", 1);
         store.setString("StartAppID", "from the child");
         store.setInt("TotalEarning", 250);
-        ::kill(::getpid(), SIGKILL);
-        ::_exit(1); // not reached
+        if (store.waitUntilSaved(std::chrono::seconds(10)))
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writes did not complete";
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
 
     Store store(file);
@@ -171,6 +176,65 @@ TEST_F(StoreTest, AWriteSurvivesTheProcessBeingKilledRightAfter) {
     EXPECT_EQ(store.getInt("Vehicle2"), 1);
     EXPECT_EQ(store.getString("StartAppID"), "from the child");
     EXPECT_TRUE(errors().empty());
+}
+
+// 25 runs that save groups as fast as they can and are killed at a random moment: every group
+// that the run saw completed is in the file after it, and each group is there whole.
+TEST_F(StoreTest, CompletedGroupsSurviveKillsAtRandomMomentsWhole) {
+    std::mt19937 random(20261226);
+    for (int trial = 0; trial < 25; ++trial) {
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(out[0]);
+            Store store(file);
+            const std::int32_t first = store.getInt("Round") + 1;
+            std::uint64_t reported = 0;
+            for (std::int32_t round = first; round < first + 100000; ++round) {
+                store.transaction([&] {
+                    store.setInt("Round", round);
+                    store.setInt("TotalEarning", round * 10);
+                    store.setString("StartAppID", std::to_string(round));
+                });
+                // Now and then the writer catches up, so that completions keep coming.
+                if (round % 16 == 0)
+                    store.waitUntilSaved(std::chrono::seconds(10));
+                // Group n of this run is round first + n - 1.
+                if (const std::uint64_t saved = store.savedThrough(); saved > reported) {
+                    reported = saved;
+                    const std::int32_t completed = first + static_cast<std::int32_t>(saved) - 1;
+                    if (::write(out[1], &completed, sizeof completed) != sizeof completed)
+                        break;
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        // Kill after a random number of completions, a random moment after the last one read.
+        const int completions = std::uniform_int_distribution(1, 30)(random);
+        std::int32_t completed = 0;
+        for (int n = 0; n < completions && ::read(out[0], &completed, sizeof completed) == sizeof completed; ++n) {
+        }
+        if (trial % 2 == 1) // else at once: a completion reported early shows as a lost group
+            std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 3000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        // Completions reported before the kill count too.
+        for (std::int32_t later = 0; ::read(out[0], &later, sizeof later) == sizeof later;)
+            completed = later;
+        ::close(out[0]);
+        ASSERT_GT(completed, 0) << "trial " << trial;
+
+        Store store(file);
+        const std::int32_t round = store.getInt("Round");
+        EXPECT_GE(round, completed) << "trial " << trial << ": a completed group was lost";
+        EXPECT_EQ(store.getInt("TotalEarning"), round * 10) << "trial " << trial;
+        EXPECT_EQ(store.getString("StartAppID"), std::to_string(round)) << "trial " << trial;
+        EXPECT_TRUE(errors().empty()) << "trial " << trial << ": " << errors()[0];
+    }
 }
 
 // A store file made unusable in one of several ways, and how to check it was kept intact.
