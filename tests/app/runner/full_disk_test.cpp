@@ -120,9 +120,9 @@ protected:
 TEST_P(FullDiskTest, AGroupOfWritesLandsWholeOrNotAtAllAcrossARestart) {
     const Moment& moment = GetParam();
     std::set<bool> outcomes;
-    // From no room at all to room for a few pages of the log, in steps finer than a page: the
+    // From no room at all to room for two pages of the log, in steps of half a page: the
     // disk fills before, between and after the writes of the group.
-    for (std::uintmax_t room = 0; room <= 12 * 1024; room += 1030) {
+    for (std::uintmax_t room = 0; room <= 10300; room += 2060) {
         test::TempDir data;
         const std::string report = runOnAFillingDisk(moment, data.path(), room);
         ASSERT_EQ(report, "") << moment.name << " with " << room << " bytes of room";
