@@ -11,9 +11,9 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-filler=$(head -c 20000 /dev/zero | tr '\0' x)
+filler=$(head -c 30000 /dev/zero | tr '\0' x)
 outcomes=
-for kib in $(seq 34 3 64); do
+for kib in $(seq 33 3 69); do
   data="$work/$kib"
   printf 'store set TotalEarning int 1000\n' | "$game" --headless --data-dir "$data" --script - 2>/dev/null ||
     fail "cannot set up the store"
