@@ -47,8 +47,10 @@ void StoreFrameUnderAHeldWriteLock(benchmark::State& state) {
     {
         wp::Store store(file);
         store.setInt("TotalEarning", 0);
+        store.waitUntilSaved(std::chrono::seconds(10));
         sqlite3* other = nullptr;
         sqlite3_open(file.c_str(), &other);
+        sqlite3_busy_timeout(other, 10000);
         if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             fail(state, "cannot take the write lock");
             sqlite3_close(other);
