@@ -4,10 +4,11 @@
 // long wait out for real); the network is a refusing loopback proxy.
 //
 // The debug preset builds it and runs it for 30 s as the test fuzz.scenario_script (seeds: the
-// scripts of tests/scenarios). For longer, from the source folder:
+// scripts of tests/scenarios and tests/fuzz/seeds/scenario_script). For longer, from the source
+// folder:
 //   cmake --preset debug && cmake --build --preset debug --target scenario_script_fuzz
 //   build/debug/tests/fuzz/scenario_script_fuzz build/debug/tests/fuzz/corpus/scenario_script \
-//       tests/scenarios -max_total_time=3600 -jobs=4
+//       tests/scenarios tests/fuzz/seeds/scenario_script -max_total_time=3600 -jobs=4
 // Replay a finding: run the harness with the file as its only argument.
 #include "app/game_session.h"
 #include "app/runner/runner_setup.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr int framesPerScript = 300;
+constexpr int framesPerScript = 60; // a second of game time
 
 struct BudgetSpent {}; // not a std::exception: the runner does not catch it
 
