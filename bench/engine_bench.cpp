@@ -1,10 +1,10 @@
 // The cost of one frame of the engine: per-frame hooks of many live components, grouped by class.
+#include "bench/bench_support.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 namespace wp {
 namespace {
@@ -30,7 +30,8 @@ const ClassInfo Counter::info{"BenchCounter", {}, {}};
 void FrameWithManyUpdateHooks(benchmark::State& state) {
     log::setEcho(false);
     const int count = static_cast<int>(state.range(0));
-    Engine engine({.dataDir = std::filesystem::temp_directory_path()});
+    const bench::ScratchDir data;
+    Engine engine({.dataDir = data.path()});
     engine.registerScene("bench", [count](Scene& scene) {
         for (int i = 0; i < count; ++i) {
             GameObject& o = scene.create("o");

@@ -5,8 +5,8 @@
 // The fair baseline is Bullet with no game code: the level's own static colliders (solid ones and
 // trigger volumes), copies of the level's own vehicles (chassis, wheels, tuning, the trigger
 // volumes they carry) as many as were live on average, each on the game's ground ray, in a world with the game's broadphase and bounds setting, driving steady
-// circles for as many steps as the level took. Machines are noisy; the ratio holds where absolute
-// figures do not. Goals: every level at most 1.5 times its baseline and at least 1500 times real
+// circles for as many steps as the level took. Both are timed in processor time of the thread.
+// Machines are noisy; the ratio holds where absolute figures do not. Goals: every level at most 1.5 times its baseline and at least 1500 times real
 // time (the short run: 2.5 times and 200 times). A level that does not load or is not won, or a
 // goal missed, fails the run.
 #include "app/game_session.h"
@@ -29,8 +29,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,9 +41,15 @@ namespace {
 
 const std::filesystem::path assets = std::filesystem::path(WP_SOURCE_DIR) / "content";
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this thread: on a shared machine, time spent waiting for a processor
+// would count against whichever side happened to wait.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(double start) { return threadSeconds() - start; }
 
 // A copy of a convex shape of the game's (boxes and spheres); null for anything else.
 std::unique_ptr<btCollisionShape> copyShape(const btCollisionShape& shape) {
@@ -266,7 +272,7 @@ double baselineSeconds(const LevelCopy& level, int vehicles, long steps) {
     double best = 0;
     for (int run = 0; run < 3; ++run) {
         FairBaseline baseline(level, vehicles);
-        const Clock::time_point start = Clock::now();
+        const double start = threadSeconds();
         for (long i = 0; i < steps; ++i)
             baseline.step();
         const double seconds = secondsSince(start);
@@ -314,7 +320,7 @@ void WholeLevelHeadless(benchmark::State& state) {
         vehicleFrames += static_cast<double>(built);
         ++frames;
         if (built > copy.vehicles.size()) { // the vehicles are built in their first step
-            const Clock::time_point copyStart = Clock::now();
+            const double copyStart = threadSeconds();
             copy = copyLevel(physics);
             copySeconds += secondsSince(copyStart);
         }
@@ -332,9 +338,9 @@ void WholeLevelHeadless(benchmark::State& state) {
         copy = {};
         const double startedAt = engine->time().time;
         const std::uint64_t stepsBefore = physics.stepCount();
-        const Clock::time_point wallStart = Clock::now();
+        const double playStart = threadSeconds();
         autoplay(*engine, -1, frame);
-        levelSeconds += secondsSince(wallStart) - copySeconds;
+        levelSeconds += secondsSince(playStart) - copySeconds;
         copySeconds = 0;
         gameSeconds += engine->time().time - startedAt;
         if (!levelWon()) {
@@ -357,7 +363,7 @@ void WholeLevelHeadless(benchmark::State& state) {
     const int vehicles = std::max(1, static_cast<int>(std::lround(vehicleFrames / static_cast<double>(frames))));
     const double baseline = baselineSeconds(copy, vehicles, steps);
     const double plays = static_cast<double>(state.iterations());
-    const double timesRealTime = gameSeconds / levelSeconds; // game-clock seconds per wall second
+    const double timesRealTime = gameSeconds / levelSeconds; // game-clock seconds per processor second
     const double ratio = (levelSeconds / plays) / baseline;
     state.counters["times_real_time"] = timesRealTime;
     state.counters["level_game_seconds"] = gameSeconds / plays;

@@ -1,25 +1,21 @@
-// The menu screens headless: one frame of each (goal well under 0.1 ms), and a run from process
-// start to the first frame of the main menu in simulated time, the splash's wait left out (goal
-// under 300 ms).
+// The menu screens headless: one frame of each (goal well under 0.1 ms), the garage's frame as a
+// ratio to the main menu's in the same run, and a run from process start to the first frame of
+// the main menu in simulated time, the splash's wait left out (goal under 300 ms).
 #include "app/game_session.h"
 #include "app/runner/scenario_runner.h"
+#include "bench/bench_support.h"
 #include "menus/splash.h"
 #include "platform/log.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
 namespace wp {
 namespace {
-
-std::filesystem::path freshDataDir() {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "wreckpark-menu-bench";
-    std::filesystem::remove_all(data);
-    return data;
-}
 
 std::unique_ptr<Engine> startHeadless(const std::filesystem::path& data) {
     log::setEcho(false);
@@ -31,13 +27,15 @@ std::unique_ptr<Engine> startHeadless(const std::filesystem::path& data) {
 }
 
 void MenuSceneFrame(benchmark::State& state, const char* scene) {
-    const std::filesystem::path data = freshDataDir();
-    auto engine = startHeadless(data);
+    const bench::ScratchDir data;
+    auto engine = startHeadless(data.path());
     engine->loadScene(scene);
     for (int i = 0; i < 10; ++i)
         engine->tick(ScenarioRunner::frameSeconds);
-    if (engine->activeSceneName() != scene)
-        state.SkipWithError((std::string("did not open ") + scene).c_str());
+    if (engine->activeSceneName() != scene) {
+        bench::fail(state, std::string("did not open ") + scene);
+        return;
+    }
     for (auto _ : state) {
         engine->tick(ScenarioRunner::frameSeconds);
         if (engine->activeSceneName() != scene) { // the splash has handed over: open it again
@@ -48,7 +46,6 @@ void MenuSceneFrame(benchmark::State& state, const char* scene) {
         }
     }
     engine.reset();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK_CAPTURE(MenuSceneFrame, Splash, "Splash")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MenuSceneFrame, MainMenu, "Main Menu")->Unit(benchmark::kMicrosecond);
@@ -58,13 +55,62 @@ BENCHMARK_CAPTURE(MenuSceneFrame, Levelselection, "Levelselection")->Unit(benchm
 BENCHMARK_CAPTURE(MenuSceneFrame, Levelselection1, "Levelselection 1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MenuSceneFrame, Levelselection2, "Levelselection 2")->Unit(benchmark::kMicrosecond);
 
+// Seconds per frame of the scene open in the engine, the quickest of a few runs of `frames`.
+double secondsPerFrame(Engine& engine, int frames) {
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < frames; ++i)
+            engine.tick(ScenarioRunner::frameSeconds);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+        best = run == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
+// The garage (its showroom car standing on the turning stand, a vehicle on the physics world)
+// against the main menu, in turn in one engine. Goal: at most 3 times the main menu's frame (the
+// short run: 40 times, which a wheel ray through Bullet's general test would miss).
+void GarageFrameToMainMenu(benchmark::State& state) {
+    const bench::ScratchDir data;
+    auto engine = startHeadless(data.path());
+    const auto open = [&](const char* scene) {
+        engine->loadScene(scene);
+        for (int i = 0; i < 10; ++i)
+            engine->tick(ScenarioRunner::frameSeconds);
+        return engine->activeSceneName() == scene;
+    };
+    double garage = 0;
+    double menu = 0;
+    for (auto _ : state) {
+        if (!open("Vehicle Selection")) {
+            bench::fail(state, "did not open Vehicle Selection");
+            return;
+        }
+        garage = secondsPerFrame(*engine, 2000);
+        if (!open("Main Menu")) {
+            bench::fail(state, "did not open Main Menu");
+            return;
+        }
+        menu = secondsPerFrame(*engine, 2000);
+    }
+    engine.reset();
+    const double ratio = garage / menu;
+    state.counters["garage_us"] = garage * 1e6;
+    state.counters["main_menu_us"] = menu * 1e6;
+    state.counters["ratio"] = ratio;
+    bench::checkAtMost(state, "garage frame to the main menu's (" + std::to_string(garage * 1e6) + " us, " +
+                                  std::to_string(menu * 1e6) + " us)", ratio, bench::shortRun() ? 40 : 3);
+}
+BENCHMARK(GarageFrameToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Process start (engine, store, first scene) to the end of the main menu's first frame. The
 // splash's two seconds are simulated frames the game spends waiting: run, but not timed, up to
 // the frame that loads the main menu.
 void StartToMainMenu(benchmark::State& state) {
     for (auto _ : state) {
-        const std::filesystem::path data = freshDataDir();
-        auto engine = startHeadless(data);
+        const bench::ScratchDir data;
+        auto engine = startHeadless(data.path());
         state.PauseTiming();
         // Up to the frame before the splash hands over.
         while (engine->time().time < Splash::wait - 1.5 * ScenarioRunner::frameSeconds)
@@ -75,7 +121,6 @@ void StartToMainMenu(benchmark::State& state) {
         engine->tick(ScenarioRunner::frameSeconds);
         state.PauseTiming();
         engine.reset();
-        std::filesystem::remove_all(data);
         state.ResumeTiming();
     }
 }

@@ -1,5 +1,6 @@
 // The cost of one physics step with many trigger colliders: resting ones, overlapping pairs that
 // report a stay every step, and triggers carried by moving kinematic bodies through the rest.
+#include "bench/bench_support.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -7,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
 namespace wp {
@@ -28,7 +28,8 @@ const ClassInfo TriggerCounter::info{"BenchTriggerCounter", {}, {}};
 void PhysicsStepWithTriggers(benchmark::State& state) {
     log::setEcho(false);
     const int count = static_cast<int>(state.range(0));
-    Engine engine({.dataDir = std::filesystem::temp_directory_path()});
+    const bench::ScratchDir data;
+    Engine engine({.dataDir = data.path()});
     std::vector<GameObject*> movers;
     engine.registerScene("bench", [&](Scene& scene) {
         const int columns = 40;

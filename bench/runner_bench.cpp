@@ -1,22 +1,20 @@
 // Headless frames of the real game on a menu scene, as the scenario runner runs them.
 #include "app/game_session.h"
 #include "app/runner/scenario_runner.h"
+#include "bench/bench_support.h"
 #include "platform/log.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 namespace wp {
 namespace {
 
 void HeadlessMenuFrame(benchmark::State& state) {
     log::setEcho(false);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "wreckpark-bench";
-    std::filesystem::remove_all(data);
+    const bench::ScratchDir data;
     GameOptions options;
     options.headless = true;
-    options.dataDir = data;
+    options.dataDir = data.path();
     options.reachability = Reachability::none;
     auto engine = startGame(options);
     engine->loadScene("Main Menu");
@@ -26,7 +24,6 @@ void HeadlessMenuFrame(benchmark::State& state) {
         engine->tick(ScenarioRunner::frameSeconds);
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     engine.reset();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(HeadlessMenuFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,11 +1,11 @@
 // The cost of the tween extension in one frame: many objects, each with an endless tween.
+#include "bench/bench_support.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 namespace wp {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 void FrameWithManyPingPongTweens(benchmark::State& state) {
     log::setEcho(false);
     const int count = static_cast<int>(state.range(0));
-    Engine engine({.dataDir = std::filesystem::temp_directory_path()});
+    const bench::ScratchDir data;
+    Engine engine({.dataDir = data.path()});
     engine.registerScene("bench", [](Scene&) {});
     engine.start();
     Tweens& tweens = engine.extension<Tweens>();

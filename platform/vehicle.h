@@ -142,7 +142,8 @@ public:
 // vehicle and looks down on it (at once past scenery, quickly past a vehicle), and sinks back once
 // the view below is clear. Other vehicles (with their health bars) that still stand between fade
 // out (MeshRenderer::fade) and come back once they are out of the way. Disable it to leave the
-// camera where it is.
+// camera where it is. While nothing draws the scenes (App::drawn) it leaves the rig alone, and
+// snaps it into place on the first frame that is drawn.
 class VehicleCamera : public Component {
     WP_COMPONENT(VehicleCamera)
 public:

@@ -436,9 +436,13 @@ void WorldState::step(float dt) {
     triggers.sendPendingExits();
     detectChanges();
     flush();
+    ++steps;
+    if (colliders.empty() && bodies.empty()) { // nothing to simulate (a menu after a level)
+        triggers.update(dispatcher);
+        return;
+    }
     syncInbound();
     world.stepSimulation(dt, 0, dt);
-    ++steps;
     writeBack();
     for (ColliderState* s : awake) {
         s->object->forceActivationState(ISLAND_SLEEPING);

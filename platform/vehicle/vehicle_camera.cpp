@@ -107,6 +107,10 @@ void VehicleCamera::onEnable() { last_ = {}; }
 void VehicleCamera::onDisable() { clearFades(); }
 
 void VehicleCamera::lateUpdate() {
+    if (!engine().app().drawn) { // nothing shows the view: placed once something draws it
+        last_ = nullptr;
+        return;
+    }
     VehicleController* v = followed();
     if (!v)
         return;
@@ -148,7 +152,7 @@ void VehicleCamera::place(const VehicleController& vehicle, float positionBlend,
     const float highest = std::max(base, maxRise * degToRad);
     auto eyeAt = [&](float e) { return sight.target + across * (reach * std::cos(e)) + Vec3{0, reach * std::sin(e), 0}; };
 
-    // Sight lines and fades only matter to a picture: with nothing drawn the rig just follows.
+    // Sight lines and fades only matter to a picture: a Snap with nothing drawn just places the rig.
     const bool drawn = engine().app().drawn;
     if (drawn && reach > 1e-3f) {
         PhysicsWorld& world = engine().extension<PhysicsWorld>();

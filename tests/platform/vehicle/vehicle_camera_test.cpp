@@ -11,7 +11,7 @@ namespace {
 class VehicleCameraTest : public DrivingTest {
 public:
     void startWithCamera(const std::function<void(Scene&)>& more = {}) {
-        engine.app().drawn = true; // sight lines and fades are for a picture
+        engine.app().drawn = true; // the rig is placed (sight lines, fades) only for a picture
         start([&](Scene& s) {
             ground(s);
             if (more)
@@ -102,6 +102,21 @@ TEST_F(VehicleCameraTest, StaysWhereItIsOnceDisabled) {
     camera->setEnabled(true);
     seconds(3);
     EXPECT_GT(camera->gameObject().position().z, held.z + 20);
+}
+
+TEST_F(VehicleCameraTest, LeavesTheRigAloneWhileNothingDrawsAndSnapsWhenDrawingStarts) {
+    startWithCamera();
+    engine.app().drawn = false;
+    engine.input().throttle = 1;
+    const Vec3 held = camera->gameObject().position();
+    seconds(2);
+    EXPECT_EQ(camera->gameObject().position(), held);
+    engine.app().drawn = true;
+    frames(1);
+    const View v = view();
+    EXPECT_NEAR(v.behind, camera->distance, 0.3f); // at its place at once, not easing in from afar
+    EXPECT_NEAR(v.above, camera->height, 0.3f);
+    EXPECT_GT(v.aim, 0.99f);
 }
 
 TEST_F(VehicleCameraTest, RisesOverAWallBehindTheVehicleAndSinksBackWhenItGoes) {
