@@ -93,7 +93,7 @@ struct LevelCopy {
     std::vector<Vehicle> vehicles;
 };
 
-LevelCopy copyLevel(PhysicsWorld& physics) {
+LevelCopy copyLevel(const Engine& engine, PhysicsWorld& physics) {
     LevelCopy copy;
     const btCollisionObjectArray& objects = physics::bulletWorld(physics).getCollisionObjectArray();
     std::vector<const btCollisionObject*> carried; // triggers that move with a body
@@ -109,10 +109,11 @@ LevelCopy copyLevel(PhysicsWorld& physics) {
         if (auto shape = copyShape(*o.getCollisionShape()))
             copy.statics.push_back({std::move(shape), o.getWorldTransform(), !o.hasContactResponse()});
     }
-    for (const VehicleController* c : VehicleController::live()) {
+    engine.forEachLive<VehicleController>([&](const VehicleController& vc) {
+        const VehicleController* c = &vc;
         const btRaycastVehicle* v = vehicle::Access::bulletVehicle(*c);
         if (!v)
-            continue;
+            return;
         const btRigidBody& chassis = *v->getRigidBody();
         LevelCopy::Vehicle copied;
         const btCollisionShape& shape = *chassis.getCollisionShape();
@@ -140,7 +141,7 @@ LevelCopy copyLevel(PhysicsWorld& physics) {
                 if (auto shape = copyShape(*o->getCollisionShape()))
                     copied.triggers.push_back({std::move(shape), chassis.getWorldTransform().inverse() * o->getWorldTransform()});
         copy.vehicles.push_back(std::move(copied));
-    }
+    });
     return copy;
 }
 
@@ -315,13 +316,13 @@ void WholeLevelHeadless(benchmark::State& state) {
     const auto frame = [&] {
         engine->tick(ScenarioRunner::frameSeconds);
         std::size_t built = 0;
-        for (const VehicleController* c : VehicleController::live())
-            built += vehicle::Access::bulletVehicle(*c) ? 1 : 0;
+        engine->forEachLive<VehicleController>(
+            [&](const VehicleController& c) { built += vehicle::Access::bulletVehicle(c) ? 1 : 0; });
         vehicleFrames += static_cast<double>(built);
         ++frames;
         if (built > copy.vehicles.size()) { // the vehicles are built in their first step
             const double copyStart = threadSeconds();
-            copy = copyLevel(physics);
+            copy = copyLevel(*engine, physics);
             copySeconds += secondsSince(copyStart);
         }
     };

@@ -67,10 +67,8 @@ void ParticleSystem::update(const Engine& engine, float dt, float rateScale, int
     for (Source& s : sources_)
         s.seen = false;
     budget_ = std::max(0, maxParticles - static_cast<int>(particles_.size()));
-    engine.forEachObject([&](GameObject& object) {
-        auto* emitter = object.getComponent<ParticleEmitter>();
-        if (!emitter || !emitter->isActiveAndEnabled())
-            return;
+    engine.forEachLive<ParticleEmitter>([&](ParticleEmitter& live) {
+        ParticleEmitter* emitter = &live;
         auto found = std::find_if(sources_.begin(), sources_.end(), [&](const Source& s) { return s.emitter.get() == emitter; });
         if (found == sources_.end()) {
             sources_.push_back({emitter, 0, true});

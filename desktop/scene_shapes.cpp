@@ -51,10 +51,9 @@ auto key(const Gathered& g) { return std::tuple(g.shape, g.surface, g.mirrored);
 SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
     const ViewVolume view = viewVolume(query.viewProjection);
     std::vector<Gathered> opaque, seeThrough, casters;
-    engine.forEachObject([&](GameObject& object) {
-        const auto* mesh = object.getComponent<MeshRenderer>();
-        if (!mesh || !mesh->isActiveAndEnabled())
-            return;
+    engine.forEachLive<MeshRenderer>([&](const MeshRenderer& live) {
+        const MeshRenderer* mesh = &live;
+        const GameObject& object = mesh->gameObject();
         const Color color{mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a * std::clamp(mesh->fade, 0.0f, 1.0f)};
         if (color.a <= 0)
             return;

@@ -111,13 +111,24 @@ bool insideAnotherCanvas(const GameObject& object) {
 
 UiDisplayList buildUiDisplayList(const Engine& engine, Vec2 screenSize) {
     std::vector<const Canvas*> canvases;
-    engine.forEachObject([&](GameObject& object) {
+    engine.forEachLive<Canvas>([&](const Canvas& canvas) {
         // A canvas inside another canvas's tree is drawn as part of that tree.
-        if (const auto* canvas = liveComponent<Canvas>(object); canvas && !insideAnotherCanvas(object))
-            canvases.push_back(canvas);
+        if (!insideAnotherCanvas(canvas.gameObject()))
+            canvases.push_back(&canvas);
     });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // By sort order, then as the scenes were loaded with the survivors last (each scene's own in
+    // the order they became live).
+    const auto& scenes = engine.loadedScenes();
+    const auto sceneRank = [&](const Canvas* c) {
+        const Scene* scene = c->gameObject().scene();
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            if (scenes[i].get() == scene)
+                return i;
+        return scenes.size();
+    };
+    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : sceneRank(a) < sceneRank(b);
+    });
 
     UiDisplayList list;
     Flattener flattener(list);

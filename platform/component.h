@@ -57,7 +57,8 @@ public:
 protected:
     Component() = default;
     Component(const Component& other)
-        : Object(other), enabled_(other.enabled_), hookType_{other.hookType_[0], other.hookType_[1], other.hookType_[2]} {}
+        : Object(other), enabled_(other.enabled_), hookType_{other.hookType_[0], other.hookType_[1], other.hookType_[2]},
+          listType_(other.listType_) {}
     Component& operator=(const Component&) = delete;
 
 private:
@@ -73,7 +74,13 @@ private:
     // Slots in the engine's per-class hook lists (-1: none).
     std::int32_t hookType_[3] = {-1, -1, -1};
     std::int32_t hookSlot_[3] = {-1, -1, -1};
+    // The engine's list of live components of this class (-1: its class is not listed).
+    std::int32_t listType_ = -1;
 };
+
+// A class that declares `static constexpr bool listed = true;` is kept in the engine's list of its
+// live components (Engine::forEachLive), for readers that would otherwise walk every object.
+template <class T> concept Listed = T::listed;
 
 // A class that defines `void update()` etc. gets that hook; found at compile time.
 template <class T> concept HasUpdate = requires(T& t) { t.update(); };

@@ -140,6 +140,14 @@ public:
     [[nodiscard]] Component* findFirstByClass(std::string_view className, bool includeInactive = true) const;
     // Visits every loaded object: the scenes in load order, then the survivors; creation order.
     void forEachObject(const std::function<void(GameObject&)>& visit) const;
+    // Visits the live components of a listed class (see Listed) in the order they became live,
+    // without walking the objects. The visit must not enable or disable components of that class.
+    template <class T, class F>
+        requires Listed<T>
+    void forEachLive(F&& visit) const;
+    template <class T>
+        requires Listed<T>
+    [[nodiscard]] std::size_t liveCount() const;
 
     // --- Delayed calls and routines (used through Component) ---
     void scheduleInvoke(Component& target, std::string_view operation, float seconds);
@@ -175,6 +183,9 @@ private:
     void runHookKind(Hook hook);
     void addToHooks(Component& c);
     void removeFromHooks(Component& c);
+    void ensureList(int classIndex);
+    void addToList(Component& c);
+    void removeFromList(Component& c);
 
     bool requestLoad(std::string_view name, bool additive);
     void runPendingStarts();
@@ -228,6 +239,7 @@ private:
     std::uint64_t loadsApplied_ = 0;
 
     std::deque<HookList> hooks_[hookKinds]; // per hook kind, one list per class (stable addresses)
+    std::vector<std::vector<Component*>> lists_; // live components of listed classes, per class
     int iteratingHook_ = -1;
     RoutineId resuming_ = 0;
     int constructing_ = 0; // > 0 while a scene or copy is being built: no hooks yet
@@ -297,6 +309,27 @@ void Engine::registerHooks(T& component) {
         ensureHookList(hookLateUpdate, index, &runHooks<T, hookLateUpdate>);
         component.hookType_[hookLateUpdate] = index;
     }
+    if constexpr (Listed<T>) {
+        ensureList(index);
+        component.listType_ = index;
+    }
+}
+
+template <class T, class F>
+    requires Listed<T>
+void Engine::forEachLive(F&& visit) const {
+    const auto index = static_cast<std::size_t>(classIndex<T>());
+    if (index >= lists_.size())
+        return;
+    for (Component* c : lists_[index])
+        visit(*static_cast<T*>(c));
+}
+
+template <class T>
+    requires Listed<T>
+std::size_t Engine::liveCount() const {
+    const auto index = static_cast<std::size_t>(classIndex<T>());
+    return index < lists_.size() ? lists_[index].size() : 0;
 }
 
 // The engine of this process; shorthand for Engine::current().

@@ -39,6 +39,7 @@ public:
 class MeshRenderer : public Component {
     WP_COMPONENT(MeshRenderer)
 public:
+    static constexpr bool listed = true; // renderers read Engine::forEachLive
     enum class Shape { box, sphere, cylinder, rounded } shape = Shape::box;
     // The surface's pattern, which the renderer makes for itself, under the shape's colour.
     enum class Surface { plain, asphalt, concrete, ice, water, paint } surface = Surface::plain;
@@ -65,6 +66,7 @@ public:
 class ParticleEmitter : public Component {
     WP_COMPONENT(ParticleEmitter)
 public:
+    static constexpr bool listed = true;
     enum class Kind { fire, smoke, sparks } kind = Kind::fire;
     float rate = 20;    // particles a second
     int burst = 0;      // particles at once when it becomes live

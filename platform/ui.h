@@ -37,6 +37,7 @@ public:
 class Canvas : public Component {
     WP_COMPONENT(Canvas)
 public:
+    static constexpr bool listed = true; // front ends read Engine::forEachLive
     bool overlay = true;
     bool scaleWithScreen = true;
     Vec2 referenceResolution{1280, 720};

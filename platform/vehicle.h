@@ -70,6 +70,8 @@ private:
 class VehicleController : public Component {
     WP_COMPONENT(VehicleController)
 public:
+    static constexpr bool listed = true; // Engine::forEachLive
+
     VehicleController();
     VehicleController(const VehicleController& other);
     ~VehicleController() override;
@@ -99,10 +101,8 @@ public:
     [[nodiscard]] int wheelsOnGround() const;
     [[nodiscard]] RigidBody* body() const;
 
-    // The live player-controlled vehicle (the one enabled last), or null.
+    // The live player-controlled vehicle of the current engine (the one enabled last), or null.
     [[nodiscard]] static VehicleController* player();
-    // The live vehicles of every engine, in the order they were enabled.
-    [[nodiscard]] static std::span<VehicleController* const> live();
 
     void onEnable() override;
     void onDisable() override;

@@ -185,6 +185,7 @@ void Engine::refresh(Component& c) {
     const bool live = !c.destroyed_ && c.enabled_ && o.scene_ && o.scene_->activated_ && o.activeInHierarchy();
     if (live && !c.live_) {
         c.live_ = true;
+        addToList(c);
         c.onEnable();
         if (!c.live_)
             return;
@@ -195,6 +196,7 @@ void Engine::refresh(Component& c) {
     } else if (!live && c.live_) {
         c.live_ = false;
         removeFromHooks(c);
+        removeFromList(c);
         c.onDisable();
         if (!o.activeInHierarchy())
             stopRoutines(c);
@@ -209,6 +211,21 @@ void Engine::addToHooks(Component& c) {
         c.hookSlot_[h] = static_cast<std::int32_t>(items.size());
         items.push_back(&c);
     }
+}
+
+void Engine::ensureList(int index) {
+    if (static_cast<int>(lists_.size()) <= index)
+        lists_.resize(static_cast<std::size_t>(index) + 1);
+}
+
+void Engine::addToList(Component& c) {
+    if (c.listType_ >= 0)
+        lists_[static_cast<std::size_t>(c.listType_)].push_back(&c);
+}
+
+void Engine::removeFromList(Component& c) {
+    if (c.listType_ >= 0)
+        std::erase(lists_[static_cast<std::size_t>(c.listType_)], &c); // keeps the order
 }
 
 void Engine::removeFromHooks(Component& c) {
@@ -498,6 +515,7 @@ void Engine::destroyNow(GameObject& root) {
             if (c->live_) {
                 c->live_ = false;
                 removeFromHooks(*c);
+                removeFromList(*c);
                 c->onDisable();
             }
     for (GameObject* o : tree) {

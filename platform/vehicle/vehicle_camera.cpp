@@ -223,13 +223,14 @@ void VehicleCamera::fadeVehiclesInTheWay(const VehicleController& followed, cons
     for (Other& o : others_)
         o.seen = false;
     const float near = length(sight.eye - sight.target) + 8;
-    for (VehicleController* v : VehicleController::live()) {
-        if (v == &followed || &v->engine() != &engine())
-            continue;
+    engine().forEachLive<VehicleController>([&](VehicleController& live) {
+        const VehicleController* v = &live;
+        if (v == &followed)
+            return;
         GameObject& vehicle = v->gameObject();
         const Pose pose = shownPoseOf(vehicle);
         if (length(pose.position - sight.target) > near)
-            continue;
+            return;
         auto it = std::find_if(others_.begin(), others_.end(), [&](const Other& o) { return o.vehicle.get() == &vehicle; });
         if (it == others_.end()) {
             const vehicle::Outline box = vehicle::outlineOf(vehicle);
@@ -259,7 +260,7 @@ void VehicleCamera::fadeVehiclesInTheWay(const VehicleController& followed, cons
             it->fade = fade;
             applyFade(vehicle, fade);
         }
-    }
+    });
     // Vehicles gone from near the view show as they are.
     std::erase_if(others_, [](Other& o) {
         if (o.seen)

@@ -20,12 +20,6 @@ namespace {
 constexpr float gravity = 9.81f;
 constexpr float sleepBelow = 0.3f; // m/s and rad/s: a vehicle this still may fall asleep
 
-// Live vehicles in the order they were enabled.
-std::vector<VehicleController*>& liveVehicles() {
-    static std::vector<VehicleController*> vehicles;
-    return vehicles;
-}
-
 float clampUnit(float v, float low = -1) { return std::clamp(v, low, 1.0f); }
 
 // The wheel's rotation in the chassis frame before steering and spin, as Bullet's
@@ -101,26 +95,22 @@ int VehicleController::wheelsOnGround() const {
 VehicleController* VehicleController::player() {
     if (!Engine::exists())
         return nullptr;
-    const Engine& current = Engine::current();
-    auto& live = liveVehicles();
-    for (auto it = live.rbegin(); it != live.rend(); ++it)
-        if ((*it)->playerControlled && &(*it)->engine() == &current)
-            return *it;
-    return nullptr;
+    VehicleController* last = nullptr;
+    Engine::current().forEachLive<VehicleController>([&](VehicleController& v) {
+        if (v.playerControlled)
+            last = &v;
+    });
+    return last;
 }
-
-std::span<VehicleController* const> VehicleController::live() { return liveVehicles(); }
 
 void VehicleController::onEnable() {
     if (!engineDecided_) {
         engineRunning_ = engineRunningAtStart;
         engineDecided_ = true;
     }
-    liveVehicles().push_back(this);
 }
 
 void VehicleController::onDisable() {
-    std::erase(liveVehicles(), this);
     teardown();
 }
 

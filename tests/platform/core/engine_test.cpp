@@ -57,6 +57,15 @@ public:
 };
 const ClassInfo Holder::info{"Holder", {}, {WP_FIELD(inner), WP_FIELD(outer)}};
 
+// A class the engine keeps a list of while live.
+class Listed : public Component {
+    WP_COMPONENT(Listed)
+public:
+    static constexpr bool listed = true;
+    std::string label;
+};
+const ClassInfo Listed::info{"Listed", {}, {}};
+
 constexpr float frame = 1.0f / 60.0f;
 
 class EngineTest : public ::testing::Test {
@@ -371,6 +380,48 @@ TEST_F(EngineTest, FindFirstPrefersActiveObjects) {
     EXPECT_EQ(engine.findFirst<Probe>(), nullptr);
     EXPECT_EQ(engine.findFirst<Probe>(true)->label, "hidden");
     EXPECT_EQ(engine.find("shown"), nullptr);
+}
+
+TEST_F(EngineTest, ListedComponentsAreVisitedWhileLiveInTheOrderTheyBecameLive) {
+    GameObject* hidden = nullptr;
+    GameObject* doomed = nullptr;
+    Listed* disabled = nullptr;
+    engine.registerScene("first", [&](Scene& s) {
+        s.create("a").addComponent<Listed>().label = "a";
+        hidden = &s.create("hidden");
+        hidden->addComponent<Listed>().label = "hidden";
+        hidden->setActive(false);
+        doomed = &s.create("doomed");
+        doomed->addComponent<Listed>().label = "doomed";
+        disabled = &s.create("off").addComponent<Listed>();
+        disabled->label = "off";
+        disabled->setEnabled(false);
+        GameObject& parent = s.create("parent");
+        s.create("child", &parent).addComponent<Listed>().label = "child";
+    });
+    engine.start();
+    GameObject& tpl = engine.prefab("copied", [](GameObject& root) { root.addComponent<Listed>().label = "copy"; });
+    const auto labels = [&] {
+        std::vector<std::string> seen;
+        engine.forEachLive<Listed>([&](const Listed& l) { seen.push_back(l.label); });
+        EXPECT_EQ(seen.size(), engine.liveCount<Listed>());
+        return seen;
+    };
+    EXPECT_EQ(labels(), (std::vector<std::string>{"a", "doomed", "child"})); // the template is never live
+
+    hidden->setActive(true);
+    disabled->setEnabled(true);
+    engine.destroy(*doomed);
+    engine.tick(frame);
+    engine.instantiate(tpl);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"a", "child", "hidden", "off", "copy"}));
+
+    engine.find("parent")->setActive(false);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"a", "hidden", "off", "copy"}));
+    engine.registerScene("second", [](Scene& s) { s.create("b").addComponent<Listed>().label = "b"; });
+    engine.loadScene("second");
+    engine.tick(frame);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"b"}));
 }
 
 TEST(EngineCurrent, TheNewestLiveEngineIsCurrentWhicheverEndsFirst) {
