@@ -39,14 +39,24 @@ void fail(benchmark::State& state, const std::string& why) {
     state.SkipWithError(why.c_str());
 }
 
+namespace {
+
+// A goal missed: the figures stay in the report, the label says which goal, the run fails.
+void missed(benchmark::State& state, const std::string& why) {
+    failed().push_back(why);
+    state.SetLabel("goal missed");
+}
+
+} // namespace
+
 void checkAtMost(benchmark::State& state, const std::string& what, double value, double most) {
     if (value > most)
-        fail(state, what + " " + std::to_string(value) + " is above the goal " + std::to_string(most));
+        missed(state, what + " " + std::to_string(value) + " is above the goal " + std::to_string(most));
 }
 
 void checkAtLeast(benchmark::State& state, const std::string& what, double value, double least) {
     if (value < least)
-        fail(state, what + " " + std::to_string(value) + " is below the goal " + std::to_string(least));
+        missed(state, what + " " + std::to_string(value) + " is below the goal " + std::to_string(least));
 }
 
 int failures() {

@@ -31,7 +31,8 @@ void setShortRun(bool on);
 // Marks the benchmark as failed (the run then exits with status 1) and says why (name the level
 // or scene: the reason is printed again at the end of the run).
 void fail(benchmark::State& state, const std::string& why);
-// Fails the benchmark when value is above most (or, for a floor, below least).
+// A goal: when value is above most (or, for a floor, below least) the run fails; the benchmark
+// keeps its figures and is labelled "goal missed".
 void checkAtMost(benchmark::State& state, const std::string& what, double value, double most);
 void checkAtLeast(benchmark::State& state, const std::string& what, double value, double least);
 
