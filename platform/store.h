@@ -37,7 +37,8 @@ class Writer;
 // Completed: a write is completed once savedThrough() has reached the number lastWrite() gave
 // right after it (waitUntilSaved() waits for that). A completed write is committed to the file's
 // write-ahead log and survives the process being killed at any moment after (WAL journal,
-// synchronous NORMAL: a power cut may lose the last writes, never the file's consistency).
+// synchronous NORMAL: a power cut may lose the last writes, never the file's consistency). A store
+// kept in memory for the run (below) completes its writes in memory only.
 //
 // A store file that is damaged (SQLite reports it corrupt or not a database, or it is another
 // schema or not a plain file) is logged as an error and moved aside as "<file>.corrupt-N" (N from
