@@ -11,7 +11,10 @@
 #include "desktop/window.h"
 #include "platform/log.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -23,6 +26,8 @@ namespace {
 
 constexpr int busyLevel = 18;        // six enemies in the quarry
 constexpr float warmUpSeconds = 45;  // of play before timing: a few wrecks are burning by then
+constexpr double lowToMiddleGoal = 0.6; // quality 0's median frame against quality 1's, at most
+constexpr double peakMegabytesGoal = 120; // resident memory of the whole window run, at most
 
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
@@ -45,6 +50,7 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
     const Vec2 size = window->drawableSize();
     std::printf("bench: %d frames of level %d at %dx%d, autoplay driving\n", frames, busyLevel + 1,
                 static_cast<int>(size.x), static_cast<int>(size.y));
+    std::array<double, 3> medians{};
     for (int quality = 0; quality <= 2; ++quality) {
         engine->app().qualityLevel = quality;
         std::vector<double> times;
@@ -60,12 +66,24 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
         autoplay(*engine, static_cast<float>(frames) * ScenarioRunner::frameSeconds, timedFrame);
         while (static_cast<int>(times.size()) < frames) // the level ended first: the scene still draws
             timedFrame();
+        medians[static_cast<std::size_t>(quality)] = percentile(times, 0.5);
         const SceneRenderer::Stats& drawn = loop.sceneStats();
         std::printf("quality %d: p50 %.2f ms, p99 %.2f ms (%d shapes, %d particles, %d draw calls in the last frame)\n",
                     quality, percentile(times, 0.5), percentile(times, 0.99), drawn.shapes, drawn.particles,
                     drawn.drawCalls);
     }
-    return 0;
+
+    // The goals, as ratios measured in this run and this process.
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024; // Linux counts kilobytes
+    const double lowToMiddle = medians[0] / medians[1];
+    const bool lowCheaper = lowToMiddle <= lowToMiddleGoal, memoryFits = peakMegabytes <= peakMegabytesGoal;
+    std::printf("goal: quality 0 p50 / quality 1 p50 = %.2f (at most %.2f): %s\n", lowToMiddle, lowToMiddleGoal,
+                lowCheaper ? "met" : "MISSED");
+    std::printf("goal: peak resident memory %.0f MB (at most %.0f MB): %s\n", peakMegabytes, peakMegabytesGoal,
+                memoryFits ? "met" : "MISSED");
+    return lowCheaper && memoryFits ? 0 : 1;
 }
 
 } // namespace wp

@@ -17,7 +17,8 @@
 namespace wp {
 namespace {
 
-constexpr const char* labelFontFile = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+// Cut at build time to the characters of the game's texts (desktop/label_font).
+constexpr const char* labelFontFile = WP_LABEL_FONT_FILE;
 constexpr float longestFrame = 0.1f;        // seconds; a stall does not become one huge step
 constexpr float shortestFrame = 1 / 120.0f; // seconds; software GL may not wait for the display
 constexpr float fixedFrame = 1 / 60.0f;     // seconds per frame of a run of counted frames
@@ -149,8 +150,6 @@ void DesktopLoop::pressButtons(bool driving) {
 void DesktopLoop::draw(Texture* capture) {
     shown_ = buildUiDisplayList(engine_, engine_.input().screenSize);
     adsShown_ = houseAds_.overlay(engine_.input().screenSize);
-    ui_.prepare(shown_);
-    ui_.prepare(adsShown_);
     window_.beginFrame();
     const bool mouseFree = devices_.mouseInside() && !ImGui::GetIO().WantCaptureMouse;
     const Button* hovered = mouseFree ? buttonAt(shown_, devices_.mousePosition()) : nullptr;

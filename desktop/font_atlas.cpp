@@ -1,47 +1,93 @@
-// Builds ImGui's font atlas with the label font at a few sizes and grows it as texts need glyphs.
-// Depends on stb_truetype (to check the font file) and ImGui's OpenGL3 backend (its texture).
+// Builds ImGui's font atlas once with the label font at a few sizes, every glyph of the font file,
+// then uploads it and lets the atlas drop its copies of the font and of the pixels.
+// Depends on stb_truetype (to read the font file) and ImGui's OpenGL3 backend (its texture).
 #include "desktop/font_atlas.h"
 
 #include "platform/log.h"
 
 #include <backends/imgui_impl_opengl3.h>
-#include <imgui_internal.h>
 #include <stb/stb_truetype.h>
 
+#include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace wp {
 namespace {
 
-// Sizes rasterised for labels, in pixels; other sizes scale the nearest larger one.
+// Sizes rasterised for labels, in pixels; other sizes scale the nearest larger one. Only the
+// smallest is oversampled: larger glyphs are sharp enough without it.
 constexpr float labelSizes[] = {24, 48, 96};
-// Face of the Noto CJK collection with the simplified Chinese forms.
-constexpr int chineseSimplifiedFace = 2;
-// Latin, general punctuation, CJK symbols and punctuation, full-width forms (the yuan sign).
-constexpr ImWchar baseRanges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x3000, 0x303F, 0xFF00, 0xFFEF, 0};
+
+// The whole file, or nothing when it cannot be read or is not a single font.
+std::vector<unsigned char> readFont(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) {
+        log::info("desktop: no " + file.string() + "; labels use the built-in font (Latin only)");
+        return {};
+    }
+    std::vector<unsigned char> data(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    stbtt_fontinfo info;
+    // ImGui stops the program on a font it cannot read, so check the file first.
+    if (!in || data.size() < 64 || stbtt_GetNumberOfFonts(data.data()) <= 0 ||
+        !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+        log::error("desktop: " + file.string() + " is not a font; labels use the built-in font");
+        return {};
+    }
+    return data;
+}
+
+std::vector<ImWchar> charactersOf(const std::vector<unsigned char>& font) {
+    std::vector<ImWchar> found;
+    stbtt_fontinfo info;
+    if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
+        return found;
+    for (unsigned int c = 0x20; c <= IM_UNICODE_CODEPOINT_MAX; ++c)
+        if (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0)
+            found.push_back(static_cast<ImWchar>(c));
+    return found;
+}
 
 } // namespace
 
-FontAtlas::FontAtlas(std::filesystem::path labelFontFile) {
-    std::ifstream file(labelFontFile, std::ios::binary);
-    if (file)
-        fontData_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    // ImGui stops the program on a font it cannot read, so check the file first.
-    if (!fontData_.empty()) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(fontData_.data());
-        const int faces = fontData_.size() < 64 ? 0 : stbtt_GetNumberOfFonts(bytes);
-        face_ = faces > chineseSimplifiedFace ? chineseSimplifiedFace : 0;
-        stbtt_fontinfo info;
-        if (faces <= 0 || !stbtt_InitFont(&info, bytes, stbtt_GetFontOffsetForIndex(bytes, face_))) {
-            log::error("desktop: " + labelFontFile.string() + " is not a font; labels use the built-in font");
-            fontData_.clear();
+std::vector<ImWchar> labelFontCharacters(const std::filesystem::path& labelFontFile) {
+    return charactersOf(readFont(labelFontFile));
+}
+
+FontAtlas::FontAtlas(const std::filesystem::path& labelFontFile) {
+    const std::vector<unsigned char> font = readFont(labelFontFile);
+    ImFontGlyphRangesBuilder wanted;
+    for (ImWchar c : charactersOf(font))
+        wanted.AddChar(c);
+    ImVector<ImWchar> ranges; // read by Build() below
+    wanted.BuildRanges(&ranges);
+
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    atlas.AddFontDefault(); // the overlay's font, first so ImGui uses it by default
+    for (float size : labelSizes) {
+        ImFontConfig config;
+        config.SizePixels = size;
+        config.OversampleH = size == labelSizes[0] ? 2 : 1;
+        config.OversampleV = 1;
+        ImFont* added = nullptr;
+        if (!font.empty() && ranges.Size > 1) {
+            // The atlas takes this copy and frees it below, once the glyphs are rasterised.
+            void* data = IM_ALLOC(font.size());
+            std::memcpy(data, font.data(), font.size());
+            added = atlas.AddFontFromMemoryTTF(data, static_cast<int>(font.size()), size, &config, ranges.Data);
+        } else {
+            added = atlas.AddFontDefault(&config);
         }
-    } else {
-        log::info("desktop: no " + labelFontFile.string() + "; labels use the built-in font (Latin only)");
+        labelFonts_.emplace_back(size, added);
     }
-    wanted_.AddRanges(baseRanges);
-    build();
+    atlas.Build();
+    // The texture now, not at the first frame, so the pixels can go once they are on the GPU.
+    ImGui_ImplOpenGL3_DestroyDeviceObjects();
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    atlas.ClearInputData();
+    atlas.ClearTexData();
 }
 
 ImFont* FontAtlas::labelFont(float pixels) const {
@@ -51,55 +97,9 @@ ImFont* FontAtlas::labelFont(float pixels) const {
     return labelFonts_.back().second;
 }
 
-void FontAtlas::need(std::string_view text) {
-    const char* at = text.data();
-    const char* end = at + text.size();
-    while (at < end) {
-        unsigned int c = 0;
-        const int length = ImTextCharFromUtf8(&c, at, end);
-        if (length <= 0)
-            break;
-        at += length;
-        if (c <= IM_UNICODE_CODEPOINT_MAX && !wanted_.GetBit(c)) {
-            wanted_.AddChar(static_cast<ImWchar>(c));
-            dirty_ = true;
-        }
-    }
-}
-
-void FontAtlas::refresh() {
-    if (!dirty_)
-        return;
-    build();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
-}
-
-void FontAtlas::build() {
-    dirty_ = false;
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    atlas.Clear();
-    atlas.AddFontDefault(); // the overlay's font, first so ImGui uses it by default
-    ranges_.clear();
-    wanted_.BuildRanges(&ranges_);
-    labelFonts_.clear();
-    for (float size : labelSizes) {
-        ImFontConfig config;
-        config.SizePixels = size;
-        config.OversampleH = 2;
-        config.OversampleV = 1;
-        ImFont* font = nullptr;
-        if (!fontData_.empty()) {
-            config.FontNo = face_;
-            config.FontDataOwnedByAtlas = false;
-            font = atlas.AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()), size, &config,
-                                              ranges_.Data);
-        } else {
-            font = atlas.AddFontDefault(&config);
-        }
-        labelFonts_.emplace_back(size, font);
-    }
-    atlas.Build();
+bool FontAtlas::hasGlyph(unsigned int codepoint) const {
+    const ImFont* font = labelFonts_.front().second;
+    return codepoint <= IM_UNICODE_CODEPOINT_MAX && font->FindGlyphNoFallback(static_cast<ImWchar>(codepoint)) != nullptr;
 }
 
 } // namespace wp

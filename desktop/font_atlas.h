@@ -1,39 +1,32 @@
-// The UI pass's fonts in ImGui's atlas: ImGui's own small font for the debug overlay and a
-// CJK-capable font (Noto Sans CJK SC) at a few sizes for labels. Glyphs beyond Latin and the
-// common punctuation are added as texts ask for them, so the atlas stays small.
+// The UI pass's fonts in ImGui's atlas: ImGui's own small font for the debug overlay and the label
+// font at a few sizes. The label font is cut at build time to the characters the game's texts use
+// (desktop/label_font), so the atlas holds all of its glyphs and is built once, at start.
 #pragma once
 
 #include <imgui.h>
 
 #include <filesystem>
-#include <string_view>
 #include <vector>
 
 namespace wp {
 
 class FontAtlas {
 public:
-    // Needs the ImGui context and its OpenGL backend. Without the font file labels use ImGui's
-    // own font (Latin only).
-    explicit FontAtlas(std::filesystem::path labelFontFile);
+    // Needs the ImGui context and its OpenGL backend; builds the atlas and its texture. Without a
+    // readable font file labels use ImGui's own font (Latin only).
+    explicit FontAtlas(const std::filesystem::path& labelFontFile);
 
     // The label font to draw text of `pixels` height with (the nearest size at or above it).
     [[nodiscard]] ImFont* labelFont(float pixels) const;
 
-    // Notes the characters of a UTF-8 text; new ones are added by the next refresh().
-    void need(std::string_view text);
-    // Rebuilds the atlas and its texture when characters were added. Call outside an ImGui frame.
-    void refresh();
+    // Whether the label font has a glyph for `codepoint`.
+    [[nodiscard]] bool hasGlyph(unsigned int codepoint) const;
 
 private:
-    void build();
-
-    std::vector<char> fontData_; // the label font file, read once (empty: ImGui's own font)
-    int face_ = 0;               // face of a font collection
-    ImVector<ImWchar> ranges_;   // glyph ranges of the current atlas (must outlive it)
-    ImFontGlyphRangesBuilder wanted_;
-    bool dirty_ = false;
     std::vector<std::pair<float, ImFont*>> labelFonts_; // by rising size
 };
+
+// Every character the label font file maps (empty when the file is missing or not a font).
+[[nodiscard]] std::vector<ImWchar> labelFontCharacters(const std::filesystem::path& labelFontFile);
 
 } // namespace wp

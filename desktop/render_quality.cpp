@@ -12,13 +12,13 @@ RenderQuality renderQualityOf(int level) {
     switch (level) {
     case 0:
         return {.level = 0, .shadowMapSize = 0, .shadowTaps = 0, .shadowReach = 0, .msaaSamples = 1,
-                .drawDistance = 150, .resolutionScale = 0.75f, .maxParticles = 250, .particleRate = 0.4f};
+                .drawDistance = 150, .maxParticles = 250, .particleRate = 0.4f};
     case 1:
         return {.level = 1, .shadowMapSize = 1024, .shadowTaps = 1, .shadowReach = 70, .msaaSamples = 1, .edgeSmoothing = true,
-                .drawDistance = 230, .resolutionScale = 1, .maxParticles = 700, .particleRate = 0.7f};
+                .drawDistance = 230, .maxParticles = 700, .particleRate = 0.7f};
     default:
         return {.level = 2, .shadowMapSize = 2048, .shadowTaps = 4, .shadowReach = 100, .msaaSamples = 4,
-                .drawDistance = 330, .resolutionScale = 1, .maxParticles = 1600, .particleRate = 1};
+                .drawDistance = 330, .maxParticles = 1600, .particleRate = 1};
     }
 }
 

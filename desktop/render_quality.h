@@ -1,5 +1,6 @@
 // What each rendering quality level of the settings (0 low, 1 middle, 2 high) draws: shadows,
-// anti-aliasing, draw distance, particles and the 3D pass's resolution. Display-free.
+// anti-aliasing, draw distance and particles; every level draws at the window's resolution
+// (a smaller target and its upscale cost more than the shading they save). Display-free.
 #pragma once
 
 namespace wp {
@@ -12,7 +13,6 @@ struct RenderQuality {
     int msaaSamples = 1;       // 1: no multisampling
     bool edgeSmoothing = false; // a post pass that blends stair-stepped edges (FXAA)
     float drawDistance = 0;    // metres: farther shapes are left out, the fog hides the edge
-    float resolutionScale = 1; // of the window's pixels, for the 3D pass (the UI stays sharp)
     int maxParticles = 0;
     float particleRate = 0;    // share of each emitter's rate that is emitted
 };

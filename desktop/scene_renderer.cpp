@@ -322,11 +322,10 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     }
 
     // Where the 3D pass draws: the window itself, or a target of its own when it is
-    // multisampled, drawn at a lower resolution or smoothed afterwards.
-    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * quality.resolutionScale)));
-    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * quality.resolutionScale)));
+    // multisampled or smoothed afterwards.
+    const int width = windowWidth, height = windowHeight;
     const bool smooth = quality.edgeSmoothing && smooth_.id;
-    const bool offscreen = smooth || quality.msaaSamples > 1 || width != windowWidth || height != windowHeight;
+    const bool offscreen = smooth || quality.msaaSamples > 1;
     if (offscreen)
         prepareTargets(width, height, quality);
     drawPictures(engine, quality);
@@ -346,8 +345,7 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
         } else {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, source->framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                              width == windowWidth ? GL_NEAREST : GL_LINEAR);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }

@@ -27,13 +27,6 @@ UiRenderer::~UiRenderer() {
         glDeleteTextures(1, &cached.id);
 }
 
-void UiRenderer::prepare(const UiDisplayList& list) {
-    for (const UiItem& item : list.items)
-        if (item.kind == UiItem::Kind::text)
-            fonts_.need(item.text);
-    fonts_.refresh();
-}
-
 void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pressed, const Button* focused) {
     ImDrawList& out = *ImGui::GetBackgroundDrawList();
     for (const UiItem& item : list.items) {

@@ -18,8 +18,6 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Before the ImGui frame: makes sure the fonts hold every glyph the texts use.
-    void prepare(const UiDisplayList& list);
     // Inside the ImGui frame. Labels wrap at their rectangle's width and sit centred in its
     // height. `hovered` (may be null) gets a highlight, darker while `pressed`; `focused` (may be
     // null) a ring.

@@ -7,7 +7,7 @@ packages=(
   libbullet-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev libexpat1-dev
   nlohmann-json3-dev libcli11-dev libstb-dev libspng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev
-  libsdl2-dev libimgui-dev libgl-dev fonts-noto-cjk xvfb xauth time
+  libsdl2-dev libimgui-dev libgl-dev fonts-noto-cjk python3-fonttools xvfb xauth time
 )
 
 missing=()

@@ -1,5 +1,4 @@
-// Quality levels: each level up draws more (shadows, anti-aliasing, distance, particles,
-// resolution), and an index outside 0 to 2 is clamped with one log line per new bad index.
+// Quality levels: each level up draws more (shadows, anti-aliasing, distance, particles), and an index outside 0 to 2 is clamped with one log line per new bad index.
 #include "desktop/render_quality.h"
 
 #include "platform/log.h"
@@ -22,7 +21,6 @@ TEST(RenderQuality, EachLevelUpDrawsMore) {
     EXPECT_LT(middle.drawDistance, high.drawDistance);
     EXPECT_LT(low.maxParticles, middle.maxParticles);
     EXPECT_LT(middle.maxParticles, high.maxParticles);
-    EXPECT_LT(low.resolutionScale, middle.resolutionScale);
 }
 
 TEST(RenderQuality, ClampsAnIndexOutsideTheLevelsWithOneLogLine) {
