@@ -1,7 +1,7 @@
 // Command line of the game, on CLI11.
 #include "app/game_options.h"
 
-#include "platform/ads.h"
+#include "app/backend_choice.h"
 
 #include <CLI/CLI.hpp>
 
@@ -24,19 +24,21 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
         {"none", Reachability::none}, {"carrier", Reachability::carrier}, {"lan", Reachability::lan}};
     cli.add_option("--reachability", options.reachability, "internet reachability the game sees")
         ->transform(CLI::CheckedTransformer(reaches, CLI::ignore_case));
-    cli.add_option("--ads", options.ads, "ad networks: every load fails, every load fills, or only the listed placements fill")
+    cli.add_option("--ads", options.ads,
+                   "ad networks: every load fails, every load fills, or only the listed placements fill; "
+                   "jvm: the same through the Java virtual machine's network adapters")
         ->check([](const std::string& text) {
             try {
-                (void)AdFill::parse(text);
+                (void)parseAdsChoice(text);
                 return std::string();
             } catch (const std::invalid_argument& e) {
                 return std::string(e.what());
             }
         })
-        ->option_text("fail|fill|fill:ID[,ID...]");
+        ->option_text("fail|fill|fill:ID[,ID...]|jvm[:RULE]");
     std::string host;
-    cli.add_option("--host", host, "Android host helper: none, accept or reward")
-        ->check(CLI::IsMember({"none", "accept", "reward"}));
+    cli.add_option("--host", host, "Android host helper: none, accept, reward, or jvm (on the Java virtual machine)")
+        ->check(CLI::IsMember({"none", "accept", "reward", "jvm"}));
     cli.add_option("--installed", options.installed, "package names installed on the device")->delimiter(',');
     cli.add_option("--seed", options.seed, "seed of the game's random numbers");
     cli.add_option("--scene", options.scene, "in a window: open this scene first (before --script, if any)");
@@ -72,6 +74,8 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
         options.host = HostMode::accept;
     else if (host == "reward")
         options.host = HostMode::reward;
+    else if (host == "jvm")
+        options.host = HostMode::jvm;
     return std::nullopt;
 }
 

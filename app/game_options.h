@@ -20,8 +20,8 @@ struct GameOptions {
     std::filesystem::path assetsDir;    // empty: the installed assets
     AppPlatform platform = AppPlatform::desktop;
     Reachability reachability = Reachability::lan;
-    std::string ads;                    // ad backend fail, fill or fill:ID[,ID...]; empty: fail headless, fill in the window
-    std::optional<HostMode> host;       // empty: none on desktop, accept on android
+    std::string ads;                    // ad backend fail, fill or fill:ID[,ID...], or jvm[:RULE]; empty: fail headless, fill in the window
+    std::optional<HostMode> host;       // empty: none on desktop, accept on android; jvm: the Java virtual machine
     std::vector<std::string> installed;
     std::uint32_t seed = 20261222;
     // Window runs: the scene opened first, frames after which the window closes (0: none), and

@@ -1,10 +1,12 @@
 // A run of the game.
 #include "app/game_session.h"
 
+#include "app/backend_choice.h"
 #include "content/build_order.h"
 #include "platform/ads.h"
 #include "platform/android.h"
 #include "platform/build_settings.h"
+#include "platform/jni/jvm_host.h"
 #include "platform/log.h"
 
 #include <system_error>
@@ -33,11 +35,13 @@ std::unique_ptr<Engine> startGame(const GameOptions& options) {
 
     auto engine = std::make_unique<Engine>(config);
     AndroidInterop& interop = engine->extension<AndroidInterop>();
-    if (options.host)
-        interop.setHostMode(*options.host);
     interop.setInstalledPackages(options.installed);
+    if (options.host == HostMode::jvm)
+        jni::useJvmHost(interop);
+    else if (options.host)
+        interop.setHostMode(*options.host);
     // In the window a filled ad is a house ad of our own, so ads fill there unless told otherwise.
-    engine->extension<AdNetworks>().setFill(AdFill::parse(!options.ads.empty() ? options.ads : options.headless ? "fail" : "fill"));
+    useAds(*engine, options.ads);
     content::registerScenes(*engine);
     engine->start();
     return engine;

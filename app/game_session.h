@@ -12,7 +12,8 @@ namespace wp {
 [[nodiscard]] std::filesystem::path dataFolder(const GameOptions& options);
 
 // Makes the engine for these options (creating the data folder), registers the scenes and the
-// platform's clients, and opens the first scene.
+// platform's clients, and opens the first scene. Throws jni::JvmUnavailable when the options ask
+// for the Java virtual machine and it cannot start.
 std::unique_ptr<Engine> startGame(const GameOptions& options);
 
 } // namespace wp

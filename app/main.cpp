@@ -1,11 +1,13 @@
 // wreckpark: the game in a window, or headless driven by a scenario script. Without a window
 // (no display, or no desktop build) it says why and plays the packaged demo scenario headless.
+#include "app/backend_choice.h"
 #include "app/data_folder_lock.h"
 #include "app/game_options.h"
 #include "app/game_session.h"
 #include "app/runner/scenario_runner.h"
 #include "app/runner/runner_setup.h"
 #include "platform/engine.h"
+#include "platform/jni/java_vm.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
@@ -138,16 +140,7 @@ void quietTerminal(const wp::GameOptions& options) {
         wp::log::keepOffTerminal({"JavaObject异常"});
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which the store and the log
-    // handle, instead of killing the game.
-    std::signal(SIGXFSZ, SIG_IGN);
-    wp::GameOptions options;
-    if (auto exitStatus = wp::parseGameOptions(argc, argv, options))
-        return *exitStatus;
-    quietTerminal(options);
+int play(wp::GameOptions& options) {
     if (options.headless)
         return runHeadless(options);
     std::string noWindow = "built without the desktop front end";
@@ -169,4 +162,27 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.script = wp::demoScriptPath(options).string();
     return runHeadless(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) makes a write fail with EFBIG, which the store and the log
+    // handle, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    wp::GameOptions options;
+    if (auto exitStatus = wp::parseGameOptions(argc, argv, options))
+        return *exitStatus;
+    quietTerminal(options);
+    // --host jvm and --ads jvm need a Java runtime: without one, say what is missing and stop.
+    if (auto missing = wp::missingJavaFor(options)) {
+        std::cerr << "wreckpark: " << *missing << "\n";
+        return 1;
+    }
+    try {
+        return play(options);
+    } catch (const wp::jni::JvmUnavailable& e) {
+        std::cerr << "wreckpark: " << e.what() << "\n";
+        return 1;
+    }
 }

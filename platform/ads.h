@@ -132,6 +132,20 @@ protected:
 
 } // namespace ads
 
+// Another backend of the loads (the JVM's network adapters): it decides each load and answers
+// later, on the main thread, through AdNetworks::fillLoad or post(failed). It also hears of the
+// shows and disposes of the ads it loaded.
+class AdBackend {
+public:
+    virtual ~AdBackend() = default;
+    virtual void load(ads::Client& ad, bool media) = 0;
+    virtual void show(ads::Client&) {}
+    virtual void dispose(const ads::Client&) {}
+    // At the start of the networks' frame, before events are delivered: post the answers that
+    // arrived (and when the backend is replaced, the last ones).
+    virtual void frame() {}
+};
+
 // The full-screen ad on screen, for the front end that draws it.
 struct ShownAd {
     enum class Kind { interstitial, rewarded, startApp } kind;
@@ -155,6 +169,9 @@ public:
     // The backend of every request from now on.
     void setFill(AdFill fill) { fill_ = std::move(fill); }
     [[nodiscard]] const AdFill& fill() const { return fill_; }
+    // Another backend of every request from now on (null: the fill rule decides again).
+    void setBackend(std::shared_ptr<AdBackend> backend);
+    [[nodiscard]] AdBackend* backend() const { return backend_.get(); }
 
     // The games house ads promote, asked at each filled load (the configuration provides them).
     void setPromotions(std::function<std::vector<Promotion>()> source) { promotions_ = std::move(source); }
@@ -192,6 +209,8 @@ public:
     void post(ads::Client& ad, ads::Event event, std::string text = {}, double delay = 0);
     // Decides a load: posts loaded (and media downloaded) or failed.
     void answerLoad(ads::Client& ad, bool media);
+    // A backend filled the load: the ad gets its content, and loaded is posted.
+    void fillLoad(ads::Client& ad, bool media);
     // Puts a loaded full-screen ad on screen: impression (and displayed), then the close events.
     void present(ads::Client& ad, ShownAd::Kind kind, std::vector<ads::Event> closing);
     void registerNativeViews(ads::Client& ad, GameObject* icon, GameObject* callToAction);
@@ -214,6 +233,7 @@ private:
 
     Engine& engine_;
     AdFill fill_;
+    std::shared_ptr<AdBackend> backend_;
     std::function<std::vector<Promotion>()> promotions_;
     std::size_t nextPromotion_ = 0;
     bool autoClose_;

@@ -1,7 +1,8 @@
 // Android interop: Java objects created by class name, methods called by name, static fields
 // read, and the message-to-object call by which the Java side runs an operation of a named scene
 // object. Off Android there is no Java side: every creation fails. For tests and the scenario
-// runner an emulated Android host provides the classes the game talks to.
+// runner an emulated Android host provides the classes the game talks to, or a real Java virtual
+// machine does (platform/jni, HostMode::jvm).
 #pragma once
 
 #include "platform/engine.h"
@@ -34,6 +35,7 @@ public:
     using Argument = std::variant<int, bool, std::string, JavaObject>;
     // Calls a method by name; throws JavaError when it raises or does not exist.
     JavaObject call(std::string_view method, const std::vector<Argument>& arguments = {}) const;
+    [[nodiscard]] JavaInstance* instance() const { return instance_.get(); }
 
 private:
     std::shared_ptr<JavaInstance> instance_;
@@ -50,6 +52,22 @@ enum class HostMode {
     none,   // no Java side: every creation fails (as off Android)
     accept, // the emulated host accepts and records every message
     reward, // as accept, and answers each "Reward..." message one second of real time later
+    jvm,    // a Java virtual machine (setJavaSide) holds the classes
+};
+
+class AndroidInterop;
+
+// The Java side when it is a real virtual machine.
+class JavaSide {
+public:
+    virtual ~JavaSide() = default;
+    virtual JavaObject create(std::string_view className, const std::vector<JavaObject::Argument>& arguments) = 0;
+    virtual JavaObject getStatic(std::string_view className, std::string_view field) = 0;
+    // The messages the host helper's handler recorded since the last call, in order.
+    virtual std::vector<std::string> takeHostMessages() = 0;
+    // On the main thread, each frame (`realtime`: Time::realtimeSinceStartup): the calls the Java
+    // side made to sendMessage since the last frame, in order.
+    virtual void frame(AndroidInterop& interop, double realtime) = 0;
 };
 
 class AndroidInterop : public Extension {
@@ -64,6 +82,9 @@ public:
     void setHostMode(HostMode mode) { mode_ = mode; }
     [[nodiscard]] HostMode hostMode() const { return mode_; }
     void setInstalledPackages(std::vector<std::string> packages) { installed_ = std::move(packages); }
+    [[nodiscard]] const std::vector<std::string>& installedPackages() const { return installed_; }
+    // The virtual machine's side of HostMode::jvm (the mode is set with it).
+    void setJavaSide(std::unique_ptr<JavaSide> side);
 
     // Creates a Java object of the named class; throws JavaError when that fails.
     JavaObject create(std::string_view className, const std::vector<JavaObject::Argument>& arguments = {});
@@ -74,8 +95,8 @@ public:
     // component of it that binds the operation runs it. Unknown objects are logged.
     void sendMessage(std::string_view objectName, std::string_view operation, std::string_view argument);
 
-    // Messages the emulated host helper received through "invoke", in order.
-    [[nodiscard]] const std::vector<std::string>& hostMessages() const { return messages_; }
+    // Messages the host helper received through "invoke", in order.
+    [[nodiscard]] const std::vector<std::string>& hostMessages() const;
 
     void frame(float gameDt, float realDt) override;
 
@@ -91,8 +112,9 @@ private:
     Engine& engine_;
     HostMode mode_;
     std::vector<std::string> installed_;
-    std::vector<std::string> messages_;
+    mutable std::vector<std::string> messages_; // the Java side's record is read into it
     std::vector<Reply> replies_;
+    std::unique_ptr<JavaSide> javaSide_;
 };
 
 } // namespace wp

@@ -1,6 +1,7 @@
 // The scenario runner's commands.
 #include "app/runner/scenario_runner.h"
 
+#include "app/backend_choice.h"
 #include "app/runner/script_values.h"
 #include "platform/ads.h"
 #include "platform/android.h"
@@ -223,8 +224,8 @@ void ScenarioRunner::execute(std::string_view line) {
         engine_.app().reachability = parseReachability(rest);
     } else if (command == "ads") {
         try {
-            engine_.extension<AdNetworks>().setFill(AdFill::parse(rest));
-        } catch (const std::invalid_argument& e) {
+            useAds(engine_, rest);
+        } catch (const std::exception& e) { // a bad rule, or no Java virtual machine
             throw Error(e.what());
         }
     } else if (command == "autoplay") {

@@ -60,6 +60,12 @@ void Client::markDisposed(std::string line) {
 
 AdNetworks::AdNetworks(Engine& engine) : engine_(engine), autoClose_(engine.config().headless) {}
 
+void AdNetworks::setBackend(std::shared_ptr<AdBackend> backend) {
+    if (backend_)
+        backend_->frame();
+    backend_ = std::move(backend);
+}
+
 void AdNetworks::record(std::string line) { engine_.extension<SdkLog>().record(std::move(line)); }
 
 void AdNetworks::post(ads::Client& ad, ads::Event event, std::string text, double delay) {
@@ -94,14 +100,22 @@ HouseAd AdNetworks::pickContent(bool wantPicture, bool wantIcon) {
 }
 
 void AdNetworks::answerLoad(ads::Client& ad, bool media) {
+    if (backend_) {
+        backend_->load(ad, media);
+        return;
+    }
     if (!fill_.fills(ad.placementId())) {
         post(ad, ads::Event::failed, std::string(ad.placementId().empty() ? emptyPlacement : noFill));
         return;
     }
-    ad.content_ = pickContent(!media, media);
-    post(ad, ads::Event::loaded);
+    fillLoad(ad, media);
     if (media)
         post(ad, ads::Event::mediaDownloaded);
+}
+
+void AdNetworks::fillLoad(ads::Client& ad, bool media) {
+    ad.content_ = pickContent(!media, media);
+    post(ad, ads::Event::loaded);
 }
 
 void AdNetworks::present(ads::Client& ad, ShownAd::Kind kind, std::vector<ads::Event> closing) {
@@ -110,6 +124,8 @@ void AdNetworks::present(ads::Client& ad, ShownAd::Kind kind, std::vector<ads::E
     shown_ = ShownAd{kind, ad.content_, engine_.time().realtimeSinceStartup};
     shownAd_ = ad.shared_from_this();
     closing_ = std::move(closing);
+    if (backend_)
+        backend_->show(ad);
     post(ad, ads::Event::impression);
     if (kind == ShownAd::Kind::startApp)
         post(ad, ads::Event::displayed);
@@ -168,6 +184,8 @@ std::vector<AdNetworks::ShownBanner> AdNetworks::banners() const {
 }
 
 void AdNetworks::forget(const ads::Client& ad) {
+    if (backend_)
+        backend_->dispose(ad);
     const auto same = [&](const auto& entry) {
         const auto held = entry.ad.lock();
         return !held || held.get() == &ad;
@@ -178,6 +196,8 @@ void AdNetworks::forget(const ads::Client& ad) {
 }
 
 void AdNetworks::frame(float, float) {
+    if (backend_)
+        backend_->frame();
     const Time& t = engine_.time();
     if (shown_ && autoClose_ && t.realtimeSinceStartup - shown_->since >= autoCloseSeconds - 1e-9)
         closeShown();

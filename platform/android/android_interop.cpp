@@ -16,8 +16,22 @@ JavaObject JavaObject::call(std::string_view method, const std::vector<Argument>
 AndroidInterop::AndroidInterop(Engine& engine)
     : engine_(engine), mode_(engine.app().platform == AppPlatform::android ? HostMode::accept : HostMode::none) {}
 
+void AndroidInterop::setJavaSide(std::unique_ptr<JavaSide> side) {
+    javaSide_ = std::move(side);
+    mode_ = HostMode::jvm;
+}
+
+const std::vector<std::string>& AndroidInterop::hostMessages() const {
+    if (mode_ == HostMode::jvm && javaSide_)
+        for (std::string& message : javaSide_->takeHostMessages())
+            messages_.push_back(std::move(message));
+    return messages_;
+}
+
 JavaObject AndroidInterop::create(std::string_view className, const std::vector<JavaObject::Argument>& arguments) {
-    if (mode_ == HostMode::none)
+    if (mode_ == HostMode::jvm && javaSide_)
+        return javaSide_->create(className, arguments);
+    if (mode_ == HostMode::none || mode_ == HostMode::jvm)
         throw JavaError("no Java VM: cannot create " + std::string(className));
     if (className == hostHelperClass && arguments.empty())
         return JavaObject(std::make_shared<HostHelper>(*this));
@@ -25,7 +39,9 @@ JavaObject AndroidInterop::create(std::string_view className, const std::vector<
 }
 
 JavaObject AndroidInterop::getStatic(std::string_view className, std::string_view field) {
-    if (mode_ == HostMode::none)
+    if (mode_ == HostMode::jvm && javaSide_)
+        return javaSide_->getStatic(className, field);
+    if (mode_ == HostMode::none || mode_ == HostMode::jvm)
         throw JavaError("no Java VM: cannot read " + std::string(className) + "." + std::string(field));
     if (className == playerActivityClass && field == "currentActivity")
         return JavaObject(std::make_shared<Activity>(*this));
@@ -51,6 +67,8 @@ void AndroidInterop::sendMessage(std::string_view objectName, std::string_view o
 }
 
 void AndroidInterop::frame(float, float) {
+    if (mode_ == HostMode::jvm && javaSide_)
+        javaSide_->frame(*this, engine_.time().realtimeSinceStartup);
     const double now = engine_.time().realtimeSinceStartup;
     for (std::size_t i = 0; i < replies_.size();) {
         if (replies_[i].at <= now) {
