@@ -3,6 +3,7 @@
 
 #include "platform/jni/jvm_paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -40,10 +41,18 @@ std::string missingLibjvmLine() {
     return "no Java runtime: libjvm.so not found (set JAVA_HOME to a JDK, or install openjdk-17-jdk-headless)";
 }
 
+// Every entry of the class path (':'-separated) must exist.
 std::optional<std::string> missingClassPath(const std::string& classPath) {
-    if (classPath.empty() || !std::filesystem::exists(classPath))
-        return "no game jar for the Java virtual machine: " + (classPath.empty() ? std::string("(none)") : classPath) +
-               " is missing (build the target wp_java)";
+    std::size_t start = 0;
+    do {
+        const std::size_t end = std::min(classPath.find(':', start), classPath.size());
+        const std::string entry = classPath.substr(start, end - start);
+        std::error_code ec;
+        if (entry.empty() || !std::filesystem::exists(entry, ec))
+            return "no game jar for the Java virtual machine: " + (entry.empty() ? std::string("(none)") : entry) +
+                   " is missing (build the target wp_java)";
+        start = end + 1;
+    } while (start <= classPath.size());
     return std::nullopt;
 }
 
