@@ -62,7 +62,7 @@ JavaVM* createVm() {
         throw JvmUnavailable(missingLibjvmLine());
     if (auto missing = missingClassPath(classPathSetting))
         throw JvmUnavailable(*missing);
-    void* library = ::dlopen(libjvm->c_str(), RTLD_NOW | RTLD_GLOBAL);
+    void* library = ::dlopen(libjvm->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library)
         throw JvmUnavailable("no Java runtime: cannot load " + libjvm->string() + ": " + ::dlerror());
     using CreateJavaVm = jint (*)(JavaVM**, void**, void*);
