@@ -12,12 +12,12 @@ assets=${4:-}
 expected=${script%.scenario}.expected
 options=$(sed -n 's/^# options: *//p' "$script" | head -n 1)
 # WP_SCENARIO_BACKENDS=jvm runs it on the Java virtual machine's backends, expecting the same
-# output: --ads RULE becomes --ads jvm:RULE (--ads jvm when none is given), --host reward --host jvm.
+# output: --ads RULE becomes --ads jvm:RULE (--ads jvm:fill when none is given), --host reward --host jvm.
 if [ "${WP_SCENARIO_BACKENDS:-}" = jvm ]; then
   if [[ " $options " == *" --ads "* ]]; then
     options=$(sed -E 's/--ads ([^ ]+)/--ads jvm:\1/' <<<"$options")
   else
-    options="$options --ads jvm"
+    options="$options --ads jvm:fill"
   fi
   options=${options/--host reward/--host jvm}
 fi
