@@ -184,8 +184,10 @@ private:
     std::vector<Other> others_;  // vehicles near the view, faded or not
 };
 
-// Drives the VehicleController on its object at a target to ram it: aims where the target will
-// be, keeps the throttle open into the hit, and backs off when it is stuck.
+// Drives the VehicleController on its object at a target to ram it in the side: it comes round
+// the target's nose and tail to a door rather than meeting its bumpers, aims where the target will
+// be, keeps the throttle open into the hit, backs off when it is stuck (against a wall, or pushed
+// into the target) and comes again, and rights itself when it has been flipped.
 class EnemyDriver : public Component {
     WP_COMPONENT(EnemyDriver)
 public:
@@ -193,15 +195,26 @@ public:
     float aggression = 0.6f;  // 0..1: throttle 0.55 to 1, and aiming up to 1.5 s ahead of the target
     float stuckTime = 1.5f;   // seconds of trying without moving before it reverses
     float reverseTime = 1.2f; // seconds it reverses to get free
+    float flippedTime = 2;    // seconds on its side or roof before it rights itself
 
     [[nodiscard]] bool reversing() const { return reverseLeft_ > 0; }
 
     void fixedUpdate();
 
 private:
+    [[nodiscard]] Vec3 aimPoint(const GameObject& goal);
+    [[nodiscard]] bool touching(const GameObject& goal) const;
+    void recoverWhenFlipped(float dt);
+
     float stuckFor_ = 0;
     float reverseLeft_ = 0;
     float reverseSteer_ = 0;
+    float flippedFor_ = 0;
+    float side_ = 1;                // the target's side it goes for: +1 right, -1 left
+    Ref<GameObject> measured_;      // the target whose box is below
+    Vec3 targetLow_, targetHigh_;   // its box, its own axes
+    float reach_ = -1;              // metres from its own origin to its nose, once measured
+    bool standing_ = false;         // the target stands still: it is taken in the side
 };
 
 } // namespace wp

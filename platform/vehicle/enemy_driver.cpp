@@ -1,8 +1,11 @@
-// The enemy driver: steers its vehicle at where the target is going, and backs off when stuck.
+// The enemy driver: steers its vehicle round to a door of where the target is going, rams it,
+// backs off when stuck, and rights itself when flipped.
 #include "platform/vehicle.h"
 
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
+#include "platform/vehicle/vehicle_outline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +16,77 @@ namespace {
 constexpr float aimSpread = 25 * degToRad;  // a target this far to the side gets full lock
 constexpr float stuckBelowKmh = 3;
 constexpr float maxLead = 1.5f;             // seconds
+constexpr float laneWidth = 4;              // metres beside the target it swings out to
+constexpr float corridor = 2.5f;            // metres beside the target's nose and tail that count as in front of them
+constexpr float sideHysteresis = 1;         // metres past the middle before it picks the other side
+constexpr float movingSpeed = 1.5f;         // m/s of a target that is on the move
+constexpr float contactDistance = 0.5f;     // metres between its nose and the target that count as a hit
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 } // namespace
 
 const ClassInfo EnemyDriver::info{"EnemyDriver",
                                   {},
-                                  {WP_FIELD(target), WP_FIELD(aggression), WP_FIELD(stuckTime), WP_FIELD(reverseTime)}};
+                                  {WP_FIELD(target), WP_FIELD(aggression), WP_FIELD(stuckTime), WP_FIELD(reverseTime),
+                                   WP_FIELD(flippedTime)}};
+
+// Where to drive now: a door of the target, or first a lane beside it while in front of its nose
+// or behind its tail, so that the ram lands on the side.
+Vec3 EnemyDriver::aimPoint(const GameObject& goal) {
+    if (measured_.get() != &goal) {
+        const vehicle::Outline box = vehicle::outlineOf(const_cast<GameObject&>(goal));
+        measured_ = const_cast<GameObject*>(&goal);
+        targetLow_ = box.min;
+        targetHigh_ = box.max;
+    }
+    const Vec3 forward = normalized(flat(goal.forward()));
+    const Vec3 right{forward.z, 0, -forward.x};
+    const Vec3 centre = goal.transformPoint((targetLow_ + targetHigh_) * 0.5f);
+    const float halfWidth = (targetHigh_.x - targetLow_.x) / 2;
+    const Vec3 toMe = flat(gameObject().position() - centre);
+    const float across = dot(toMe, right);
+    if (across * side_ < -sideHysteresis)
+        side_ = -side_;
+    // A target on the move is rammed where it is: meeting it nose to nose, whoever rams first
+    // wins. One that stands still is taken in the side.
+    Vec3 velocity;
+    if (const RigidBody* b = goal.getComponentInParent<RigidBody>())
+        velocity = b->velocity();
+    standing_ = length(flat(velocity)) <= movingSpeed;
+    if (!standing_)
+        return centre;
+    const bool door = std::abs(across) >= halfWidth + corridor;
+    return centre + right * (side_ * (door ? halfWidth : halfWidth + laneWidth));
+}
+
+// Whether its nose is against the target's box (the target measured by aimPoint): against a side,
+// or anywhere while the target stands.
+bool EnemyDriver::touching(const GameObject& goal) const {
+    const GameObject& me = gameObject();
+    const Vec3 nose = goal.rotation().inverse() * (me.position() + me.forward() * reach_ - goal.position());
+    const Vec3 nearest{std::clamp(nose.x, targetLow_.x, targetHigh_.x), std::clamp(nose.y, targetLow_.y, targetHigh_.y),
+                       std::clamp(nose.z, targetLow_.z, targetHigh_.z)};
+    const bool onASide = nearest.x <= targetLow_.x || nearest.x >= targetHigh_.x;
+    return (standing_ || onASide) && length(nose - nearest) < contactDistance;
+}
+
+void EnemyDriver::recoverWhenFlipped(float dt) {
+    GameObject& me = gameObject();
+    flippedFor_ = me.up().y < 0.3f ? flippedFor_ + dt : 0;
+    if (flippedFor_ < flippedTime)
+        return;
+    flippedFor_ = 0;
+    // Back on its wheels where it lies, facing the way it was heading.
+    const Vec3 f = me.forward();
+    const float heading = std::atan2(f.x, f.z) * radToDeg;
+    me.setPosition(me.position() + Vec3{0, 1, 0});
+    me.setRotation(Quat::euler({0, heading, 0}));
+    if (RigidBody* body = me.getComponent<RigidBody>()) {
+        body->setVelocity({});
+        body->setAngularVelocity({});
+    }
+}
 
 void EnemyDriver::fixedUpdate() {
     VehicleController* self = gameObject().getComponent<VehicleController>();
@@ -33,6 +101,7 @@ void EnemyDriver::fixedUpdate() {
         return;
     }
     const float dt = engine().time().deltaTime;
+    recoverWhenFlipped(dt);
     if (reverseLeft_ > 0) {
         reverseLeft_ -= dt;
         self->input = {-0.8f, reverseSteer_, 0, 0};
@@ -41,7 +110,18 @@ void EnemyDriver::fixedUpdate() {
 
     const GameObject& me = gameObject();
     const float eagerness = std::clamp(aggression, 0.0f, 1.0f);
-    const Vec3 toGoal = goal->position() - me.position();
+    if (reach_ < 0)
+        reach_ = vehicle::outlineOf(gameObject()).max.z;
+    const Vec3 toGoal = aimPoint(*goal) - me.position();
+    if (touching(*goal)) {
+        // Rammed: back off at once rather than shove the target round onto its bumper, then
+        // come again.
+        reverseLeft_ = reverseTime;
+        reverseSteer_ = 0;
+        stuckFor_ = 0;
+        self->input = {-0.8f, 0, 0, 0};
+        return;
+    }
     // Aim where the target will be by the time we get there, as far ahead as eagerness allows.
     Vec3 goalVelocity;
     if (const RigidBody* b = goal->getComponentInParent<RigidBody>())
