@@ -208,22 +208,25 @@ uniform vec2 texel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 middle = texture(picture, uv).rgb;
-    float nw = luma(texture(picture, uv + vec2(-1.0, -1.0) * texel).rgb);
-    float ne = luma(texture(picture, uv + vec2(1.0, -1.0) * texel).rgb);
-    float sw = luma(texture(picture, uv + vec2(-1.0, 1.0) * texel).rgb);
-    float se = luma(texture(picture, uv + vec2(1.0, 1.0) * texel).rgb);
-    float m = luma(middle);
-    float darkest = min(m, min(min(nw, ne), min(sw, se)));
-    float brightest = max(m, max(max(nw, ne), max(sw, se)));
-    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
-    along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * texel;
-    vec3 near = 0.5 * (texture(picture, uv - along * (1.0 / 6.0)).rgb + texture(picture, uv + along * (1.0 / 6.0)).rgb);
-    vec3 wide = 0.5 * near + 0.25 * (texture(picture, uv - along * 0.5).rgb + texture(picture, uv + along * 0.5).rgb);
-    float w = luma(wide);
-    fragColor = vec4(w < darkest || w > brightest ? near : wide, 1.0);
+    // Unfiltered reads for the neighbourhood (half the cost of filtered ones on a software
+    // rasteriser), two filtered ones along the edge where there is one.
+    ivec2 p = ivec2(uv / texel);
+    vec3 middle = texelFetch(picture, p, 0).rgb;
+    float nw = luma(texelFetch(picture, p + ivec2(-1, -1), 0).rgb);
+    float ne = luma(texelFetch(picture, p + ivec2(1, -1), 0).rgb);
+    float sw = luma(texelFetch(picture, p + ivec2(-1, 1), 0).rgb);
+    float se = luma(texelFetch(picture, p + ivec2(1, 1), 0).rgb);
+    // Flat neighbourhoods (most of the picture) keep their pixel and skip the edge's reads.
+    float contrast = max(max(nw, ne), max(sw, se)) - min(min(nw, ne), min(sw, se));
+    vec3 color = middle;
+    if (contrast > 0.03) {
+        vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+        float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+        float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
+        along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * texel;
+        color = 0.5 * (texture(picture, uv - along * (1.0 / 6.0)).rgb + texture(picture, uv + along * (1.0 / 6.0)).rgb);
+    }
+    fragColor = vec4(color, 1.0);
 }
 )";
 
