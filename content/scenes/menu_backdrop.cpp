@@ -87,10 +87,10 @@ void buildMenuBackdrop(Scene& s, std::size_t environment) {
         });
     drive.update(); // on its circle from the first frame
 
-    // Low over the circle's near side, looking above it: the car passes below and beside the
-    // menu's buttons.
+    // Low behind the circle and looking left of it: the car's near side of the circle passes
+    // right of the menu's middle column, below its row of buttons.
     const Vec3 eye = stage.centre + Vec3{-3, 2.4f, -drive.radius - 10};
-    lookingAt(s, "BackdropCamera", eye, stage.centre + Vec3{0, 2.4f, 0}, def).gameObject().tag = "MainCamera";
+    lookingAt(s, "BackdropCamera", eye, stage.centre + Vec3{-6, 2.4f, 0}, def).gameObject().tag = "MainCamera";
 }
 
 void buildArenaPicture(Scene& s, std::size_t environment, RawImage& image, int width, int height) {
