@@ -190,8 +190,8 @@ void main() {
 }
 )";
 
-// Edge smoothing over the finished 3D picture (fast approximate anti-aliasing): where the
-// brightness of the four diagonal neighbours says an edge runs, the pixel is blended along it.
+// Edge smoothing over the finished 3D picture (a fast approximate anti-aliasing): where the
+// brightness of the four diagonal neighbours says an edge runs, the pixel is blended with them.
 inline constexpr const char* smoothVertex = R"(#version 330 core
 out vec2 uv;
 void main() {
@@ -208,24 +208,20 @@ uniform vec2 texel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    // Unfiltered reads for the neighbourhood (half the cost of filtered ones on a software
-    // rasteriser), two filtered ones along the edge where there is one.
-    ivec2 p = ivec2(uv / texel);
+    // Unfiltered reads only: half the cost of filtered ones on a software rasteriser.
+    ivec2 last = textureSize(picture, 0) - 1;
+    ivec2 p = clamp(ivec2(uv / texel), ivec2(0), last);
     vec3 middle = texelFetch(picture, p, 0).rgb;
-    float nw = luma(texelFetch(picture, p + ivec2(-1, -1), 0).rgb);
-    float ne = luma(texelFetch(picture, p + ivec2(1, -1), 0).rgb);
-    float sw = luma(texelFetch(picture, p + ivec2(-1, 1), 0).rgb);
-    float se = luma(texelFetch(picture, p + ivec2(1, 1), 0).rgb);
-    // Flat neighbourhoods (most of the picture) keep their pixel and skip the edge's reads.
+    vec3 cNW = texelFetch(picture, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb;
+    vec3 cNE = texelFetch(picture, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb;
+    vec3 cSW = texelFetch(picture, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb;
+    vec3 cSE = texelFetch(picture, clamp(p + ivec2(1, 1), ivec2(0), last), 0).rgb;
+    float nw = luma(cNW), ne = luma(cNE), sw = luma(cSW), se = luma(cSE);
+    // Across an edge the pixel takes in its diagonal neighbours, the more the sharper the edge;
+    // flat neighbourhoods (most of the picture) keep their pixel.
     float contrast = max(max(nw, ne), max(sw, se)) - min(min(nw, ne), min(sw, se));
-    vec3 color = middle;
-    if (contrast > 0.03) {
-        vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-        float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-        float scale = 1.0 / (min(abs(along.x), abs(along.y)) + reduce);
-        along = clamp(along * scale, vec2(-8.0), vec2(8.0)) * texel;
-        color = 0.5 * (texture(picture, uv - along * (1.0 / 6.0)).rgb + texture(picture, uv + along * (1.0 / 6.0)).rgb);
-    }
+    vec3 around = 0.25 * (cNW + cNE + cSW + cSE);
+    vec3 color = mix(middle, around, 0.5 * smoothstep(0.04, 0.25, contrast));
     fragColor = vec4(color, 1.0);
 }
 )";

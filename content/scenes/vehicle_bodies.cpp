@@ -290,9 +290,9 @@ BodyDamage damageParts(const Kit& k) {
     smoke.localPosition = {0, y + 0.15f, bonnetMiddle};
     ParticleEmitter& e = smoke.addComponent<ParticleEmitter>();
     e.kind = ParticleEmitter::Kind::smoke;
-    e.rate = 6;
+    e.rate = 3;
     e.radius = 0.3f;
-    e.size = 0.8f;
+    e.size = 0.7f;
     d.smoke = &smoke;
     return d;
 }
