@@ -156,7 +156,7 @@ void DesktopLoop::draw(Texture* capture) {
     const auto mousePress = pressedButtons_.find(mouseId);
     const bool pressed = hovered && mousePress != pressedButtons_.end() && mousePress->second.get() == hovered;
     scene_.draw(engine_, window_.drawableSize());
-    ui_.draw(shown_, hovered, pressed, focus_.focused(shown_));
+    ui_.draw(shown_, hovered, pressed, focus_.focused(shown_), engine_.time().realtimeSinceStartup);
     drawHud(*ImGui::GetBackgroundDrawList(), engine_, driving_ ? &touch_ : nullptr, window_.size());
     ui_.draw(adsShown_, nullptr, false);
     if (overlay_)

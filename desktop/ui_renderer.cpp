@@ -4,8 +4,11 @@
 
 #include "platform/image.h"
 
+#include <array>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string_view>
 
 namespace wp {
@@ -13,12 +16,37 @@ namespace {
 
 constexpr ImU32 hoverTint = IM_COL32(255, 255, 255, 40);
 constexpr ImU32 pressTint = IM_COL32(0, 0, 0, 60);
-constexpr ImU32 focusRing = IM_COL32(255, 214, 64, 255);
-constexpr float focusRingWidth = 4; // pixels
 
 ImVec2 im(Vec2 p) { return {p.x, p.y}; }
 
 ImU32 im(Color c) { return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a}); }
+
+// The quad grown by `by` pixels on every side (along its own, possibly turned, axes).
+std::array<ImVec2, 4> grown(const UiQuad& quad, float by) {
+    const auto& q = quad.corners;
+    auto unit = [](Vec2 from, Vec2 to) {
+        const Vec2 d{to.x - from.x, to.y - from.y};
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        return length > 1e-4f ? Vec2{d.x / length, d.y / length} : Vec2{0, 0};
+    };
+    const Vec2 u = unit(q[0], q[1]); // along the bottom edge
+    const Vec2 v = unit(q[0], q[3]); // up the left edge
+    auto at = [&](Vec2 p, float su, float sv) { return ImVec2{p.x + (u.x * su + v.x * sv) * by, p.y + (u.y * su + v.y * sv) * by}; };
+    return {at(q[0], -1, -1), at(q[1], 1, -1), at(q[2], 1, 1), at(q[3], -1, 1)};
+}
+
+// The focus ring, unlike a chosen setting's gold frame: a thick pale blue band a few pixels
+// outside the button, edged dark against any background, its width and brightness breathing.
+void drawFocusRing(ImDrawList& out, const UiQuad& quad, double seconds) {
+    const float breath = 0.5f + 0.5f * static_cast<float>(std::sin(seconds * 2 * std::numbers::pi * 1.2));
+    const float width = 5 + 3 * breath;
+    const float gap = 4;
+    const auto edge = grown(quad, gap + width + 1);
+    out.AddPolyline(edge.data(), 4, IM_COL32(10, 20, 40, 200), ImDrawFlags_Closed, 3);
+    const auto band = grown(quad, gap + width / 2);
+    out.AddPolyline(band.data(), 4, IM_COL32(110, 215, 255, static_cast<int>(190 + 65 * breath)), ImDrawFlags_Closed,
+                    width);
+}
 
 } // namespace
 
@@ -27,8 +55,10 @@ UiRenderer::~UiRenderer() {
         glDeleteTextures(1, &cached.id);
 }
 
-void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pressed, const Button* focused) {
+void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pressed, const Button* focused,
+                      double seconds) {
     ImDrawList& out = *ImGui::GetBackgroundDrawList();
+    const UiQuad* ring = nullptr; // over everything, so no neighbour hides it
     for (const UiItem& item : list.items) {
         const auto& q = item.quad.corners;
         switch (item.kind) {
@@ -48,7 +78,7 @@ void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pre
                 out.AddQuadFilled(im(q[0]), im(q[1]), im(q[2]), im(q[3]), pressed ? pressTint : hoverTint);
             if (focused && item.button.get() == focused) {
                 out.AddQuadFilled(im(q[0]), im(q[1]), im(q[2]), im(q[3]), hoverTint);
-                out.AddQuad(im(q[0]), im(q[1]), im(q[2]), im(q[3]), focusRing, focusRingWidth);
+                ring = &item.quad;
             }
             break;
         case UiItem::Kind::text:
@@ -56,6 +86,8 @@ void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pre
             break;
         }
     }
+    if (ring)
+        drawFocusRing(out, *ring, seconds);
     dropUnusedTextures();
 }
 

@@ -20,8 +20,9 @@ public:
 
     // Inside the ImGui frame. Labels wrap at their rectangle's width and sit centred in its
     // height. `hovered` (may be null) gets a highlight, darker while `pressed`; `focused` (may be
-    // null) a ring.
-    void draw(const UiDisplayList& list, const Button* hovered, bool pressed, const Button* focused = nullptr);
+    // null) the focus ring, which breathes with `seconds` (real time).
+    void draw(const UiDisplayList& list, const Button* hovered, bool pressed, const Button* focused = nullptr,
+              double seconds = 0);
 
 private:
     struct CachedTexture {

@@ -92,6 +92,7 @@ void LevelSelectionScreen::UnlockLevels(int num) {
     else
         log::error(field("levelsHolder") + " element " + std::to_string(newest) + " has no BubbleFast");
     button->interactable = true;
+    button->focus = Button::Focus::first;
 }
 
 void LevelSelectionScreen::LoadLevel(int levelNum) {

@@ -88,6 +88,11 @@ public:
     };
     bool interactable = true;
     std::vector<Binding> onClick;
+    // Where the keyboard and gamepad focus goes by itself: it starts on the `first` button (the
+    // main action of its screen or panel) and never on a `last` one (an ad's), which also comes
+    // last in the Tab order.
+    enum class Focus { normal, first, last };
+    Focus focus = Focus::normal;
 
     void bind(Component& target, std::string operation, Value argument = {}) {
         onClick.push_back({Ref<Component>(target), std::move(operation), std::move(argument)});

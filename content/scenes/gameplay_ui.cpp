@@ -125,8 +125,10 @@ void buttonRow(Scene& s, GameObject& box, GameManager& manager,
     const float gap = 20;
     const float total = static_cast<float>(buttons.size()) * width + static_cast<float>(buttons.size() - 1) * gap;
     float x = -total / 2 + width / 2;
+    Button::Focus focus = Button::Focus::first; // the row's first button is its panel's main action
     for (const auto& [name, caption, color, operation] : buttons) {
-        button(s, name, box, {{0.5f, 0}, {x, 60}, {width, 64}}, caption, color, manager, operation);
+        button(s, name, box, {{0.5f, 0}, {x, 60}, {width, 64}}, caption, color, manager, operation).focus = focus;
+        focus = Button::Focus::normal;
         x += width + gap;
     }
 }

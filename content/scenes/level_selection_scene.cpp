@@ -93,7 +93,7 @@ void buildPanels(Scene& s, GameObject& canvas, LevelSelectionScreen& screen) {
     screen.exitpanel = &panel(s, canvas, "ExitPanel", "Leave the game?", {720, 400}, box);
     text(s, "Saved", *box, {{0.5f, 0.5f}, {0, 20}, {660, 36}}, "Your coins and levels are kept.", 26, soft);
     button(s, "YesButton", *box, {{0.5f, 0}, {-130, 60}, {240, 64}}, "Yes", leave, screen, "YesExit");
-    button(s, "NoButton", *box, {{0.5f, 0}, {130, 60}, {240, 64}}, "No", go, screen, "NoQuit");
+    button(s, "NoButton", *box, {{0.5f, 0}, {130, 60}, {240, 64}}, "No", go, screen, "NoQuit").focus = Button::Focus::first;
     slideIn(*box, Tweenbuttons::bringToTop, 600);
 }
 

@@ -68,6 +68,7 @@ void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu, ScreenShape
 
     menu.playbutton = &button(s, "PlayButton", canvas, {{0.5f, 0.5f}, {0, 40}, {360, 100}}, "Play", go, menu, "Play",
                               {}, 48).gameObject();
+    menu.playbutton->getComponent<Button>()->focus = Button::Focus::first;
     portrait(layout, *menu.playbutton, {0, 100}, {860, 150});
     DesktopEnds& ends = canvas.addComponent<DesktopEnds>();
     const struct {
@@ -117,6 +118,11 @@ Button& twoButtons(Scene& s, GameObject& box, MainMenuScript& menu, const PanelB
     return first;
 }
 
+// The button of a panel's box where the focus starts.
+void mainAction(GameObject& box, const char* name) {
+    box.findChild(name)->getComponent<Button>()->focus = Button::Focus::first;
+}
+
 // The panel's box drops in from above whenever the panel opens (on real time).
 void dropIn(GameObject& box) {
     tweens& slide = box.addComponent<tweens>();
@@ -134,6 +140,7 @@ void buildPanels(Scene& s, GameObject& canvas, MainMenuScript& menu) {
     buildNativeBannerBlock(s, *box, {{0.5f, 0.5f}, {0, -15}, {660, 130}});
     dropIn(*box);
     twoButtons(s, *box, menu, {"YesButton", "Yes", leave, "YesExit"}, {"NoButton", "No", go, "NoQuit"});
+    mainAction(*box, "NoButton");
 
     menu.privacyPolicyPanel = &panel(s, canvas, "PrivacyPolicyPanel", "Privacy policy", {780, 440}, box);
     text(s, "Stored", *box, {{0.5f, 0.5f}, {0, 55}, {720, 36}}, "Your progress is kept on this device.", 26, soft);
@@ -143,6 +150,7 @@ void buildPanels(Scene& s, GameObject& canvas, MainMenuScript& menu) {
     twoButtons(s, *box, menu,
                {"ReadPolicyButton", "Read the policy", neutral, "PrivacyPolicy", std::string(build::privacyPolicyUrl)},
                {"PolicyOkButton", "OK", go, "PrivacyPolicyHidePanel"});
+    mainAction(*box, "PolicyOkButton");
 
     menu.WatchVideo = &panel(s, canvas, "WatchVideoPanel", "Free coins", {720, 400}, box, gold);
     text(s, "Where", *box, {{0.5f, 0.5f}, {0, 40}, {660, 36}}, "Watch a short video in the garage", 28, soft);
@@ -151,6 +159,7 @@ void buildPanels(Scene& s, GameObject& canvas, MainMenuScript& menu) {
     twoButtons(s, *box, menu, {"ToGarageButton", "To the garage", go, "Nowatchvideo"},
                {"CloseVideoButton", "Close", leave, "Nowatchvideo"})
         .bind(menu, "Play");
+    mainAction(*box, "ToGarageButton");
 
     menu.loading = &buildLoadingOverlay(s, canvas, MainMenuScript::playDelay);
 }

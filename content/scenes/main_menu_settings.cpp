@@ -76,6 +76,7 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& parent, GameSettingsManager
     Button& done = button(s, "DoneButton", *box, {{0.5f, 0}, {110, 55}, {200, 64}}, "Done", go, menu,
                           "SettignsPanelFalse");
     done.bind(menu, "SettingPanelFalse");
+    done.focus = Button::Focus::first;
     return root;
 }
 

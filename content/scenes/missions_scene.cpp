@@ -73,6 +73,8 @@ void buildMissionsScene(Scene& s) {
     for (const ModeCard& card : cards) {
         Button& b = button(s, card.name, canvas, {{0.5f, 0.5f}, {x, -10}, {360, 300}}, "", card.color, screen,
                            card.operation, 0);
+        if (&card == &cards[0])
+            b.focus = Button::Focus::first; // the first mode
         GameObject& o = b.gameObject();
         layout.add(*o.getComponent<RectTransform>(), {0, -x * 1.15f - 40}, {880, 420});
         text(s, "ModeTitle", o, {{0.5f, 1}, {0, -60}, {340, 64}}, card.title, 46);

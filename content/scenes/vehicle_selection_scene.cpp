@@ -188,6 +188,8 @@ void buildBuyAndNext(Scene& s, GameObject& canvas, CarSelection& car, ScreenShap
     car.buyBtn = &button(s, "BuyButton", canvas, place, "Buy", {0.85f, 0.6f, 0.12f, 1}, car, "BuyFun", {}, 38).gameObject();
     car.playbtn = &button(s, "NextButton", canvas, place, "Next", go, car, "NextBtnFun", {}, 38).gameObject();
     for (GameObject* b : {car.buyBtn.get(), car.playbtn.get()})
+        b->getComponent<Button>()->focus = Button::Focus::first; // one or the other shows
+    for (GameObject* b : {car.buyBtn.get(), car.playbtn.get()})
         portraitPlace(layout, *b, {-portraitMiddle, 100}, Vec2{420, 100});
     car.buyBtn->setActive(false);
 }
@@ -214,6 +216,7 @@ void buildWatchVideo(Scene& s, GameObject& canvas, CarSelection& car) {
     slideIn(*box, Tweenbuttons::bringToTop, 700, 0.5f, Ease::outBack);
     text(s, "Offer", *box, {{0.5f, 0.5f}, {0, 20}, {580, 80}}, "Watch a short video and earn 100 coins.", 28);
     Button& watch = button(s, "WatchButton", *box, {{0.5f, 0}, {-110, 64}, {200, 68}}, "Watch", go, car, "showAd");
+    watch.focus = Button::Focus::first;
     watch.bind(car, "RewardedVideo");
     watch.bind(car, "Nowatchvideo");
     watch.bind(*canvas.getComponent<DesktopEnds>(), "NoVideos");

@@ -48,6 +48,10 @@ protected:
             button("TopRight", canvas, {200, 170}); // a little higher: still the same row
             disabled = &button("Disabled", canvas, {0, 0});
             disabled->interactable = false;
+            // An ad's button, first in reading order; shown by the tests that want it.
+            ad = &button("Ad", canvas, {-400, 250});
+            ad->focus = Button::Focus::last;
+            ad->gameObject().setActive(false);
             panel = &s.create("Panel", &canvas);
             auto& t = panel->addComponent<RectTransform>();
             t.anchorMin = {0, 0};
@@ -55,6 +59,7 @@ protected:
             t.size = {0, 0};
             panel->addComponent<RawImage>();
             button("PanelButton", *panel, {0, -100});
+            button("PanelMain", *panel, {200, -100}).focus = Button::Focus::first;
             panel->setActive(false);
         });
         engine.start();
@@ -70,7 +75,10 @@ protected:
     test::TempDir dir;
     Engine engine{{.dataDir = dir.path()}};
     UiFocus focus;
+    Button* named(const char* name) { return engine.find(name)->getComponent<Button>(); }
+
     Button* disabled = nullptr;
+    Button* ad = nullptr;
     GameObject* panel = nullptr;
 };
 
@@ -119,7 +127,9 @@ TEST_F(UiFocusTest, APanelOverTheScreenTakesTheFocusAndGivesItBack) {
     move(FocusMove::next);
     EXPECT_EQ(focusedName(), "TopRight");
     panel->setActive(true);
-    EXPECT_EQ(focusedName(), "PanelButton") << "the buttons under the panel cannot be reached";
+    EXPECT_EQ(focusedName(), "PanelMain") << "the panel's main action; the buttons under it cannot be reached";
+    move(FocusMove::left);
+    EXPECT_EQ(focusedName(), "PanelButton");
     move(FocusMove::up);
     EXPECT_EQ(focusedName(), "PanelButton");
     panel->setActive(false);
@@ -127,6 +137,70 @@ TEST_F(UiFocusTest, APanelOverTheScreenTakesTheFocusAndGivesItBack) {
 
     disabled->interactable = true;
     EXPECT_EQ(UiFocus::reachable(shown()).size(), 5u) << "a button that can be pressed again is reachable";
+}
+
+TEST_F(UiFocusTest, TheFocusStartsOnTheMainActionAndNeverOnAnAd) {
+    ad->gameObject().setActive(true);
+    move(FocusMove::down);
+    EXPECT_EQ(focusedName(), "TopLeft") << "not on the ad, though it reads first";
+    std::vector<std::string> names;
+    for (Button* b : UiFocus::reachable(shown()))
+        names.push_back(b->gameObject().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"TopLeft", "TopRight", "BottomLeft", "BottomRight", "Ad"}))
+        << "the ad comes last in the Tab order";
+
+    named("BottomRight")->focus = Button::Focus::first;
+    UiFocus fresh;
+    fresh.move(shown(), FocusMove::next);
+    ASSERT_NE(fresh.focused(shown()), nullptr);
+    EXPECT_EQ(fresh.focused(shown())->gameObject().name, "BottomRight") << "the main action";
+}
+
+TEST_F(UiFocusTest, AMainActionThatShowsLaterTakesTheFocusUntilThePlayerMovesIt) {
+    Button* main = named("BottomRight");
+    main->focus = Button::Focus::first;
+    main->gameObject().localPosition.x = -1000; // still sliding in: covered by nothing, but parked
+    move(FocusMove::next);
+    EXPECT_EQ(focusedName(), "TopLeft");
+    main->gameObject().localPosition.x = 0;
+    EXPECT_EQ(focusedName(), "BottomRight") << "it slid in";
+
+    move(FocusMove::up);
+    EXPECT_EQ(focusedName(), "TopRight");
+    main->gameObject().setActive(false);
+    main->gameObject().setActive(true);
+    EXPECT_EQ(focusedName(), "TopRight") << "where the player put it";
+}
+
+// A button disabled under the focus (a ">" at the last choice) hands it on the way the player
+// moved it there, not back where it came from.
+TEST_F(UiFocusTest, AButtonDisabledUnderTheFocusHandsItOnTheWayThePlayerMoved) {
+    const struct Case {
+        const char* from;
+        FocusMove move;
+        const char* onto;  // the button that gets disabled
+        const char* after;
+    } cases[] = {
+        {"BottomLeft", FocusMove::up, "TopLeft", "TopRight"}, // the nearest that way
+        {"TopLeft", FocusMove::right, "TopRight", "BottomLeft"}, // none further right: on in reading order
+        {"BottomRight", FocusMove::left, "BottomLeft", "TopRight"}, // none further left: back in reading order
+        {"TopLeft", FocusMove::next, "TopRight", "BottomLeft"},
+        {"BottomLeft", FocusMove::previous, "TopRight", "TopLeft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.onto);
+        UiFocus f;
+        f.move(shown(), FocusMove::next);
+        for (int i = 0; i < 8 && f.focused(shown()) != named(c.from); ++i)
+            f.move(shown(), FocusMove::next);
+        ASSERT_EQ(f.focused(shown()), named(c.from));
+        f.move(shown(), c.move);
+        ASSERT_EQ(f.focused(shown()), named(c.onto));
+        named(c.onto)->interactable = false;
+        Button* now = f.focused(shown());
+        EXPECT_EQ(now ? now->gameObject().name : "none", c.after);
+        named(c.onto)->interactable = true;
+    }
 }
 
 } // namespace
