@@ -157,7 +157,7 @@ void DesktopLoop::draw(Texture* capture) {
     const bool pressed = hovered && mousePress != pressedButtons_.end() && mousePress->second.get() == hovered;
     scene_.draw(engine_, window_.drawableSize());
     ui_.draw(shown_, hovered, pressed, focus_.focused(shown_), engine_.time().realtimeSinceStartup);
-    drawHud(*ImGui::GetBackgroundDrawList(), engine_, driving_ ? &touch_ : nullptr, window_.size());
+    drawHud(*ImGui::GetBackgroundDrawList(), engine_, fonts_, shown_, driving_ ? &touch_ : nullptr, window_.size());
     ui_.draw(adsShown_, nullptr, false);
     if (overlay_)
         drawDebugOverlay(engine_, frameStats_, scene_.lastFrame().drawCalls, window_.size());

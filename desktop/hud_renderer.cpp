@@ -6,6 +6,7 @@
 // [SECTION] Arena map
 #include "desktop/hud_renderer.h"
 
+#include "desktop/hud_layout.h"
 #include "desktop/view_math.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace wp {
@@ -24,16 +27,14 @@ namespace {
 
 // [SECTION] Geometry
 
-constexpr Vec2 referenceScreen{1280, 720};
 constexpr ImU32 controlFill = IM_COL32(20, 24, 30, 110);
 constexpr ImU32 controlHeld = IM_COL32(255, 255, 255, 90);
 constexpr ImU32 controlEdge = IM_COL32(255, 255, 255, 150);
 constexpr ImU32 enemyColor = IM_COL32(255, 90, 60, 255);
 constexpr ImU32 bayColor = IM_COL32(60, 230, 120, 255);
 constexpr ImU32 playerColor = IM_COL32(80, 190, 255, 255);
-constexpr float hudBand = 190; // canvas units from the top that the level's panels take
 
-float scaleFor(Vec2 size) { return std::min(size.x / referenceScreen.x, size.y / referenceScreen.y); }
+float scaleFor(Vec2 size) { return hudScale(size); }
 
 ImVec2 im(Vec2 p) { return {p.x, p.y}; }
 
@@ -65,13 +66,17 @@ void drawArrow(ImDrawList& out, Vec2 c, float size, float direction, ImU32 color
     out.AddTriangleFilled({c.x + h, c.y}, {c.x - h, c.y - size * 0.3f}, {c.x - h, c.y + size * 0.3f}, color);
 }
 
-void drawCaption(ImDrawList& out, Vec2 c, float px, const char* text) {
-    ImFont* font = ImGui::GetFont();
+// Text in the game's own label font, centred on `c`.
+void drawCaption(ImDrawList& out, const FontAtlas& fonts, Vec2 c, float px, const char* text) {
+    ImFont* font = fonts.labelFont(px);
     const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0, text);
-    out.AddText(font, px, {c.x - size.x / 2, c.y - size.y / 2}, IM_COL32(255, 255, 255, 220), text);
+    // A dark edge keeps it readable over any ground.
+    for (const ImVec2 o : {ImVec2{1, 1}, ImVec2{-1, 1}})
+        out.AddText(font, px, {c.x - size.x / 2 + o.x, c.y - size.y / 2 + o.y}, IM_COL32(0, 0, 0, 170), text);
+    out.AddText(font, px, {c.x - size.x / 2, c.y - size.y / 2}, IM_COL32(255, 255, 255, 235), text);
 }
 
-void drawControls(ImDrawList& out, const TouchControls& controls, Vec2 size) {
+void drawControls(ImDrawList& out, const FontAtlas& fonts, const TouchControls& controls, Vec2 size) {
     using K = TouchControl::Kind;
     const float s = scaleFor(size);
     for (const TouchControl& c : controls.controls()) {
@@ -89,9 +94,9 @@ void drawControls(ImDrawList& out, const TouchControls& controls, Vec2 size) {
         switch (c.kind) {
         case K::steerLeft: drawArrow(out, c.center, c.size.y, -1, controlEdge); break;
         case K::steerRight: drawArrow(out, c.center, c.size.y, 1, controlEdge); break;
-        case K::gas: drawCaption(out, c.center, 26 * s, "GAS"); break;
-        case K::brake: drawCaption(out, c.center, 24 * s, "BRAKE"); break;
-        case K::handbrake: drawCaption(out, c.center, 22 * s, "HAND"); break;
+        case K::gas: drawCaption(out, fonts, c.center, hudTextPx(size, 26), "GAS"); break;
+        case K::brake: drawCaption(out, fonts, c.center, hudTextPx(size, 24), "BRAKE"); break;
+        case K::handbrake: drawCaption(out, fonts, c.center, hudTextPx(size, 22), "HAND"); break;
         case K::wheel: {
             // A rim, a hub and three spokes, turned by the wheel's value.
             const float turn = c.value * TouchControls::wheelLock;
@@ -119,74 +124,57 @@ void drawControls(ImDrawList& out, const TouchControls& controls, Vec2 size) {
         out.AddLine({c.x - std::cos(a) * half, c.y - std::sin(a) * half}, {c.x + std::cos(a) * half, c.y + std::sin(a) * half},
                     controlEdge, 6 * s);
         out.AddCircleFilled(im(c), 9 * s, controlEdge);
-        drawCaption(out, {c.x, c.y - 26 * s}, 18 * s, "TILT");
+        drawCaption(out, fonts, {c.x, c.y - 26 * s}, hudTextPx(size, 18), "TILT");
     }
 }
 
 // [SECTION] Target pointers
 
-void drawTargets(ImDrawList& out, const Engine& engine, const std::vector<const MapMarker*>& markers, Vec2 size) {
-    const Camera* camera = viewCamera(engine);
-    const VehicleController* player = VehicleController::player();
-    if (!camera || !player)
-        return;
-    const float s = scaleFor(size);
-    const Vec3 from = player->gameObject().position();
-    const MapMarker* nearest = nullptr;
-    float nearestDistance = std::numeric_limits<float>::max();
-    bool nearestShown = false;
+// The targets of the objective in play as the camera sees them.
+std::vector<HudTarget> sightTargets(const Camera& camera, const VehicleController& player,
+                                    const std::vector<const MapMarker*>& markers, Vec2 size) {
+    std::vector<HudTarget> out;
+    const Vec3 from = player.gameObject().position();
     for (const MapMarker* m : markers) {
         if (!m->isTarget())
             continue;
         const Vec3 at = m->gameObject().position();
-        const float distance = length(at - from);
-        const ImU32 color = m->kind == MapMarker::Kind::enemy ? enemyColor : bayColor;
-        ScreenPoint p = projectToScreen(*camera, at + Vec3{0, 3.2f, 0}, size);
-        const bool onScreen = p.inFront && p.at.x >= 0 && p.at.x <= size.x && p.at.y >= 0 && p.at.y <= size.y;
-        if (onScreen) {
-            p.at.y = std::max(p.at.y, hudBand * s); // a target right ahead stays below the top panels
-            // A pointer above the target with its distance.
-            const float w = 16 * s;
-            out.AddTriangleFilled({p.at.x - w, p.at.y - 1.6f * w}, {p.at.x + w, p.at.y - 1.6f * w}, im(p.at), color);
-            out.AddTriangle({p.at.x - w, p.at.y - 1.6f * w}, {p.at.x + w, p.at.y - 1.6f * w}, im(p.at),
-                            IM_COL32(0, 0, 0, 160), 2 * s);
-            char text[16];
-            std::snprintf(text, sizeof text, "%.0f m", static_cast<double>(distance));
-            drawCaption(out, {p.at.x, p.at.y - 2.6f * w}, 18 * s, text);
-        }
-        if (distance < nearestDistance) {
-            nearestDistance = distance;
-            nearest = m;
-            nearestShown = onScreen;
-        }
+        const ScreenPoint p = projectToScreen(camera, at + Vec3{0, 3.2f, 0}, size);
+        HudTarget t;
+        t.onScreen = p.inFront && p.at.x >= 0 && p.at.x <= size.x && p.at.y >= 0 && p.at.y <= size.y;
+        t.at = p.at;
+        if (!p.inFront) // behind the camera the projection is mirrored
+            t.at = {size.x - p.at.x, size.y - p.at.y};
+        t.distance = length(at - from);
+        t.enemy = m->kind == MapMarker::Kind::enemy;
+        out.push_back(t);
     }
-    if (!nearest || nearestShown)
-        return;
-    // The nearest target is out of view: an arrow at the edge of the screen, toward it.
-    const ScreenPoint p = projectToScreen(*camera, nearest->gameObject().position(), size);
-    const Vec2 middle{size.x / 2, size.y / 2};
-    Vec2 d{p.at.x - middle.x, p.at.y - middle.y};
-    if (!p.inFront)
-        d = {-d.x, -d.y}; // behind the camera the projection is mirrored
-    const float len = std::sqrt(d.x * d.x + d.y * d.y);
-    if (len < 1e-3f)
-        d = {0, 1};
-    else
-        d = {d.x / len, d.y / len};
-    const float margin = 70 * s;
-    const float reach = std::min((size.x / 2 - margin) / std::max(std::abs(d.x), 1e-3f),
-                                 (size.y / 2 - margin) / std::max(std::abs(d.y), 1e-3f));
-    const Vec2 tip{middle.x + d.x * reach, middle.y + d.y * reach};
-    const Vec2 side{-d.y, d.x};
-    const float w = 22 * s;
-    const ImU32 color = nearest->kind == MapMarker::Kind::enemy ? enemyColor : bayColor;
-    out.AddTriangleFilled(im(tip), {tip.x - d.x * 2 * w + side.x * w, tip.y - d.y * 2 * w + side.y * w},
-                          {tip.x - d.x * 2 * w - side.x * w, tip.y - d.y * 2 * w - side.y * w}, color);
+    return out;
+}
+
+void drawTargets(ImDrawList& out, const FontAtlas& fonts, const HudTargetLayout& layout, Vec2 size) {
+    const float s = scaleFor(size);
+    for (const HudPointer& p : layout.pointers) {
+        const ImU32 color = p.enemy ? enemyColor : bayColor;
+        const ImVec2 left{p.tip.x - p.width, p.tip.y - 1.6f * p.width}, right{p.tip.x + p.width, p.tip.y - 1.6f * p.width};
+        out.AddTriangleFilled(left, right, im(p.tip), color);
+        out.AddTriangle(left, right, im(p.tip), IM_COL32(0, 0, 0, 160), 2 * s);
+    }
+    for (const HudText& t : layout.labels)
+        drawCaption(out, fonts, {(t.box.min.x + t.box.max.x) / 2, (t.box.min.y + t.box.max.y) / 2}, t.px, t.text.c_str());
+    if (const auto& e = layout.edge) {
+        const Vec2 d = e->direction, side{-d.y, d.x};
+        const float w = e->width;
+        out.AddTriangleFilled(im(e->tip), {e->tip.x - d.x * 2 * w + side.x * w, e->tip.y - d.y * 2 * w + side.y * w},
+                              {e->tip.x - d.x * 2 * w - side.x * w, e->tip.y - d.y * 2 * w - side.y * w},
+                              e->enemy ? enemyColor : bayColor);
+    }
 }
 
 // [SECTION] Arena map
 
-void drawMap(ImDrawList& out, const std::vector<const MapMarker*>& markers, Vec2 size) {
+// Returns the map's rectangle, or nothing without ground to show.
+std::optional<UiRect> drawMap(ImDrawList& out, const std::vector<const MapMarker*>& markers, Vec2 size) {
     // The map spans the live ground; north (+z) up.
     float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
     for (const MapMarker* m : markers)
@@ -199,7 +187,7 @@ void drawMap(ImDrawList& out, const std::vector<const MapMarker*>& markers, Vec2
                 minZ = std::min(minZ, c.z - r), maxZ = std::max(maxZ, c.z + r);
             }
     if (minX > maxX)
-        return;
+        return std::nullopt;
     const float s = scaleFor(size);
     const float pad = 8 * s;
     MapBox box = mapBoxFor(size);
@@ -227,8 +215,12 @@ void drawMap(ImDrawList& out, const std::vector<const MapMarker*>& markers, Vec2
             const ImU32 color = layer == MapMarker::Kind::ground ? IM_COL32(120, 128, 135, 200) : IM_COL32(230, 225, 210, 230);
             out.AddQuadFilled(corners[0], corners[1], corners[2], corners[3], color);
         }
+    // Markers stay wholly inside the frame, at its edge when their object is beyond the ground.
+    const UiRect inner{{box.min.x + pad, box.min.y + pad}, {box.max.x - pad, box.max.y - pad}};
     for (const MapMarker* m : markers) {
-        const ImVec2 p = toMap(m->gameObject().position());
+        const ImVec2 onMap = toMap(m->gameObject().position());
+        const Vec2 kept = keepInside({onMap.x, onMap.y}, inner, (m->kind == MapMarker::Kind::player ? 11.2f : 5) * s);
+        const ImVec2 p{kept.x, kept.y};
         switch (m->kind) {
         case MapMarker::Kind::enemy: out.AddCircleFilled(p, 5 * s, enemyColor); break;
         case MapMarker::Kind::bay: out.AddRectFilled({p.x - 5 * s, p.y - 5 * s}, {p.x + 5 * s, p.y + 5 * s}, bayColor); break;
@@ -247,6 +239,7 @@ void drawMap(ImDrawList& out, const std::vector<const MapMarker*>& markers, Vec2
         }
     }
     out.PopClipRect();
+    return UiRect{box.min, box.max};
 }
 
 } // namespace
@@ -264,13 +257,40 @@ ScreenPoint projectToScreen(const Camera& camera, Vec3 world, Vec2 size) {
     return {{(clip.x / w * 0.5f + 0.5f) * size.x, (0.5f - clip.y / w * 0.5f) * size.y}, clip.w > 0};
 }
 
-void drawHud(ImDrawList& out, const Engine& engine, const TouchControls* controls, Vec2 size) {
+void drawHud(ImDrawList& out, const Engine& engine, const FontAtlas& fonts, const UiDisplayList& ui,
+             const TouchControls* controls, Vec2 size) {
     if (!controls)
         return;
     const std::vector<const MapMarker*> markers = liveMarkers(engine);
-    drawTargets(out, engine, markers, size);
-    drawMap(out, markers, size);
-    drawControls(out, *controls, size);
+    std::vector<UiRect> blocked = hudBlockedAreas(ui, *controls, size);
+    if (const std::optional<UiRect> map = drawMap(out, markers, size))
+        blocked.push_back(*map);
+    const Camera* camera = viewCamera(engine);
+    const VehicleController* player = VehicleController::player();
+    if (camera && player) {
+        const TextWidth width = [&](const std::string& text, float px) {
+            return fonts.labelFont(px)->CalcTextSizeA(px, FLT_MAX, 0, text.c_str()).x;
+        };
+        drawTargets(out, fonts, layOutTargets(sightTargets(*camera, *player, markers, size), size, blocked, width), size);
+    }
+    drawControls(out, fonts, *controls, size);
+}
+
+std::vector<UiRect> hudBlockedAreas(const UiDisplayList& ui, const TouchControls& controls, Vec2 size) {
+    std::vector<UiRect> out;
+    const float screenArea = size.x * size.y;
+    for (const UiItem& item : ui.items) {
+        const bool seen = item.kind == UiItem::Kind::text || ((item.kind == UiItem::Kind::fill || item.kind == UiItem::Kind::image) &&
+                                                               item.color.a > 0.05f);
+        const UiRect r = item.quad.bounds();
+        if (seen && r.width() * r.height() < screenArea / 4 && overlaps(r, {{0, 0}, size}))
+            out.push_back(r);
+    }
+    const float gap = 6 * scaleFor(size);
+    for (const TouchControl& c : controls.controls())
+        out.push_back({{c.center.x - c.size.x / 2 - gap, c.center.y - c.size.y / 2 - gap},
+                       {c.center.x + c.size.x / 2 + gap, c.center.y + c.size.y / 2 + gap}});
+    return out;
 }
 
 } // namespace wp

@@ -3,10 +3,14 @@
 // edge toward the nearest one out of view), and a small map of the arena.
 #pragma once
 
+#include "desktop/font_atlas.h"
 #include "desktop/touch_controls.h"
+#include "desktop/ui_display_list.h"
 #include "platform/math.h"
 
 #include <imgui.h>
+
+#include <vector>
 
 namespace wp {
 
@@ -27,7 +31,14 @@ struct ScreenPoint {
 };
 [[nodiscard]] ScreenPoint projectToScreen(const Camera& camera, Vec3 world, Vec2 size);
 
-// Draws into `out` (window coordinates). The targets and map only while the player drives.
-void drawHud(ImDrawList& out, const Engine& engine, const TouchControls* controls, Vec2 size);
+// Draws into `out` (window coordinates) in the game's label font, while the player drives: the
+// map, the target pointers and their distances clear of the level's own widgets in `ui` (its
+// panels and texts), of the map and of the controls, then the controls.
+void drawHud(ImDrawList& out, const Engine& engine, const FontAtlas& fonts, const UiDisplayList& ui,
+             const TouchControls* controls, Vec2 size);
+
+// What the target pointers and labels keep clear of: the level's visible widgets (not those
+// that fill a quarter of the screen or more) and the on-screen controls with a small margin.
+[[nodiscard]] std::vector<UiRect> hudBlockedAreas(const UiDisplayList& ui, const TouchControls& controls, Vec2 size);
 
 } // namespace wp
