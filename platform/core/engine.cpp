@@ -656,7 +656,7 @@ Component* Engine::findFirstByClass(std::string_view className, bool includeInac
 void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const {
     auto walk = [&](Scene& scene) {
         for (std::size_t i = 0; i < scene.objects_.size(); ++i)
-            if (!scene.objects_[i]->destroyed_)
+            if (scene.objects_[i] && !scene.objects_[i]->destroyed_)
                 visit(*scene.objects_[i]);
     };
     for (std::size_t i = 0; i < scenes_.size(); ++i)

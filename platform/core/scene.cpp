@@ -25,16 +25,23 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
 
 GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    slots_[object.get()] = objects_.size();
     objects_.push_back(std::move(object));
     return *objects_.back();
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it == objects_.end())
+    const auto slot = slots_.find(&object);
+    if (slot == slots_.end())
         return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(it);
+    std::unique_ptr<GameObject> owned = std::move(objects_[slot->second]);
+    slots_.erase(slot);
+    if (++emptySlots_ * 2 > objects_.size()) {
+        std::erase(objects_, nullptr);
+        emptySlots_ = 0;
+        for (std::size_t i = 0; i < objects_.size(); ++i)
+            slots_[objects_[i].get()] = i;
+    }
     removeRoot(object);
     return owned;
 }
