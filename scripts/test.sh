@@ -13,4 +13,7 @@ fi
 bash scripts/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-ctest --preset "$preset"
+# One test job a core, at least four: the long autoplay and window tests spread over them.
+jobs=$(nproc)
+[ "$jobs" -ge 4 ] || jobs=4
+ctest --preset "$preset" -j "$jobs"

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 namespace wp {
 namespace {
@@ -22,12 +23,13 @@ namespace {
 using test::AutoplayGame;
 constexpr float frameSeconds = ScenarioRunner::frameSeconds;
 
-class AutoplayWins : public ::testing::TestWithParam<int> {};
+// One case a vehicle and a mode, so the 120 runs spread over the test jobs.
+class AutoplayWins : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
-TEST_P(AutoplayWins, EveryLevelWithThisVehicle) {
-    const int vehicle = GetParam();
+TEST_P(AutoplayWins, EveryLevelOfTheModeWithThisVehicle) {
+    const auto [vehicle, mode] = GetParam();
     AutoplayGame game;
-    for (int level = 0; level < 30; ++level) {
+    for (int level = mode * 10; level < mode * 10 + 10; ++level) {
         SCOPED_TRACE("level index " + std::to_string(level) + ", vehicle " + std::to_string(vehicle));
         game.open(level, vehicle);
         const double startedAt = game.engine->time().time;
@@ -59,8 +61,11 @@ TEST_P(AutoplayWins, EveryLevelWithThisVehicle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, AutoplayWins, ::testing::Values(1, 2, 3, 4),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Vehicle" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Vehicles, AutoplayWins, ::testing::Combine(::testing::Values(1, 2, 3, 4), ::testing::Values(0, 1, 2)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return "Vehicle" + std::to_string(std::get<0>(info.param)) + "Mode" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 TEST(AutoplayTest, PressesStartAndStopsAtItsTimeLimit) {
     AutoplayGame game;
