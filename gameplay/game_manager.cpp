@@ -3,6 +3,7 @@
 #include "gameplay/game_manager.h"
 
 #include "gameplay/level_manegs.h"
+#include "gameplay/level_records.h"
 #include "gameplay/scene_refs.h"
 #include "gameplay/time_controller.h"
 #include "hostbridge/send_msg_android_util.h"
@@ -25,7 +26,7 @@ const ClassInfo GameManager::info{"GameManager",
     {WP_STATIC(instance), WP_FIELD(Sucesspanel), WP_FIELD(Failedpanel), WP_FIELD(Timeuppanel),
      WP_FIELD(Pausedpanel), WP_FIELD(Missionpanel), WP_FIELD(ImageFade), WP_FIELD(pausedbt), WP_FIELD(gameplay),
      WP_FIELD(gamecontrol), WP_FIELD(AsActionCam), WP_FIELD(AnimCamera), WP_FIELD(health),
-     WP_FIELD(missionFailed), WP_FIELD(missionAccomp), WP_FIELD(misionjob)}};
+     WP_FIELD(missionFailed), WP_FIELD(missionAccomp), WP_FIELD(misionjob), WP_FIELD(newBest)}};
 
 Ref<GameManager> GameManager::instance;
 
@@ -114,17 +115,19 @@ void GameManager::OnSucess() {
         return;
     outcomeShown = true;
     log::info("sucess");
-    creditWin(LevelManegs::Levelindex);
+    const bool improved = creditWin(LevelManegs::Levelindex);
     setClock(false);
     ClearGamePlayUI();
     setShown(Sucesspanel, true, "GameManager.Sucesspanel");
+    if (newBest)
+        newBest->setActive(improved);
     play(onsucess);
     SendMsgAndroidUtil::Instance().ClickSelectBtn("GameWin");
 }
 
-void GameManager::creditWin(int levelIndex) {
+bool GameManager::creditWin(int levelIndex) {
     Store& store = wp::engine().store();
-    const Store::Group together(store); // the coins and the unlock land together or not at all
+    const Store::Group together(store); // coins, unlock and record land together or not at all
     // Saturates instead of wrapping round to a negative balance.
     const std::int64_t coins = std::int64_t{store.getInt("TotalEarning")} + 100;
     store.setInt("TotalEarning", static_cast<std::int32_t>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
@@ -141,11 +144,15 @@ void GameManager::creditWin(int levelIndex) {
         key = "UnlockedL2";
         n = levelIndex - 19;
     } else {
-        return; // no mode: no unlock
+        return false; // no mode: no unlock and no record
     }
     // Only winning the newest unlocked level of the mode opens the next one.
     if (store.getInt(key) == n)
         store.setInt(key, n + 1);
+    if (!timeController)
+        return false;
+    const float limit = timeController->timeLimit;
+    return recordLevelWin(store, levelIndex, limit - timeController->timeToCompleteLevel, limit);
 }
 
 // [SECTION] Leaving the level

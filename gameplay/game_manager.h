@@ -39,6 +39,7 @@ public:
     Ref<GameObject> missionFailed; // banner slid in when the player's vehicle is lost
     Ref<GameObject> missionAccomp;
     Ref<GameObject> misionjob;   // banner slid in when an enemy is wrecked
+    Ref<GameObject> newBest;     // on the success panel, shown when the win beat the level's best time
 
     void awake() override;
     void start() override;
@@ -66,8 +67,9 @@ private:
     void setGamePlayUI(bool shown);
     void play(const AudioClip& clip);
     void setClock(bool running);
-    // Coins and the unlock counter of the won level's mode.
-    static void creditWin(int levelIndex);
+    // Coins, the unlock counter of the won level's mode and the level's record, in one group.
+    // True when the win beat the level's best time.
+    bool creditWin(int levelIndex);
 
     Ref<TimeController> timeController;
     // An outcome panel is up. Delayed outcomes that come due in the same frame as the first

@@ -14,7 +14,7 @@
 namespace wp {
 
 const ClassInfo TimeController::info{"TimeController", {},
-    {WP_FIELD(timeTM), WP_FIELD(levelnum), WP_FIELD(timeToCompleteLevel), WP_STATIC(isTimeOver),
+    {WP_FIELD(timeTM), WP_FIELD(levelnum), WP_FIELD(timeToCompleteLevel), WP_FIELD(timeLimit), WP_STATIC(isTimeOver),
      WP_STATIC(isGamePaused), WP_FIELD(GameControls)}};
 
 bool TimeController::isTimeOver = false;
@@ -35,6 +35,7 @@ void TimeController::start() {
         index = used;
     }
     timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[static_cast<std::size_t>(index)]);
+    timeLimit = timeToCompleteLevel;
     isTimeOver = false;
     isGamePaused = false;
     if (!timeTM)

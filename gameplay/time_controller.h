@@ -26,6 +26,7 @@ public:
     // The label's ceiling: 99 hours less a second, "05999:59".
     static constexpr float longestShownSeconds = 359999.0f;
     float timeToCompleteLevel = 0; // remaining seconds; set from the table when the scene starts
+    float timeLimit = 0;           // the whole countdown, as set when the scene started
     static bool isTimeOver;        // the time-up has been reported
     static bool isGamePaused;      // holds the countdown while set; nothing in the game sets it
     Ref<GameObject> GameControls;

@@ -88,6 +88,7 @@ Cameras buildCameras(Scene& s) {
 
 void wireManager(GameManager& m, const GameplayUi& ui, const Cameras& cameras) {
     m.Sucesspanel = ui.successPanel;
+    m.newBest = ui.newBest;
     m.Failedpanel = ui.failedPanel;
     m.Timeuppanel = ui.timeUpPanel;
     m.Pausedpanel = ui.pausePanel;

@@ -155,6 +155,8 @@ void buildPanels(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& mana
 
     ui.successPanel = &panel(s, canvas, "SuccessPanel", "Mission complete!", gold, box);
     text(s, "Reward", *box, {{0.5f, 0.5f}, {0, 20}, {600, 60}}, "+100 coins", 36, gold);
+    ui.newBest = &text(s, "NewBest", *box, {{0.5f, 0.5f}, {0, -30}, {600, 40}}, "New best", 30).gameObject();
+    ui.newBest->setActive(false);
     buttonRow(s, *box, manager,
               {{"NextButton", "Next", go, "OnNext"}, {"RestartButton", "Restart", neutral, "OnRestart"},
                {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});

@@ -17,6 +17,7 @@ struct GameplayUi {
     GameObject* missionPanel = nullptr;
     GameObject* pausePanel = nullptr;
     GameObject* successPanel = nullptr;
+    GameObject* newBest = nullptr; // on the success panel, hidden until a win beats the best time
     GameObject* failedPanel = nullptr;
     GameObject* timeUpPanel = nullptr;
     GameObject* pauseButton = nullptr;

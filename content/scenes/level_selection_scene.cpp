@@ -11,6 +11,7 @@
 #include "content/scenes/button_clicks.h"
 #include "content/scenes/loading_overlay.h"
 #include "content/scenes/menu_widgets.h"
+#include "gameplay/level_records.h"
 #include "hostbridge/desktop_ends.h"
 #include "hostbridge/load_scene.h"
 #include "menus/level_selection.h"
@@ -60,11 +61,11 @@ void padlock(Scene& s, GameObject& parent) {
 }
 
 // Button n: child 0 its number, child 1 its lock (a dark cover with a padlock), child 2 a "Won"
-// tag on levels already won, a pulse that the screen enables for the newest level. Every button
-// takes presses; the screen refuses locked levels. Five by two in landscape, two by five in
-// portrait.
+// tag on levels already won, child 3 the level's stars and best time once won, a pulse that the
+// screen enables for the newest level. Every button takes presses; the screen refuses locked
+// levels. Five by two in landscape, two by five in portrait.
 Button& levelButton(Scene& s, GameObject& grid, LevelSelectionScreen& screen, ScreenShapeLayout& layout, int n,
-                    Color color, bool won) {
+                    Color color, bool won, const std::string& record) {
     const int index = n - 1;
     const Rect place{{0.5f, 0.5f}, {static_cast<float>(index % 5 - 2) * 220, index < 5 ? 95.0f : -95.0f}, {190, 160}};
     Button& b = button(s, "Level" + std::to_string(n), grid, place, "", color, screen, "LoadLevel", n);
@@ -75,7 +76,8 @@ Button& levelButton(Scene& s, GameObject& grid, LevelSelectionScreen& screen, Sc
     GameObject& lock = stretched(s, "Lock", o);
     backing(lock, {0.02f, 0.03f, 0.05f, 0.6f});
     padlock(s, widget(s, "Padlock", lock, {{0.5f, 0}, {0, 36}, {60, 80}}));
-    text(s, "Won", o, {{0.5f, 0}, {0, 30}, {180, 36}}, "Won", 26, gold).gameObject().setActive(won);
+    text(s, "Won", o, {{0.5f, 0}, {0, 42}, {180, 30}}, "Won", 26, gold).gameObject().setActive(won);
+    text(s, "Record", o, {{0.5f, 0}, {0, 14}, {180, 24}}, record, 22, gold).gameObject().setActive(!record.empty());
     o.addComponent<BubbleFast>().setEnabled(false);
     return b;
 }
@@ -120,7 +122,8 @@ void buildLevelScreen(Scene& s, int mode) {
     layout.add(*grid.getComponent<RectTransform>(), {0, -10}, {900, 1640});
     const int counter = s.engine().store().getInt(look.counterKey);
     for (int n = 1; n <= LevelSelectionScreen::buttonCount; ++n)
-        screen.levelsHolder.push_back(&levelButton(s, grid, screen, layout, n, look.button, n < counter));
+        screen.levelsHolder.push_back(&levelButton(s, grid, screen, layout, n, look.button, n < counter,
+                                                   levelRecordLine(readLevelRecord(s.engine().store(), mode * 10 + n - 1))));
     slideIn(grid, Tweenbuttons::slideToRightSide, 1400);
     screen.levelselection = &grid;
 

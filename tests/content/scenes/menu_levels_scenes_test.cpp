@@ -158,6 +158,8 @@ TEST_F(MenuLevelScenes, TheModeCardsShowTheWonLevelsOfTheirMode) {
 TEST_F(MenuLevelScenes, TheLevelScreenShowsLocksPulseCoinsAndItsPanels) {
     engine.store().setInt("UnlockedL1", 3);
     engine.store().setInt("TotalEarning", 1250);
+    engine.store().setInt("LevelStars11", 2); // level 2 of the mode
+    engine.store().setInt("LevelBestTime11", 65'349);
     open("Levelselection");
     auto* screen = engine.findFirst<LevelSelection1>();
     ASSERT_NE(screen, nullptr);
@@ -178,6 +180,10 @@ TEST_F(MenuLevelScenes, TheLevelScreenShowsLocksPulseCoinsAndItsPanels) {
         EXPECT_EQ(b->gameObject().getComponent<BubbleFast>()->enabled(), i == 2);
         EXPECT_EQ(b->gameObject().child(0)->getComponent<Label>()->text, std::to_string(i + 1));
         EXPECT_EQ(b->gameObject().findChild("Won")->activeSelf(), i < 2);
+        GameObject* record = b->gameObject().findChild("Record");
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->activeSelf(), i == 1);
+        EXPECT_EQ(record->getComponent<Label>()->text, i == 1 ? "** 1:05.3" : "");
     }
     EXPECT_EQ(screen->totalearning->text, "￥ 1250");
     for (const Ref<GameObject>* panel : {&screen->watchvideoanel, &screen->exitpanel, &screen->loading}) {
