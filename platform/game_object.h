@@ -63,6 +63,14 @@ public:
     [[nodiscard]] Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
     [[nodiscard]] Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
     [[nodiscard]] Vec3 transformPoint(Vec3 local) const;
+    // World position, rotation and lossy scale in one walk up the tree (the same values as
+    // position(), rotation() and lossyScale()).
+    struct Frame {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    [[nodiscard]] Frame worldFrame() const;
 
     // --- Components ---
     template <class T, class... Args>
@@ -84,14 +92,6 @@ public:
 private:
     friend class Engine;
     friend class Scene;
-
-    // This object's frame in the world, composed once from the root down.
-    struct Frame {
-        Vec3 position;
-        Quat rotation;
-        Vec3 scale;
-    };
-    [[nodiscard]] Frame worldFrame() const;
 
     void attach(std::unique_ptr<Component> component);
     void refreshTree(); // re-evaluates the live state of every component in this subtree

@@ -45,6 +45,8 @@ struct ColliderState {
     bool awake = false;        // simulated this step (built or moved); asleep otherwise
     Handle handle;
     Pose synced;               // the object pose last given to Bullet
+    Pose seen;                 // the object's world pose and scale when this step began
+    Vec3 seenScale{1, 1, 1};
 };
 
 struct BodyState {

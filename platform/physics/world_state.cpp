@@ -22,7 +22,10 @@ constexpr float minExtent = 1e-3f;   // metres: no shape is thinner than this
 constexpr float minMass = 1e-4f;     // kilograms
 constexpr float defaultMargin = 0.04f;
 
-Pose objectPose(const GameObject& o) { return {o.position(), o.rotation()}; }
+Pose objectPose(const GameObject& o) {
+    const GameObject::Frame frame = o.worldFrame();
+    return {frame.position, frame.rotation};
+}
 
 Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -356,10 +359,14 @@ void WorldState::detectChanges() {
         const GameObject& o = c->gameObject();
         if (o.parent() != s.searchedFrom)
             resolveOwner(*c);
+        // One walk up the tree serves this check and the move into Bullet after the rebuilds.
+        const GameObject::Frame frame = o.worldFrame();
+        s.seen = {frame.position, frame.rotation};
+        s.seenScale = frame.scale;
         if (s.dirty)
             continue;
         if (c->isTrigger != s.builtTrigger || !(c->center == s.builtCenter) || !sameShape(c->shape(), s.builtShape) ||
-            !(absolute(o.lossyScale()) == s.builtScale)) {
+            !(absolute(frame.scale) == s.builtScale)) {
             s.dirty = true;
             if (s.owner)
                 Access::of(*s.owner).dirty = true;
@@ -380,12 +387,11 @@ void WorldState::syncInbound() {
         ColliderState& s = Access::of(*c);
         if (!s.inWorld)
             continue;
-        const GameObject& o = c->gameObject();
-        const Pose now = objectPose(o);
+        const Pose& now = s.seen;
         if (now == s.synced)
             continue;
         s.synced = now;
-        s.object->setWorldTransform(colliderFrame(*c, now, o.lossyScale()));
+        s.object->setWorldTransform(colliderFrame(*c, now, s.seenScale));
         if (s.object->hasContactResponse())
             ++staticsVersion;
         wake(s);
@@ -394,7 +400,8 @@ void WorldState::syncInbound() {
         BodyState& s = Access::of(*b);
         if (!s.inWorld)
             continue;
-        const Pose now = objectPose(b->gameObject());
+        const GameObject::Frame frame = b->gameObject().worldFrame();
+        const Pose now{frame.position, frame.rotation};
         if (!(now == s.written)) {
             // Moved by its object (kinematic), or placed by someone else (dynamic).
             const btTransform frame(toBullet(now.rotation), toBullet(now.position + now.rotation * s.centerOffset));
