@@ -4,6 +4,7 @@
 #include "platform/store.h"
 
 #include "platform/log.h"
+#include "tests/support/in_child.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -77,29 +78,7 @@ void makeWritable(const fs::path& path) {
 
 // Runs `check` in a child process, so that whatever limit it sets ends with it, and returns what
 // the child reported: empty when every check held.
-std::string inChild(const std::function<std::string()>& check) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
-        const std::string report = check();
-        [[maybe_unused]] const auto written = ::write(out[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n = 0; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        report += " (child did not end normally)";
-    return report;
-}
+using test::inChild;
 
 // A fault that keeps the store file from being written, made in the current process. `apply`
 // returns an empty text when the fault holds, or why it cannot be made here.

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/store.h"
+#include "tests/support/in_child.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +64,7 @@ void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 // Runs the moment in a child: its setup, then its action with files allowed to grow `room`
 // bytes past the write-ahead log's size. Returns what went wrong in the child, or "".
 std::string runOnAFillingDisk(const Moment& moment, const fs::path& data, std::uintmax_t room) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
+    return test::inChild([&] {
         std::string report;
         {
             GameOptions options;
@@ -92,20 +88,8 @@ std::string runOnAFillingDisk(const Moment& moment, const fs::path& data, std::u
                     report = "action failed: " + errors.str();
             }
         }
-        [[maybe_unused]] const auto written = ::write(out[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n = 0; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        report += " (the child ended with status " + std::to_string(status) + ")";
-    return report;
+        return report;
+    });
 }
 
 class FullDiskTest : public ::testing::TestWithParam<Moment> {

@@ -3,6 +3,7 @@
 // picture takes more than 4 x width x height + 1 MiB while it decodes. PNG encoding reads back as
 // the same pixels.
 #include "platform/image.h"
+#include "tests/support/in_child.h"
 #include "tests/support/picture_bombs.h"
 #include "tests/support/pictures.h"
 
@@ -151,12 +152,7 @@ std::uint64_t mappedBytes() {
 // 4 x width x height + 1 MiB of the declared size; returns "decoded", the refusal's reason, or
 // how the child ended.
 std::string decodeWithinMemoryBound(const std::string& bytes, std::uint64_t width, std::uint64_t height) {
-    int out[2];
-    if (::pipe(out) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(out[0]);
+    return test::inChild([&] {
         const std::uint64_t limit = mappedBytes() + 4 * width * height + (1u << 20);
         const rlimit bound{limit, limit};
         std::string report = "setrlimit failed";
@@ -164,20 +160,8 @@ std::string decodeWithinMemoryBound(const std::string& bytes, std::uint64_t widt
             std::string error;
             report = decodeImage(bytesOf(bytes), &error) ? "decoded" : error;
         }
-        [[maybe_unused]] const auto written = ::write(out[1], report.data(), report.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n = 0; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        report += " (the child ended with status " + std::to_string(status) + ")";
-    return report;
+        return report;
+    });
 }
 
 TEST(DecodeImage, NoPictureTakesMoreThanFourBytesAPixelAnd1MiB) {
