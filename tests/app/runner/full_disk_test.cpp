@@ -104,9 +104,9 @@ protected:
 TEST_P(FullDiskTest, AGroupOfWritesLandsWholeOrNotAtAllAcrossARestart) {
     const Moment& moment = GetParam();
     std::set<bool> outcomes;
-    // From no room at all to room for two pages of the log, in steps of half a page: the
+    // From no room at all to room for four pages of the log, in steps of half a page: the
     // disk fills before, between and after the writes of the group.
-    for (std::uintmax_t room = 0; room <= 10300; room += 2060) {
+    for (std::uintmax_t room = 0; room <= 20600; room += 2060) {
         test::TempDir data;
         const std::string report = runOnAFillingDisk(moment, data.path(), room);
         ASSERT_EQ(report, "") << moment.name << " with " << room << " bytes of room";
