@@ -21,15 +21,8 @@ void JNICALL sendMessage(JNIEnv* env, jclass, jstring object, jstring operation,
 } // namespace
 
 void registerGameMessages(JNIEnv& env) {
-    LocalFrame frame(env, 4);
-    jclass type = env.FindClass("com/wreckpark/jni/GameMessages");
-    check(env, "FindClass com/wreckpark/jni/GameMessages");
-    const JNINativeMethod methods[] = {
-        {const_cast<char*>("sendMessage"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(&sendMessage)},
-    };
-    env.RegisterNatives(type, methods, 1);
-    check(env, "RegisterNatives GameMessages");
+    registerNative(env, "com/wreckpark/jni/GameMessages", "sendMessage",
+                   "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", reinterpret_cast<void*>(&sendMessage));
 }
 
 std::vector<GameMessage> takeGameMessages() {

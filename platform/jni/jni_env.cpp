@@ -99,4 +99,13 @@ void check(JNIEnv& env, std::string_view what) {
     throw JavaError(text);
 }
 
+void registerNative(JNIEnv& env, const char* className, const char* name, const char* signature, void* function) {
+    LocalFrame frame(env, 4);
+    jclass type = env.FindClass(className);
+    check(env, std::string("FindClass ") + className);
+    const JNINativeMethod method{const_cast<char*>(name), const_cast<char*>(signature), function};
+    env.RegisterNatives(type, &method, 1);
+    check(env, std::string("RegisterNatives ") + className);
+}
+
 } // namespace wp::jni

@@ -58,4 +58,9 @@ void check(JNIEnv& env, std::string_view what);
 // (empty when none was raised), logging nothing.
 [[nodiscard]] std::string takeException(JNIEnv& env);
 
+// Registers `function` as the native method `name` (JNI `signature`) of the Java class
+// `className` (slashes, e.g. "com/wreckpark/jni/GameMessages"); a lookup that raises goes
+// through check. Main thread only.
+void registerNative(JNIEnv& env, const char* className, const char* name, const char* signature, void* function);
+
 } // namespace wp::jni

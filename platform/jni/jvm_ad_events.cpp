@@ -21,14 +21,7 @@ void JNICALL post(JNIEnv* env, jclass, jint ad, jint event, jstring text) {
 } // namespace
 
 void registerAdEvents(JNIEnv& env) {
-    LocalFrame frame(env, 4);
-    jclass type = env.FindClass("com/wreckpark/ads/AdEvents");
-    check(env, "FindClass com/wreckpark/ads/AdEvents");
-    const JNINativeMethod methods[] = {
-        {const_cast<char*>("post"), const_cast<char*>("(IILjava/lang/String;)V"), reinterpret_cast<void*>(&post)},
-    };
-    env.RegisterNatives(type, methods, 1);
-    check(env, "RegisterNatives AdEvents");
+    registerNative(env, "com/wreckpark/ads/AdEvents", "post", "(IILjava/lang/String;)V", reinterpret_cast<void*>(&post));
 }
 
 std::vector<AdEventMessage> takeAdEvents() {
