@@ -7,7 +7,7 @@
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
 #include "desktop/desktop_loop.h"
-#include "desktop/gl.h"
+#include "desktop/render/gl.h"
 #include "desktop/window.h"
 #include "platform/log.h"
 

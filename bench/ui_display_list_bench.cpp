@@ -3,7 +3,7 @@
 #include "app/game_session.h"
 #include "app/runner/scenario_runner.h"
 #include "bench/bench_support.h"
-#include "desktop/ui_display_list.h"
+#include "desktop/ui/ui_display_list.h"
 #include "gameplay/game_manager.h"
 #include "platform/log.h"
 

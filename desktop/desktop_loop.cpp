@@ -1,8 +1,8 @@
 // The desktop loop's frame: devices, engine tick, sound, drawing.
 #include "desktop/desktop_loop.h"
 
-#include "desktop/debug_overlay.h"
-#include "desktop/hud_renderer.h"
+#include "desktop/ui/debug_overlay.h"
+#include "desktop/ui/hud_renderer.h"
 #include "desktop/window.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -17,7 +17,7 @@
 namespace wp {
 namespace {
 
-// Cut at build time to the characters of the game's texts (desktop/label_font).
+// Cut at build time to the characters of the game's texts (desktop/ui/label_font).
 constexpr const char* labelFontFile = WP_LABEL_FONT_FILE;
 constexpr float longestFrame = 0.1f;        // seconds; a stall does not become one huge step
 constexpr float shortestFrame = 1 / 120.0f; // seconds; software GL may not wait for the display

@@ -2,7 +2,7 @@
 // (compiled into Debian's libimgui.a).
 #include "desktop/window.h"
 
-#include "desktop/gl.h"
+#include "desktop/render/gl.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>

@@ -2,9 +2,9 @@
 // arena map with the player's marker, and the on-screen pedals with their captions.
 #include "tests/window/window_fixture.h"
 
-#include "desktop/hud_layout.h"
-#include "desktop/hud_renderer.h"
-#include "desktop/touch_controls.h"
+#include "desktop/ui/hud_layout.h"
+#include "desktop/ui/hud_renderer.h"
+#include "desktop/input/touch_controls.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"

@@ -3,9 +3,9 @@
 // labels over the scene).
 #include "tests/window/window_fixture.h"
 
-#include "desktop/scene_renderer.h"
+#include "desktop/render/scene_renderer.h"
 #include "gameplay/game_manager.h"
-#include "desktop/view_math.h"
+#include "desktop/render/view_math.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/render.h"

@@ -2,7 +2,7 @@
 // and each mode card shows a picture of its own arena, drawn once when the screen opens.
 #include "tests/window/window_fixture.h"
 
-#include "content/scenes/menu_backdrop.h"
+#include "content/scenes/menus/menu_backdrop.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
 

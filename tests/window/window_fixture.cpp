@@ -4,7 +4,7 @@
 #include "app/game_session.h"
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
-#include "desktop/view_math.h"
+#include "desktop/render/view_math.h"
 #include "desktop/window_settings.h"
 #include "platform/game_object.h"
 #include "platform/render.h"

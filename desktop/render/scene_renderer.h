@@ -1,0 +1,94 @@
+// The 3D pass: the sky, every live MeshRenderer (instanced, with the sun's shadow, surface
+// patterns and fog) and the particles, seen from a camera at the app's quality level.
+#pragma once
+
+#include "desktop/render/gl.h"
+#include "desktop/render/particles.h"
+#include "desktop/render/render_quality.h"
+#include "desktop/render/scene_shapes.h"
+#include "platform/math.h"
+
+#include <array>
+
+namespace wp {
+
+class Camera;
+class Engine;
+
+class SceneRenderer {
+public:
+    SceneRenderer(); // needs a current OpenGL 3.3 context
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws the scene from Camera::main(), or else from the live camera with the highest depth,
+    // over the window's framebuffer of `viewportPixels`; with no camera only a sky shows. Moves
+    // the particles by the frame's game-clock time. First gives each live PictureCamera's image
+    // that has no picture yet the camera's view.
+    void draw(const Engine& engine, Vec2 viewportPixels);
+
+    // Sunlight comes from this way (unit vector towards the sun).
+    static constexpr Vec3 towardsSun{0.42f, 0.8f, 0.3f};
+
+    struct Stats {
+        int drawCalls = 0;
+        int shapes = 0;    // drawn, after culling
+        int particles = 0;
+        int quality = 0;   // the level drawn at
+    };
+    [[nodiscard]] const Stats& lastFrame() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vertexArray = 0;
+        GLuint buffers[2] = {0, 0};
+        GLsizei indexCount = 0;
+    };
+    struct Program {
+        GLuint id = 0;
+        [[nodiscard]] GLint at(const char* name) const { return glGetUniformLocation(id, name); }
+    };
+    struct Target { // an offscreen framebuffer of the 3D pass; single-sampled, its colour is a texture
+        GLuint framebuffer = 0, color = 0, colorTexture = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+
+    static void prepareTarget(Target& target, int width, int height, int samples);
+    void prepareTargets(int width, int height, const RenderQuality& quality);
+    // The 3D pass from `camera` into `framebuffer` (0: the window) of width x height.
+    void drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality, GLuint framebuffer, int width,
+                  int height, bool withParticles);
+    void drawPictures(const Engine& engine, const RenderQuality& quality);
+    void prepareShadowMap(int size);
+    void drawShadows(const ShapeList& casters, const Mat4& sunViewProjection);
+    void drawSky(const Camera& camera, float aspect, Color horizon, Color zenith);
+    void drawShapes(const ShapeList& list, bool seeThrough, int shadowTaps);
+    void drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up);
+    void smoothOnto(const Target& source, int windowWidth, int windowHeight);
+    void pointInstancesAt(std::size_t first);
+
+    struct FrameLight;
+    void setFrameUniforms(const Program& program, const FrameLight& light) const;
+    enum class Look { matte, shiny, flowing }; // flowing: shiny, its pattern drifting (water)
+    [[nodiscard]] static Look lookFor(const ShapeBatch& batch);
+    [[nodiscard]] const Program& shapeProgram(int shadowTaps, Look look) const;
+
+    // Shape programs by shadow taps (0, 1, 4) and look.
+    std::array<std::array<Program, 3>, 3> shapes_;
+    Program depth_, sky_, particles_, smooth_;
+    std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
+    GLuint instanceBuffer_ = 0;
+    struct { std::size_t opaque = 0, seeThrough = 0, casters = 0; } instanceBase_; // this frame's lists in it
+    GLuint particleArray_ = 0, particleBuffer_ = 0;
+    GLuint emptyArray_ = 0; // for the sky's triangle
+    GLuint surfaces_ = 0;   // texture array, one layer per MeshRenderer::Surface
+    GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    Target scene_, resolved_, picture_;
+    QualityChooser quality_;
+    ParticleSystem particleSystem_;
+    Stats stats_;
+};
+
+} // namespace wp

@@ -1,0 +1,102 @@
+// Gathering, culling, sorting and batching the live shapes of the scene.
+#include "desktop/render/scene_shapes.h"
+
+#include "desktop/render/shape_meshes.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace wp {
+namespace {
+
+struct Gathered {
+    ShapeInstance instance;
+    MeshRenderer::Shape shape;
+    MeshRenderer::Surface surface;
+    bool mirrored;
+    float depth; // distance from the eye
+};
+
+Vec3 shapeSize(const MeshRenderer& m) {
+    switch (m.shape) {
+    case MeshRenderer::Shape::sphere: return {m.size.x, m.size.x, m.size.x};
+    case MeshRenderer::Shape::cylinder: return {m.size.x, m.size.y, m.size.y};
+    case MeshRenderer::Shape::box:
+    case MeshRenderer::Shape::rounded: break;
+    }
+    return m.size;
+}
+
+// Batches runs of equal keys (the list is already in draw order).
+ShapeList batch(std::vector<Gathered>& shapes) {
+    ShapeList list;
+    list.instances.reserve(shapes.size());
+    for (const Gathered& g : shapes) {
+        ShapeBatch* last = list.batches.empty() ? nullptr : &list.batches.back();
+        if (!last || last->shape != g.shape || last->surface != g.surface || last->mirrored != g.mirrored)
+            list.batches.push_back({g.shape, g.surface, g.mirrored, list.instances.size(), 0});
+        ++list.batches.back().count;
+        list.instances.push_back(g.instance);
+    }
+    return list;
+}
+
+auto key(const Gathered& g) { return std::tuple(g.shape, g.surface, g.mirrored); }
+
+} // namespace
+
+SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
+    const ViewVolume view = viewVolume(query.viewProjection);
+    std::vector<Gathered> opaque, seeThrough, casters;
+    engine.forEachLive<MeshRenderer>([&](const MeshRenderer& live) {
+        const MeshRenderer* mesh = &live;
+        const GameObject& object = mesh->gameObject();
+        const Color color{mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a * std::clamp(mesh->fade, 0.0f, 1.0f)};
+        if (color.a <= 0)
+            return;
+        const Mat4 m = shownMatrix(object) * translation(mesh->offset);
+        const Vec3 size = shapeSize(*mesh);
+        // World-space half extents of the shape's box, and the sphere round it.
+        Vec3 half;
+        for (int r = 0; r < 3; ++r) {
+            const float e = std::abs(m.at(r, 0)) * size.x + std::abs(m.at(r, 1)) * size.y + std::abs(m.at(r, 2)) * size.z;
+            (r == 0 ? half.x : r == 1 ? half.y : half.z) = e / 2;
+        }
+        const float radius = length(half);
+        const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+        const float depth = length(centre - query.eye);
+        const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+                          m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+                          m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+        const float bevel = mesh->shape == MeshRenderer::Shape::rounded ? bevelRadius(size) : 0;
+        const Gathered g{{{m.at(0, 0), m.at(0, 1), m.at(0, 2), m.at(0, 3)},
+                          {m.at(1, 0), m.at(1, 1), m.at(1, 2), m.at(1, 3)},
+                          {m.at(2, 0), m.at(2, 1), m.at(2, 2), m.at(2, 3)},
+                          color,
+                          {size.x, size.y, size.z, bevel}},
+                         mesh->shape,
+                         mesh->surface,
+                         det < 0,
+                         depth};
+        const bool solid = color.a >= 1;
+        if (solid && query.shadowReach > 0 && centre.y + half.y > 0.06f) {
+            const float dx = centre.x - query.shadowFocus.x, dz = centre.z - query.shadowFocus.z;
+            if (std::sqrt(dx * dx + dz * dz) < query.shadowReach * 0.75f + radius)
+                casters.push_back(g);
+        }
+        if (depth - radius > query.drawDistance || !view.sees(centre, radius))
+            return;
+        (solid ? opaque : seeThrough).push_back(g);
+    });
+    // Batches by key, each near to far so that hidden pixels are rejected before shading.
+    auto byKey = [](const Gathered& a, const Gathered& b) { return std::tuple(key(a), a.depth) < std::tuple(key(b), b.depth); };
+    std::sort(opaque.begin(), opaque.end(), byKey);
+    std::sort(casters.begin(), casters.end(), byKey);
+    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Gathered& a, const Gathered& b) { return a.depth > b.depth; });
+    return {batch(opaque), batch(seeThrough), batch(casters)};
+}
+
+} // namespace wp
