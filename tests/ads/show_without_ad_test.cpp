@@ -1,8 +1,8 @@
 // Every Show operation with its "loaded" flag forced on but no ad held (the flags are public and
 // the runner can set them): nothing is shown, nothing crashes, one error is logged.
 #include "ads/fb_event_handler.h"
-#include "ads/interstitial_ad_test.h"
-#include "ads/rewarded_video_ad_test.h"
+#include "ads/interstitial_test_screen.h"
+#include "ads/rewarded_video_test_screen.h"
 
 #include "platform/ui.h"
 #include "tests/ads/ads_fixture.h"

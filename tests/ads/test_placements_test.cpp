@@ -1,8 +1,8 @@
 // The test placements on the real ad clients: status texts, logs, closing, the banner's positions
 // and the chain of their screens.
-#include "ads/ad_view_test.h"
-#include "ads/interstitial_ad_test.h"
-#include "ads/rewarded_video_ad_test.h"
+#include "ads/banner_test_screen.h"
+#include "ads/interstitial_test_screen.h"
+#include "ads/rewarded_video_test_screen.h"
 
 #include "platform/ui.h"
 #include "tests/ads/ads_fixture.h"

@@ -3,9 +3,9 @@
 // whose next button leads back to the banner screen). The game's own screens never open them.
 #include "content/scene_builders.h"
 
-#include "ads/ad_view_test.h"
-#include "ads/interstitial_ad_test.h"
-#include "ads/rewarded_video_ad_test.h"
+#include "ads/banner_test_screen.h"
+#include "ads/interstitial_test_screen.h"
+#include "ads/rewarded_video_test_screen.h"
 #include "content/scenes/ads/native_banner_block.h"
 
 namespace wp::content {

@@ -1,5 +1,5 @@
 // The rewarded-video test screen's handlers and status texts.
-#include "ads/rewarded_video_ad_test.h"
+#include "ads/rewarded_video_test_screen.h"
 
 #include "ads/placement_status.h"
 #include "platform/engine.h"

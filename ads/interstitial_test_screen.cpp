@@ -1,5 +1,5 @@
 // The interstitial test screen's handlers and status texts.
-#include "ads/interstitial_ad_test.h"
+#include "ads/interstitial_test_screen.h"
 
 #include "ads/placement_status.h"
 #include "platform/engine.h"

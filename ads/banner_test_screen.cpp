@@ -1,5 +1,5 @@
 // The banner test screen's handlers, position cycle and orientation watch.
-#include "ads/ad_view_test.h"
+#include "ads/banner_test_screen.h"
 
 #include "ads/placement_status.h"
 #include "platform/engine.h"
