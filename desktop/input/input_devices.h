@@ -3,7 +3,6 @@
 #pragma once
 
 #include "desktop/input/input_mapping.h"
-#include "desktop/ui/ui_focus.h"
 #include "platform/math.h"
 
 #include <SDL2/SDL.h>

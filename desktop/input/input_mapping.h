@@ -15,6 +15,9 @@ struct DriveControls {
     float handbrake = 0;
 };
 
+// A step of the UI focus asked for by a key or the d-pad.
+enum class FocusMove { next, previous, left, right, up, down };
+
 // The stronger of two devices' controls, axis by axis.
 [[nodiscard]] DriveControls strongest(const DriveControls& a, const DriveControls& b);
 

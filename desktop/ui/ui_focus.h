@@ -3,14 +3,13 @@
 // press the focused one. Display-free; the desktop loop feeds it and draws its ring.
 #pragma once
 
+#include "desktop/input/input_mapping.h"
 #include "desktop/ui/ui_display_list.h"
 #include "platform/ref.h"
 
 #include <vector>
 
 namespace wp {
-
-enum class FocusMove { next, previous, left, right, up, down };
 
 class UiFocus {
 public:
