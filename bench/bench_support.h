@@ -36,6 +36,10 @@ void fail(benchmark::State& state, const std::string& why);
 void checkAtMost(benchmark::State& state, const std::string& what, double value, double most);
 void checkAtLeast(benchmark::State& state, const std::string& what, double value, double least);
 
+// The processor time of this thread, in seconds: on a shared machine, time spent waiting for a
+// processor would count against whichever side of a ratio happened to wait.
+[[nodiscard]] double threadSeconds();
+
 // Failures so far; printed to standard error.
 [[nodiscard]] int failures();
 

@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,13 +40,7 @@ namespace {
 
 const std::filesystem::path assets = std::filesystem::path(WP_SOURCE_DIR) / "content";
 
-// The processor time of this thread: on a shared machine, time spent waiting for a processor
-// would count against whichever side happened to wait.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::threadSeconds;
 
 double secondsSince(double start) { return threadSeconds() - start; }
 

@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -55,14 +54,15 @@ BENCHMARK_CAPTURE(MenuSceneFrame, Levelselection, "Levelselection")->Unit(benchm
 BENCHMARK_CAPTURE(MenuSceneFrame, Levelselection1, "Levelselection 1")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(MenuSceneFrame, Levelselection2, "Levelselection 2")->Unit(benchmark::kMicrosecond);
 
-// Seconds per frame of the scene open in the engine, the quickest of a few runs of `frames`.
+// Processor seconds per frame of the scene open in the engine, the quickest of a few runs of
+// `frames`.
 double secondsPerFrame(Engine& engine, int frames) {
     double best = 0;
     for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = bench::threadSeconds();
         for (int i = 0; i < frames; ++i)
             engine.tick(ScenarioRunner::frameSeconds);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
+        const double seconds = (bench::threadSeconds() - start) / frames;
         best = run == 0 ? seconds : std::min(best, seconds);
     }
     return best;

@@ -66,7 +66,8 @@ private:
 // Drives the RigidBody on its object as a ray-cast vehicle on the VehicleWheel objects below it.
 // Each physics step it takes its input (from engine().input() for the player's vehicle, else from
 // `input`), eases the steering, and applies engine force and brakes. Standing still without
-// throttle it holds itself with the brakes, so a parked vehicle does not creep.
+// throttle it holds itself with the brakes, so a parked vehicle does not creep. While its body is
+// kinematic it is carried rather than driven: the wheels stay as the last step left them.
 class VehicleController : public Component {
     WP_COMPONENT(VehicleController)
 public:

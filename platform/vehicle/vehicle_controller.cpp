@@ -158,7 +158,7 @@ bool VehicleController::ensureVehicle() {
     s.builtCenterOffset = centerOffset;
     s.raycaster = std::make_unique<vehicle::VehicleRaycaster>(*s.world, *chassis, &physics::staticsVersion(world));
     btRaycastVehicle::btVehicleTuning tuning;
-    s.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, s.raycaster.get());
+    s.vehicle = std::make_unique<vehicle::CarriedVehicle>(tuning, chassis, s.raycaster.get());
     s.vehicle->setCoordinateSystem(0, 1, 2); // right x, up y, forward z
     const GameObject& car = gameObject();
     const Quat toCar = car.rotation().inverse();
@@ -200,6 +200,8 @@ void VehicleController::fixedUpdate() {
     if (!ensureVehicle())
         return;
     vehicle::VehicleState& s = *state_;
+    if (s.chassis->isKinematicObject()) // carried: nothing to drive
+        return;
     btRaycastVehicle& v = *s.vehicle;
     RigidBody& rb = *body();
     const vehicle::Handling h = vehicle::handlingFor(*this, playerControlled);

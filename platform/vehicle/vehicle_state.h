@@ -12,11 +12,22 @@
 
 namespace wp::vehicle {
 
+// Bullet's ray-cast vehicle, resting while its chassis is kinematic: a carried vehicle is not
+// driven, so its wheels (suspension, steering, spin, contact) stay as the last step left them.
+class CarriedVehicle : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        if (!getRigidBody()->isKinematicObject())
+            btRaycastVehicle::updateAction(world, step);
+    }
+};
+
 struct VehicleState {
     btDiscreteDynamicsWorld* world = nullptr;
     btRigidBody* chassis = nullptr;
     std::unique_ptr<VehicleRaycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle; // an action of the world while it exists
+    std::unique_ptr<CarriedVehicle> vehicle;   // an action of the world while it exists
     std::vector<Ref<VehicleWheel>> wheels;     // Bullet's wheel i
     std::vector<Quat> wheelBases;              // wheel i's rotation in the chassis, unsteered, unspun
     int drivenWheels = 0;

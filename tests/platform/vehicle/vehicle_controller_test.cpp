@@ -320,5 +320,28 @@ TEST_F(VehicleTest, AWreckedVehicleMadeKinematicStaysWhereItIs) {
     EXPECT_EQ(c.root->position(), held);
 }
 
+// Carried kinematically (the garage's turning stand), a vehicle is not driven: lifted off the
+// ground, its wheels stay as they were, and it drives again once it is dynamic.
+TEST_F(VehicleTest, ACarriedVehicleKeepsItsWheelsAsTheyWereUntilItIsDynamicAgain) {
+    startOneCar();
+    engine.app().drawn = true;
+    frames(1);
+    GameObject& wheel = *inTree(*c.root, "frontLeft");
+    const Vec3 resting = wheel.localPosition;
+    ASSERT_EQ(c.drive->wheelsOnGround(), 4);
+    c.body->isKinematic = true;
+    for (int i = 0; i < 60; ++i) { // up 2 m and a quarter turn, over a second
+        c.root->setPosition(c.root->position() + Vec3{0, 2.0f / 60, 0});
+        c.root->setRotation(Quat::axisAngle({0, 1, 0}, 1.5f * degToRad) * c.root->rotation());
+        frames(1);
+    }
+    EXPECT_EQ(wheel.localPosition, resting);
+    EXPECT_EQ(c.drive->wheelsOnGround(), 4);
+    c.body->isKinematic = false;
+    seconds(0.2f);
+    EXPECT_EQ(c.drive->wheelsOnGround(), 0) << "falling, its wheels hang free";
+    EXPECT_LT(wheel.localPosition.y, resting.y - 0.05f);
+}
+
 } // namespace
 } // namespace wp::test

@@ -1,6 +1,6 @@
 // The garage built from the shipped data: the vehicles, their specs and prices as the level scene
 // drives them, every button bound to an operation of the screen, and the shown vehicle standing
-// on the turning stand with its engine running.
+// on the turning stand with its engine running, carried by it once it has settled.
 #include "content/build_order.h"
 #include "content/levels/game_data.h"
 #include "content/scenes/garage/showroom_turntable.h"
@@ -112,6 +112,10 @@ TEST_F(GarageScene, TheShownVehicleStaysOnTheTurningStandWithItsEngineRunning) {
     const float standTurn = turned(standStart, heading(*stand));
     EXPECT_GT(std::abs(standTurn), 60.0f);
     EXPECT_NEAR(turned(vehicleStart, heading(vehicle)), standTurn, 8.0f) << "it turns with the stand";
+    const Turntable* turntable = stand->getComponent<Turntable>();
+    ASSERT_NE(turntable, nullptr);
+    EXPECT_TRUE(turntable->carries(vehicle)) << "settled, it is carried";
+    EXPECT_TRUE(vehicle.getComponent<RigidBody>()->isKinematic);
 
     // Shown again after browsing, it drops back onto the stand rather than climbing away.
     for (int i = 0; i < 8; ++i) {
@@ -122,6 +126,7 @@ TEST_F(GarageScene, TheShownVehicleStaysOnTheTurningStandWithItsEngineRunning) {
     EXPECT_EQ(car->activeObjectIdx, 0);
     EXPECT_LT(vehicle.position().y, 1.5f);
     EXPECT_EQ(vehicle.getComponent<VehicleController>()->wheelsOnGround(), 4);
+    EXPECT_TRUE(turntable->carries(vehicle)) << "settled again, it is carried again";
 }
 
 TEST_F(GarageScene, APriceTagShowsThePriceUntilTheVehicleIsOwned) {
