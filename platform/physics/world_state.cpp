@@ -439,6 +439,31 @@ void WorldState::writeBack() {
     }
 }
 
+bool WorldState::onlyCarried() const {
+    for (const RigidBody* b : bodies) {
+        const BodyState& s = Access::of(*b);
+        if (s.inWorld && !s.builtKinematic)
+            return false;
+    }
+    for (const Collider* c : colliders) {
+        const ColliderState& s = Access::of(*c);
+        if (s.inWorld && s.builtTrigger)
+            return false;
+    }
+    return true;
+}
+
+void WorldState::carryKinematic(float dt) {
+    // What a Bullet step does when nothing in the world is simulated: the kinematic bodies take
+    // their velocity from how they moved, and whatever is awake refreshes its bounds.
+    for (RigidBody* b : bodies) {
+        BodyState& s = Access::of(*b);
+        if (s.inWorld)
+            s.rigid->saveKinematicState(dt);
+    }
+    world.updateAabbs();
+}
+
 void WorldState::step(float dt) {
     triggers.sendPendingExits();
     detectChanges();
@@ -449,7 +474,10 @@ void WorldState::step(float dt) {
         return;
     }
     syncInbound();
-    world.stepSimulation(dt, 0, dt);
+    if (onlyCarried())
+        carryKinematic(dt);
+    else
+        world.stepSimulation(dt, 0, dt);
     writeBack();
     for (ColliderState* s : awake) {
         s->object->forceActivationState(ISLAND_SLEEPING);

@@ -66,6 +66,9 @@ private:
     void wake(ColliderState& s);
     void syncInbound();
     void writeBack();
+    // No dynamic body and no trigger: nothing for a Bullet step to simulate or detect.
+    [[nodiscard]] bool onlyCarried() const;
+    void carryKinematic(float dt);
 };
 
 } // namespace wp::physics

@@ -69,6 +69,50 @@ TEST_F(RigidBodyTest, KinematicBodiesDoNotFallAndFollowTheirObject) {
     EXPECT_NEAR(rider->gameObject().position().y, 3.2f, 0.05f); // carried up
 }
 
+// With nothing dynamic and no trigger in the world Bullet's step is left out; moved kinematic
+// bodies must still tell their velocity, be found where they are, and carry a body that turns
+// dynamic, as in a world where Bullet steps.
+TEST_F(RigidBodyTest, KinematicBodiesMoveTheSameWithOrWithoutOthersInTheWorld) {
+    struct Case {
+        const char* name;
+        bool trigger; // a trigger volume far away
+        bool awake;   // a dynamic body far away, floating
+    };
+    for (Case k : {Case{"only kinematic bodies", false, false}, Case{"beside a trigger", true, false},
+                   Case{"beside a dynamic body", false, true}}) {
+        SCOPED_TRACE(k.name);
+        PhysicsBench bench;
+        RigidBody* lift = nullptr;
+        RigidBody* crate = nullptr;
+        bench.start([&](Scene& s) {
+            lift = &body(s, "lift", {0, 1, 0});
+            lift->isKinematic = true;
+            crate = &body(s, "crate", {0, 2.5f, 0});
+            crate->isKinematic = true;
+            if (k.trigger)
+                bench.box(s, "zone", {50, 0, 0}, {2, 2, 2}, true);
+            if (k.awake)
+                body(s, "balloon", {-50, 0, 0}).useGravity = false;
+        });
+        bench.frames(1);
+        for (int i = 0; i < 30; ++i) { // 3 m/s along x, the crate held above it
+            lift->gameObject().localPosition.x += 0.05f;
+            crate->gameObject().localPosition.x += 0.05f;
+            bench.frames(1);
+        }
+        EXPECT_NEAR(lift->velocity().x, 3.0f, 1e-3f);
+        const std::optional<RayHit> hit = bench.world().raycast({1.5f, 1.9f, 0}, {1.5f, -5, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->gameObject().name, "lift");
+        bench.frames(2); // both stand still again
+        EXPECT_NEAR(lift->velocity().x, 0.0f, 1e-4f);
+        crate->isKinematic = false;
+        bench.frames(60);
+        EXPECT_NEAR(crate->gameObject().position().y, 2.0f, 0.02f) << "dropped onto the lift where it is";
+        EXPECT_NEAR(crate->gameObject().position().x, 1.5f, 0.05f);
+    }
+}
+
 TEST_F(RigidBodyTest, SwitchingToKinematicStopsTheBodyWhereItIs) {
     RigidBody* b = nullptr;
     start([&](Scene& s) { b = &body(s, "wreck", {0, 10, 0}); });
