@@ -68,9 +68,9 @@ double secondsPerFrame(Engine& engine, int frames) {
     return best;
 }
 
-// The garage (its showroom car standing on the turning stand, a vehicle on the physics world)
-// against the main menu, in turn in one engine. Goal: at most 3 times the main menu's frame (the
-// short run: 40 times, which a wheel ray through Bullet's general test would miss).
+// The garage (its showroom car carried on the turning stand once it has settled) against the
+// main menu, in turn in one engine. Goal: at most 3 times the main menu's frame (the short run: 4
+// times, which a car that goes on stepping on the physics world misses).
 void GarageFrameToMainMenu(benchmark::State& state) {
     const bench::ScratchDir data;
     auto engine = startHeadless(data.path());
@@ -100,7 +100,7 @@ void GarageFrameToMainMenu(benchmark::State& state) {
     state.counters["main_menu_us"] = menu * 1e6;
     state.counters["ratio"] = ratio;
     bench::checkAtMost(state, "garage frame to the main menu's (" + std::to_string(garage * 1e6) + " us, " +
-                                  std::to_string(menu * 1e6) + " us)", ratio, bench::shortRun() ? 40 : 3);
+                                  std::to_string(menu * 1e6) + " us)", ratio, bench::shortRun() ? 4 : 3);
 }
 BENCHMARK(GarageFrameToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
