@@ -202,13 +202,13 @@ void ReaderXMLController::readAdValues(const Report& report) {
 }
 
 void ReaderXMLController::add_adorderHandler(int slot, const std::string& order) {
-    std::vector<AdOrderData>& list = adorderhandler.instance.ad_list;
+    std::vector<AdOrderData>& list = adorderhandler->instance.ad_list;
     std::erase_if(list, [slot](const AdOrderData& d) { return d.AdOrder == slot; });
     int number = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = order.find(',', start);
-        adorderhandler.add_data(slot, order.substr(start, comma - start), number++);
+        adorderhandler->add_data(slot, order.substr(start, comma - start), number++);
         if (comma == std::string::npos)
             break;
         start = comma + 1;

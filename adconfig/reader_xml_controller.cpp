@@ -21,14 +21,6 @@ namespace {
 // Largest configuration document downloaded, in bytes.
 constexpr std::size_t maxDocumentBytes = 1 << 20;
 
-// The ad-order table is class-wide, but its entries belong to one run of one engine; dropping
-// them with the engine gives a later engine in the same process (tests) a fresh table.
-class AdConfigSession : public Extension {
-public:
-    explicit AdConfigSession(Engine&) {}
-    ~AdConfigSession() override { ReaderXMLController::adorderhandler.instance.ad_list.clear(); }
-};
-
 FieldInfo typeXmlField() {
     FieldInfo f{"type_xml", ValueKind::integer};
     f.get = [](const Component* c) -> Value { return static_cast<int>(static_cast<const ReaderXMLController*>(c)->type_xml); };
@@ -97,11 +89,10 @@ const ClassInfo ReaderXMLController::info{"ReaderXMLController",
      WP_FIELD(firstIDcheck), WP_FIELD(secondIDcheck)}};
 // clang-format on
 
-Ref<ReaderXMLController> ReaderXMLController::instance;
-AdOrderHandler ReaderXMLController::adorderhandler;
+PerEngine<Ref<ReaderXMLController>> ReaderXMLController::instance;
+PerEngine<AdOrderHandler> ReaderXMLController::adorderhandler;
 
 void ReaderXMLController::awake() {
-    engine().extension<AdConfigSession>();
     instance = this;
     Ads_Purchase = false;
     engine().extension<AdNetworks>().setPromotions([] {

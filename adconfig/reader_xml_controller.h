@@ -12,6 +12,7 @@
 #include "platform/binding.h"
 #include "platform/build_settings.h"
 #include "platform/component.h"
+#include "platform/per_engine.h"
 #include "platform/routine.h"
 #include "platform/xml.h"
 
@@ -36,8 +37,8 @@ public:
 
     // [SECTION] Singleton and load chain
 
-    static Ref<ReaderXMLController> instance; // the configuration singleton (the newest one created)
-    static AdOrderHandler adorderhandler;     // the ad-order table; its entries last for the run
+    static PerEngine<Ref<ReaderXMLController>> instance; // the configuration singleton (the newest one created)
+    static PerEngine<AdOrderHandler> adorderhandler;     // the ad-order table; its entries last for the run
 
     Ref<GameObject> AdsCaller;     // template of the ad placements, set in the scene
     std::string xmlpath;           // location of the document being fetched or read

@@ -15,7 +15,7 @@ const ClassInfo FBEventHandler::info{"FBEventHandler",
      WP_FIELD(firstIDcheck), WP_FIELD(secondIDcheck)}};
 // clang-format on
 
-Ref<FBEventHandler> FBEventHandler::instance;
+PerEngine<Ref<FBEventHandler>> FBEventHandler::instance;
 
 void FBEventHandler::awake() {
     instance = this;

@@ -7,6 +7,7 @@
 #include "platform/ads.h"
 #include "platform/binding.h"
 #include "platform/component.h"
+#include "platform/per_engine.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ namespace wp {
 class FBEventHandler : public Component {
     WP_COMPONENT(FBEventHandler)
 public:
-    static Ref<FBEventHandler> instance; // the newest placement created
+    static PerEngine<Ref<FBEventHandler>> instance; // the newest placement created
 
     std::shared_ptr<fb::InterstitialAd> interstitialAd;   // the interstitial held, or none
     std::shared_ptr<fb::RewardedVideoAd> rewardedVideoAd; // the rewarded video held, or none

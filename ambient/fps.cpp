@@ -14,7 +14,7 @@ namespace wp {
 
 const ClassInfo Fps::info{"Fps", {}, {WP_STATIC(instance), WP_FIELD(text), WP_FIELD(frequency)}};
 
-Ref<Fps> Fps::instance;
+PerEngine<Ref<Fps>> Fps::instance;
 
 void Fps::awake() {
     if (instance && instance.get() != this) {

@@ -4,6 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/per_engine.h"
 #include "platform/routine.h"
 
 namespace wp {
@@ -11,7 +12,7 @@ namespace wp {
 class Fps : public Component {
     WP_COMPONENT(Fps)
 public:
-    static Ref<Fps> instance;
+    static PerEngine<Ref<Fps>> instance;
     Ref<GameObject> text; // the object with the label that shows the rate
 
     // The first counter becomes `instance` and survives scene loads; a later one destroys its

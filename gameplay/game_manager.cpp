@@ -28,7 +28,7 @@ const ClassInfo GameManager::info{"GameManager",
      WP_FIELD(gamecontrol), WP_FIELD(AsActionCam), WP_FIELD(AnimCamera), WP_FIELD(health),
      WP_FIELD(missionFailed), WP_FIELD(missionAccomp), WP_FIELD(misionjob), WP_FIELD(newBest)}};
 
-Ref<GameManager> GameManager::instance;
+PerEngine<Ref<GameManager>> GameManager::instance;
 
 void GameManager::awake() { instance = this; }
 

@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/per_engine.h"
 #include "platform/ui.h"
 
 #include <string_view>
@@ -19,7 +20,7 @@ class TimeController;
 class GameManager : public Component {
     WP_COMPONENT(GameManager)
 public:
-    static Ref<GameManager> instance; // the scene's manager, set when it is created
+    static PerEngine<Ref<GameManager>> instance; // the scene's manager, set when it is created
 
     Ref<GameObject> Sucesspanel;
     Ref<GameObject> Failedpanel;

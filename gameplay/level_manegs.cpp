@@ -6,6 +6,6 @@ namespace wp {
 
 const ClassInfo LevelManegs::info{"LevelManegs", {}, {WP_STATIC(Levelindex)}};
 
-int LevelManegs::Levelindex = 0;
+PerEngine<int> LevelManegs::Levelindex{0};
 
 } // namespace wp

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/per_engine.h"
 
 namespace wp {
 
@@ -10,7 +11,7 @@ class LevelManegs : public Component {
     WP_COMPONENT(LevelManegs)
 public:
     // 0 to 29: 0-9 mode 0, 10-19 mode 1, 20-29 mode 2. 0 when the process starts.
-    static int Levelindex;
+    static PerEngine<int> Levelindex;
 };
 
 } // namespace wp

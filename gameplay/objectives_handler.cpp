@@ -43,7 +43,7 @@ const ClassInfo ObjectivesHandler::info{"ObjectivesHandler",
     {WP_STATIC(instance), WP_FIELD(GameCanvas), WP_FIELD(Player), WP_FIELD(missiontext), WP_FIELD(enemycount),
      WP_FIELD(CurrentMission), WP_FIELD(CurrentObjective), WP_FIELD(enemies), WP_FIELD(enemy_count)}};
 
-Ref<ObjectivesHandler> ObjectivesHandler::instance;
+PerEngine<Ref<ObjectivesHandler>> ObjectivesHandler::instance;
 
 void ObjectivesHandler::awake() {
     selectplayer();

@@ -5,6 +5,7 @@
 #include "gameplay/mission.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/per_engine.h"
 #include "platform/ui.h"
 
 #include <vector>
@@ -16,7 +17,7 @@ namespace wp {
 class ObjectivesHandler : public Component {
     WP_COMPONENT(ObjectivesHandler)
 public:
-    static Ref<ObjectivesHandler> instance; // set when the scene starts
+    static PerEngine<Ref<ObjectivesHandler>> instance; // set when the scene starts
 
     Ref<GameObject> GameCanvas;
     Ref<GameObject> Player;                // the active vehicle, chosen when the scene is created

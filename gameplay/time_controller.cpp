@@ -17,8 +17,8 @@ const ClassInfo TimeController::info{"TimeController", {},
     {WP_FIELD(timeTM), WP_FIELD(levelnum), WP_FIELD(timeToCompleteLevel), WP_FIELD(timeLimit), WP_STATIC(isTimeOver),
      WP_STATIC(isGamePaused), WP_FIELD(GameControls)}};
 
-bool TimeController::isTimeOver = false;
-bool TimeController::isGamePaused = false;
+PerEngine<bool> TimeController::isTimeOver{false};
+PerEngine<bool> TimeController::isGamePaused{false};
 
 void TimeController::start() {
     if (AudioSource* source = gameObject().getComponent<AudioSource>())

@@ -4,6 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/per_engine.h"
 #include "platform/ui.h"
 
 #include <array>
@@ -27,8 +28,8 @@ public:
     static constexpr float longestShownSeconds = 359999.0f;
     float timeToCompleteLevel = 0; // remaining seconds; set from the table when the scene starts
     float timeLimit = 0;           // the whole countdown, as set when the scene started
-    static bool isTimeOver;        // the time-up has been reported
-    static bool isGamePaused;      // holds the countdown while set; nothing in the game sets it
+    static PerEngine<bool> isTimeOver;        // the time-up has been reported
+    static PerEngine<bool> isGamePaused;      // holds the countdown while set; nothing in the game sets it
     Ref<GameObject> GameControls;
 
     // Loops the object's sound source, takes the limit for the active scene's build index and

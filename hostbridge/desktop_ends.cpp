@@ -18,7 +18,7 @@ const ClassInfo DesktopEnds::info{"DesktopEnds", {WP_OP(NoVideos), WP_OP(NoStore
 
 void DesktopEnds::NoVideos() {
     SendMsgAndroidUtil::Instance(); // the host helper is looked for with the bridge
-    if (SendMsgAndroidUtil::javaObj.empty())
+    if (SendMsgAndroidUtil::javaObj->empty())
         tell(noVideos);
 }
 

@@ -49,8 +49,8 @@ const ClassInfo ReciveAndroidMsgUtil::info{"ReciveAndroidMsgUtil",
     {WP_OP(GetAndroidMsg), WP_OP(CustomReward)},
     {WP_STATIC(instance), WP_STATIC(Mark)}};
 
-Ref<ReciveAndroidMsgUtil> ReciveAndroidMsgUtil::instance;
-std::string ReciveAndroidMsgUtil::Mark;
+PerEngine<Ref<ReciveAndroidMsgUtil>> ReciveAndroidMsgUtil::instance;
+PerEngine<std::string> ReciveAndroidMsgUtil::Mark;
 
 ReciveAndroidMsgUtil* ReciveAndroidMsgUtil::Instance() {
     if (ReciveAndroidMsgUtil* live = instance.get())
@@ -61,7 +61,7 @@ ReciveAndroidMsgUtil* ReciveAndroidMsgUtil::Instance() {
 
 void ReciveAndroidMsgUtil::awake() {
     const std::string scene = engine().activeSceneName();
-    if (scene == Mark)
+    if (scene == Mark.value())
         engine().destroy(gameObject());
     else
         engine().dontDestroyOnLoad(gameObject());

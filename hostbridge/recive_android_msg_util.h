@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/component.h"
+#include "platform/per_engine.h"
 
 #include <string>
 
@@ -13,8 +14,8 @@ namespace wp {
 class ReciveAndroidMsgUtil : public Component {
     WP_COMPONENT(ReciveAndroidMsgUtil)
 public:
-    static Ref<ReciveAndroidMsgUtil> instance; // set only by Instance()
-    static std::string Mark; // active scene when the last receiver was created; "" at start
+    static PerEngine<Ref<ReciveAndroidMsgUtil>> instance; // set only by Instance()
+    static PerEngine<std::string> Mark; // active scene when the last receiver was created; "" at start
 
     // The stored receiver, else the first one among the loaded objects (stored); never creates
     // one. Null when there is none.

@@ -9,23 +9,6 @@
 #include <exception>
 
 namespace wp {
-namespace {
-
-// The bridge's class-wide state belongs to one run of one engine: the host helper handle points
-// into that engine's interop. Dropping it with the engine keeps a later engine in the same
-// process (tests) from reaching a helper that no longer exists.
-class BridgeSession : public Extension {
-public:
-    explicit BridgeSession(Engine&) {}
-    ~BridgeSession() override {
-        SendMsgAndroidUtil::javaObj = {};
-        SendMsgAndroidUtil::actDict.clear();
-        SendMsgAndroidUtil::custRewardAct = nullptr;
-        ReciveAndroidMsgUtil::Mark.clear();
-    }
-};
-
-} // namespace
 
 const ClassInfo SendMsgAndroidUtil::info{"SendMsgAndroidUtil",
     {WP_OP(ClickStatePoint), WP_OP(ClickOpenSettingBtn), WP_OP(ClickPauseBtn), WP_OP(ClickSelectBtn),
@@ -33,16 +16,15 @@ const ClassInfo SendMsgAndroidUtil::info{"SendMsgAndroidUtil",
      WP_OP(DispatchCustomReward)},
     {WP_STATIC(instance)}};
 
-Ref<SendMsgAndroidUtil> SendMsgAndroidUtil::instance;
-JavaObject SendMsgAndroidUtil::javaObj;
-std::map<std::string, std::function<void()>, std::less<>> SendMsgAndroidUtil::actDict;
-std::function<void(std::int32_t)> SendMsgAndroidUtil::custRewardAct;
+PerEngine<Ref<SendMsgAndroidUtil>> SendMsgAndroidUtil::instance;
+PerEngine<JavaObject> SendMsgAndroidUtil::javaObj;
+PerEngine<std::map<std::string, std::function<void()>, std::less<>>> SendMsgAndroidUtil::actDict;
+PerEngine<std::function<void(std::int32_t)>> SendMsgAndroidUtil::custRewardAct;
 
 SendMsgAndroidUtil& SendMsgAndroidUtil::Instance() {
     if (SendMsgAndroidUtil* live = instance.get())
         return *live;
     Engine& e = wp::engine();
-    e.extension<BridgeSession>();
     if (SendMsgAndroidUtil* found = e.findFirst<SendMsgAndroidUtil>(true)) {
         instance = found;
     } else {
@@ -51,7 +33,7 @@ SendMsgAndroidUtil& SendMsgAndroidUtil::Instance() {
         util.addComponent<ReciveAndroidMsgUtil>();
         e.dontDestroyOnLoad(util);
     }
-    actDict = {};
+    actDict->clear();
     try {
         javaObj = e.extension<AndroidInterop>().create(JavaClassStr);
     } catch (const std::exception&) {
@@ -61,10 +43,10 @@ SendMsgAndroidUtil& SendMsgAndroidUtil::Instance() {
 }
 
 void SendMsgAndroidUtil::send(const std::string& message) {
-    if (javaObj.empty())
+    if (javaObj->empty())
         return;
     try {
-        javaObj.call(methodNameStr, {message});
+        javaObj->call(methodNameStr, {message});
     } catch (const std::exception&) {
         // The host's answer to "invoke" is ignored; every caller has finished its own work.
     }
@@ -80,7 +62,7 @@ void SendMsgAndroidUtil::LoadScene(const std::string& scenceName) { send("Load" 
 
 void SendMsgAndroidUtil::ClickOpenUIBtn(const std::string& uiName, bool isOpen) {
     // This one looks at the helper before building its text.
-    if (javaObj.empty())
+    if (javaObj->empty())
         return;
     send((isOpen ? "Open" : "Close") + uiName);
 }
@@ -91,7 +73,7 @@ void SendMsgAndroidUtil::ClickWatchAdBtn(const std::string& adType, std::functio
         return;
     }
     const std::string key = "Reward" + adType;
-    actDict[key] = std::move(act);
+    actDict.value()[key] = std::move(act);
     send(key);
 }
 
@@ -103,11 +85,11 @@ void SendMsgAndroidUtil::AddCustomAdReward(std::function<void(std::int32_t)> act
     custRewardAct = std::move(act);
 }
 
-bool SendMsgAndroidUtil::CheckRegister(std::string_view key) const { return actDict.find(key) != actDict.end(); }
+bool SendMsgAndroidUtil::CheckRegister(std::string_view key) const { return actDict->find(key) != actDict->end(); }
 
 void SendMsgAndroidUtil::DispatchRewardEvent(const std::string& str) {
-    auto it = actDict.find(str);
-    if (it == actDict.end()) {
+    auto it = actDict->find(str);
+    if (it == actDict->end()) {
         // Reached by name without the registry check GetAndroidMsg makes.
         log::error("参数异常或未注册Action:" + str);
         return;

@@ -4,6 +4,7 @@
 
 #include "platform/android.h"
 #include "platform/component.h"
+#include "platform/per_engine.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,13 +20,13 @@ namespace wp {
 class SendMsgAndroidUtil : public Component {
     WP_COMPONENT(SendMsgAndroidUtil)
 public:
-    static Ref<SendMsgAndroidUtil> instance;
-    static JavaObject javaObj; // the host helper; empty when its creation failed
+    static PerEngine<Ref<SendMsgAndroidUtil>> instance;
+    static PerEngine<JavaObject> javaObj; // the host helper; empty when its creation failed
     static constexpr std::string_view JavaClassStr = "com.android.boot.faker.AndroidHelper";
     static constexpr std::string_view methodNameStr = "invoke";
     // Reward key ("Reward" + ad type) -> callback; emptied whenever the bridge is rebuilt.
-    static std::map<std::string, std::function<void()>, std::less<>> actDict;
-    static std::function<void(std::int32_t)> custRewardAct; // custom reward handler, or empty
+    static PerEngine<std::map<std::string, std::function<void()>, std::less<>>> actDict;
+    static PerEngine<std::function<void(std::int32_t)>> custRewardAct; // custom reward handler, or empty
 
     // The bridge, created on first use: adopts a SendMsgAndroidUtil already in a loaded scene,
     // or builds "Util" (with the receiver, kept across scene changes). Each time it has to find

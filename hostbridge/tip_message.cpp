@@ -8,19 +8,12 @@ namespace wp {
 
 const ClassInfo TipMessage::info{"TipMessage", {}, {WP_STATIC(intance), WP_FIELD(canvas), WP_FIELD(tip)}};
 
-Ref<TipMessage> TipMessage::intance;
+PerEngine<Ref<TipMessage>> TipMessage::intance;
 
 namespace {
 
 constexpr float fontSize = 100;
 constexpr int sortAboveScreens = 1000; // drawn over every screen's own canvas
-
-// Forgets the singleton when its engine goes (tests run one engine after another).
-class TipSession : public Extension {
-public:
-    explicit TipSession(Engine&) {}
-    ~TipSession() override { TipMessage::intance = nullptr; }
-};
 
 } // namespace
 
@@ -28,7 +21,6 @@ TipMessage& TipMessage::Intance() {
     if (TipMessage* live = intance.get())
         return *live;
     Engine& e = wp::engine();
-    e.extension<TipSession>();
     GameObject& holder = e.createObject("TipMessage");
     e.dontDestroyOnLoad(holder);
     intance = holder.addComponent<TipMessage>();

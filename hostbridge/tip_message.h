@@ -4,6 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/per_engine.h"
 #include "platform/ui.h"
 
 #include <string>
@@ -14,7 +15,7 @@ namespace wp {
 class TipMessage : public Component {
     WP_COMPONENT(TipMessage)
 public:
-    static Ref<TipMessage> intance;
+    static PerEngine<Ref<TipMessage>> intance;
 
     Ref<GameObject> canvas; // "TipCanvas", an overlay scaled to the screen size at creation
     Ref<Label> tip;         // on its child "tip", hidden while no toast shows

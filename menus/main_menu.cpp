@@ -15,7 +15,7 @@ const ClassInfo MainMenu::info{"MainMenu",
     {WP_STATIC(firstcheck), WP_FIELD(btplay), WP_FIELD(btmoreapps), WP_FIELD(btrateus), WP_FIELD(btexit),
      WP_FIELD(dialogexit), WP_FIELD(loading)}};
 
-bool MainMenu::firstcheck = false;
+PerEngine<bool> MainMenu::firstcheck{false};
 
 void MainMenu::start() { showbutton(); }
 

@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/per_engine.h"
 
 namespace wp {
 
@@ -15,7 +16,7 @@ class MainMenu : public Component {
     WP_COMPONENT(MainMenu)
 public:
     static constexpr float firstPlayDelay = 20; // game-clock seconds
-    static bool firstcheck; // set by the first Play of the run, never stored
+    static PerEngine<bool> firstcheck; // set by the first Play of the run, never stored
 
     Ref<GameObject> btplay;
     Ref<GameObject> btmoreapps;

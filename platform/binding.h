@@ -18,6 +18,7 @@ namespace wp {
 
 class Component;
 class GameObject;
+template <class T> class PerEngine;
 
 // An argument of a bound operation, or the value of a plain field.
 using Value = std::variant<std::monostate, int, float, bool, std::string>;
@@ -101,6 +102,10 @@ template <class C, class T, T C::*M> struct MemberTraits<M> {
 };
 
 template <class T> struct IsRef : std::false_type {};
+template <class T> struct StaticValue { using type = T; };
+template <class T> struct StaticValue<PerEngine<T>> { using type = T; };
+template <class T> T& staticValue(T& v) { return v; }
+template <class T> T& staticValue(PerEngine<T>& v) { return v.value(); }
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
 } // namespace detail
@@ -130,21 +135,21 @@ FieldInfo field(std::string_view name) {
     return info;
 }
 
-// A class-wide field: a plain value, or a Ref<> / raw pointer to a component.
+// A class-wide field (plain or PerEngine): a plain value, or a Ref<> / raw pointer to a component.
 template <auto* Static>
 FieldInfo staticField(std::string_view name) {
-    using T = std::remove_cvref_t<decltype(*Static)>;
+    using T = typename detail::StaticValue<std::remove_cvref_t<decltype(*Static)>>::type;
     FieldInfo info{name};
     info.isStatic = true;
     if constexpr (detail::IsRef<T>::value) {
-        info.getRef = [](const Component*) -> Object* { return Static->get(); };
+        info.getRef = [](const Component*) -> Object* { return detail::staticValue(*Static).get(); };
     } else if constexpr (std::is_pointer_v<T>) {
-        info.getRef = [](const Component*) -> Object* { return *Static; };
+        info.getRef = [](const Component*) -> Object* { return detail::staticValue(*Static); };
     } else {
         info.kind = detail::ValueKindOf<T>::kind;
         static_assert(detail::ValueKindOf<T>::kind != ValueKind::none, "fields are int, float, bool, text or Ref<>");
-        info.get = [](const Component*) -> Value { return *Static; };
-        info.set = [](Component*, const Value& v) { *Static = std::get<T>(v); };
+        info.get = [](const Component*) -> Value { return detail::staticValue(*Static); };
+        info.set = [](Component*, const Value& v) { detail::staticValue(*Static) = std::get<T>(v); };
     }
     return info;
 }

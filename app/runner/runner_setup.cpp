@@ -23,7 +23,7 @@ ScenarioRunner::PrintTarget promotionList(std::vector<std::string> ReaderXMLCont
 
 void setUpRunner(ScenarioRunner& runner) {
     runner.addPrintTarget("adorder", [](const std::function<void(const std::string&)>& emit) {
-        for (const AdOrderData& d : ReaderXMLController::adorderhandler.instance.ad_list)
+        for (const AdOrderData& d : ReaderXMLController::adorderhandler->instance.ad_list)
             emit(std::to_string(d.AdOrder) + " " + std::to_string(d.AdNumber) + " " + d.AdOrderName);
     });
     runner.addPrintTarget("iconlist", promotionList(&ReaderXMLController::Iconlist));

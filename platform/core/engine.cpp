@@ -10,6 +10,7 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/per_engine.h"
 #include "platform/store.h"
 #include "platform/web.h"
 
@@ -30,6 +31,7 @@ constexpr int maxFixedStepsPerFrame = 10;
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
     liveEngines().push_back(this);
+    extension<ClassWideValues>(); // first made, first gone
     time_.fixedDeltaTime = config_.fixedStep;
     app_.platform = config_.platform;
     app_.reachability = config_.reachability;
@@ -56,6 +58,9 @@ Engine::~Engine() {
     scenes_.clear();
     survivors_.reset();
     prefabs_.reset();
+    // In the order they were made: the class-wide values before the facilities they point into.
+    for (auto& made : extensions_)
+        made.second.reset();
     extensions_.clear();
     web_.reset();
     store_.reset();

@@ -1,5 +1,6 @@
 // The ad-order table: splitting an order text into entries and replacing one slot's entries.
 #include "adconfig/reader_xml_controller.h"
+#include "platform/engine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,8 @@ using Entry = std::tuple<int, std::string, int>;
 
 class AdOrderTest : public ::testing::Test {
 protected:
-    void SetUp() override { list().clear(); }
-    void TearDown() override { list().clear(); }
-    static std::vector<AdOrderData>& list() { return ReaderXMLController::adorderhandler.instance.ad_list; }
+    Engine engine{{}}; // owns the table: each test starts with an empty one
+    static std::vector<AdOrderData>& list() { return ReaderXMLController::adorderhandler->instance.ad_list; }
     static std::vector<Entry> entries() {
         std::vector<Entry> out;
         for (const AdOrderData& d : list())

@@ -22,12 +22,8 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        ReaderXMLController::adorderhandler.instance.ad_list.clear();
     }
-    void TearDown() override {
-        ReaderXMLController::adorderhandler.instance.ad_list.clear();
-        log::setEcho(true);
-    }
+    void TearDown() override { log::setEcho(true); }
 
     // Reads one document of `kind` (one ADDIDs element per attribute list); returns the
     // properties reported, in order.
@@ -43,7 +39,7 @@ protected:
     }
     std::vector<std::string> orders() const {
         std::vector<std::string> out;
-        for (const AdOrderData& d : ReaderXMLController::adorderhandler.instance.ad_list)
+        for (const AdOrderData& d : ReaderXMLController::adorderhandler->instance.ad_list)
             out.push_back(std::to_string(d.AdOrder) + " " + d.AdOrderName);
         return out;
     }

@@ -62,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.headless = true;
     options.dataDir = dataDir.path();
     options.assetsDir = WP_ASSETS_DIR;
-    wp::LevelManegs::Levelindex = 0;
     {
         const std::unique_ptr<wp::Engine> engine = wp::startGame(options);
         engine->extension<FrameBudget>();

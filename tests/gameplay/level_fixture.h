@@ -57,7 +57,6 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        LevelManegs::Levelindex = 0;
     }
     void TearDown() override { log::setEcho(true); }
 

@@ -115,7 +115,7 @@ TEST_F(HostBridgeTest, CustomRewardHandlerRules) {
 TEST_F(HostBridgeTest, ASecondReceiverCreatedInTheSameSceneRemovesItsObject) {
     startWithHost(HostMode::accept);
     SendMsgAndroidUtil::Instance();
-    EXPECT_EQ(ReciveAndroidMsgUtil::Mark, "Menu");
+    EXPECT_EQ(ReciveAndroidMsgUtil::Mark.value(), "Menu");
     GameObject& extra = engine.createObject("Extra");
     extra.addComponent<ReciveAndroidMsgUtil>();
     engine.tick(frame);
@@ -125,7 +125,7 @@ TEST_F(HostBridgeTest, ASecondReceiverCreatedInTheSameSceneRemovesItsObject) {
     load("Other");
     GameObject& kept = engine.createObject("Kept");
     kept.addComponent<ReciveAndroidMsgUtil>();
-    EXPECT_EQ(ReciveAndroidMsgUtil::Mark, "Other");
+    EXPECT_EQ(ReciveAndroidMsgUtil::Mark.value(), "Other");
     load("Menu");
     EXPECT_NE(engine.find("Kept"), nullptr); // kept across the scene change
 }

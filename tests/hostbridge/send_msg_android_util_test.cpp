@@ -25,7 +25,7 @@ TEST_F(HostBridgeTest, FirstUseBuildsUtilWithBothComponentsKeptAcrossScenes) {
     ASSERT_NE(util, nullptr);
     EXPECT_EQ(&bridge.gameObject(), util);
     EXPECT_NE(util->getComponent<ReciveAndroidMsgUtil>(), nullptr);
-    EXPECT_FALSE(SendMsgAndroidUtil::javaObj.empty());
+    EXPECT_FALSE(SendMsgAndroidUtil::javaObj->empty());
 
     // A second use neither rebuilds the bridge nor empties its registry.
     bridge.ClickWatchAdBtn("GetCoin", [] {});
@@ -85,7 +85,7 @@ TEST_F(HostBridgeTest, BoundOperationsSendByName) {
 TEST_F(HostBridgeTest, WithoutAHostHelperEverythingIsDroppedAfterOneError) {
     startWithHost(HostMode::none);
     SendMsgAndroidUtil& bridge = SendMsgAndroidUtil::Instance();
-    EXPECT_TRUE(SendMsgAndroidUtil::javaObj.empty());
+    EXPECT_TRUE(SendMsgAndroidUtil::javaObj->empty());
     bridge.ClickSelectBtn("PlayBtn");
     bridge.ClickOpenUIBtn("SettingPanel", true);
     bridge.LoadScene("Menu");
@@ -150,7 +150,7 @@ TEST(HostBridgeRuns, AFreshEngineKeepsNothingOfTheLastRunsBridge) {
     second.start();
     SendMsgAndroidUtil& bridge = SendMsgAndroidUtil::Instance();
     // The first run's helper pointed into the first engine; it must not be kept.
-    EXPECT_TRUE(SendMsgAndroidUtil::javaObj.empty());
+    EXPECT_TRUE(SendMsgAndroidUtil::javaObj->empty());
     EXPECT_FALSE(bridge.CheckRegister("RewardGetCoin"));
     bridge.ClickSelectBtn("PlayBtn");
     EXPECT_TRUE(second.extension<AndroidInterop>().hostMessages().empty());

@@ -14,7 +14,7 @@ protected:
 
 TEST_F(JvmWithoutHelperTest, AMissingHelperClassLogsOnceAndTheGameGoesOn) {
     SendMsgAndroidUtil& bridge = SendMsgAndroidUtil::Instance();
-    EXPECT_TRUE(SendMsgAndroidUtil::javaObj.empty());
+    EXPECT_TRUE(SendMsgAndroidUtil::javaObj->empty());
     bridge.ClickSelectBtn("PlayBtn");
     bridge.ClickOpenUIBtn("SettingPanel", true);
     int paid = 0;

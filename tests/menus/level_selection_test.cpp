@@ -57,7 +57,6 @@ class LevelSelectionTest : public test::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        LevelManegs::Levelindex = 0;
         builders["Levelselection"] = [this](Scene& s) { buildScreen<LevelSelection1>(s, w); };
         builders["Levelselection 1"] = [this](Scene& s) { buildScreen<LevelSelection>(s, w); };
         builders["Levelselection 2"] = [this](Scene& s) { buildScreen<LevelSelection2>(s, w); };

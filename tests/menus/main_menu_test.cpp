@@ -14,7 +14,6 @@ class MainMenuTest : public FirstScreensTest {
 protected:
     void SetUp() override {
         FirstScreensTest::SetUp();
-        MainMenu::firstcheck = false; // a new process
         build = [this](Scene& s) {
             GameObject& root = s.create("Root");
             root.addComponent<AudioSource>();
@@ -34,10 +33,6 @@ protected:
         };
         engine.start();
         engine.tick(test::frame);
-    }
-    void TearDown() override {
-        MainMenu::firstcheck = false;
-        FirstScreensTest::TearDown();
     }
     [[nodiscard]] std::vector<bool> buttons() const {
         return {menu->btplay->activeSelf(), menu->btmoreapps->activeSelf(), menu->btrateus->activeSelf(),

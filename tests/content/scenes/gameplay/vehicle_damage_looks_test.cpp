@@ -29,7 +29,6 @@ protected:
         engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(), .assetsDir = WP_SOURCE_DIR "/content"});
         registerScenes(*engine);
         engine->start();
-        LevelManegs::Levelindex = 0;
         engine->loadScene("Gameplay");
         while (engine->loadPending() || engine->activeSceneName() != "Gameplay")
             engine->tick(1.0f / 60);

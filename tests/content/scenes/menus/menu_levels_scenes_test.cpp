@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        LevelManegs::Levelindex = 0;
         registerScenes(engine);
         engine.extension<AndroidInterop>().setHostMode(HostMode::accept);
         engine.start();
