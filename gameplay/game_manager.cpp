@@ -3,6 +3,7 @@
 #include "gameplay/game_manager.h"
 
 #include "gameplay/level_manegs.h"
+#include "gameplay/level_modes.h"
 #include "gameplay/level_records.h"
 #include "gameplay/scene_refs.h"
 #include "gameplay/time_controller.h"
@@ -132,23 +133,13 @@ bool GameManager::creditWin(int levelIndex) {
     const std::int64_t coins = std::int64_t{store.getInt("TotalEarning")} + 100;
     store.setInt("TotalEarning", static_cast<std::int32_t>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
 
-    const char* key = nullptr;
-    int n = 0;
-    if (levelIndex >= 0 && levelIndex <= 9) {
-        key = "UnlockedLevel";
-        n = levelIndex + 1;
-    } else if (levelIndex >= 10 && levelIndex <= 19) {
-        key = "UnlockedL1";
-        n = levelIndex - 9;
-    } else if (levelIndex >= 20 && levelIndex <= 29) {
-        key = "UnlockedL2";
-        n = levelIndex - 19;
-    } else {
+    const LevelMode* mode = modeOfLevel(levelIndex);
+    if (!mode)
         return false; // no mode: no unlock and no record
-    }
     // Only winning the newest unlocked level of the mode opens the next one.
-    if (store.getInt(key) == n)
-        store.setInt(key, n + 1);
+    const int n = levelIndex - mode->firstLevelIndex + 1;
+    if (store.getInt(mode->counterKey) == n)
+        store.setInt(mode->counterKey, n + 1);
     if (!timeController)
         return false;
     const float limit = timeController->timeLimit;
@@ -160,7 +151,7 @@ bool GameManager::creditWin(int levelIndex) {
 void GameManager::OnNext() {
     play(btsound);
     setClock(true);
-    LevelManegs::Levelindex = LevelManegs::Levelindex >= 29 ? 0 : LevelManegs::Levelindex + 1;
+    LevelManegs::Levelindex = LevelManegs::Levelindex >= levelCount - 1 ? 0 : LevelManegs::Levelindex + 1;
     engine().loadScene(gameObject().scene()->name());
     SendMsgAndroidUtil::Instance().ClickSelectBtn("OnNextBtn");
 }

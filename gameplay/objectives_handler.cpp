@@ -4,6 +4,7 @@
 
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manegs.h"
+#include "gameplay/level_modes.h"
 #include "gameplay/scene_refs.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -25,15 +26,13 @@ struct LevelSetup {
     const char* text;
 };
 
-// Levels 9 and 29 reuse the spawn points of 8 and 28; the first level of modes 0 and 2 and
-// every level of mode 1 say "forward", the others "drive".
+// The first level of modes 0 and 2 and every level of mode 1 say "forward", the others "drive".
 std::optional<LevelSetup> levelSetup(int i) {
-    if (i < 0 || i > 29)
+    const LevelMode* mode = modeOfLevel(i);
+    if (!mode)
         return std::nullopt;
-    const int mode = i / 10;
-    const int spawn = i == 9 || i == 29 ? i - 1 : i;
-    const bool forward = i == 0 || i == 20 || mode == 1;
-    return LevelSetup{mode, spawn, forward ? "前进并摧毁敌人." : "驱动并摧毁敌人."};
+    const bool forward = i == 0 || i == 20 || mode->number == 1;
+    return LevelSetup{mode->number, ObjectivesHandler::spawnPointOf(i), forward ? "前进并摧毁敌人." : "驱动并摧毁敌人."};
 }
 
 } // namespace

@@ -19,6 +19,11 @@ class ObjectivesHandler : public Component {
 public:
     static PerEngine<Ref<ObjectivesHandler>> instance; // set when the scene starts
 
+    // The element of player_pos level `levelIndex` starts on: its own, but 8 for 9 and 28 for 29.
+    [[nodiscard]] static int spawnPointOf(int levelIndex) {
+        return levelIndex == 9 || levelIndex == 29 ? levelIndex - 1 : levelIndex;
+    }
+
     Ref<GameObject> GameCanvas;
     Ref<GameObject> Player;                // the active vehicle, chosen when the scene is created
     std::vector<int> totalenemies;         // the N of the counter "k / N", per level index

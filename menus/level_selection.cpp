@@ -19,10 +19,6 @@ namespace {
 constexpr float loadDelay = 8;
 constexpr int counterAfterLastWin = LevelSelectionScreen::buttonCount + 1;
 
-constexpr LevelMode mode0{0, "UnlockedLevel", 0};
-constexpr LevelMode mode1{1, "UnlockedL1", 10};
-constexpr LevelMode mode2{2, "UnlockedL2", 20};
-
 } // namespace
 
 #define WP_LEVEL_SCREEN_OPS                                                                                   \
@@ -39,9 +35,9 @@ const ClassInfo LevelSelection2::info{"LevelSelection2", WP_LEVEL_SCREEN_OPS, WP
 #undef WP_LEVEL_SCREEN_OPS
 #undef WP_LEVEL_SCREEN_FIELDS
 
-LevelSelection::LevelSelection() : LevelSelectionScreen(mode0) {}
-LevelSelection1::LevelSelection1() : LevelSelectionScreen(mode1) {}
-LevelSelection2::LevelSelection2() : LevelSelectionScreen(mode2) {}
+LevelSelection::LevelSelection() : LevelSelectionScreen(levelModes[0]) {}
+LevelSelection1::LevelSelection1() : LevelSelectionScreen(levelModes[1]) {}
+LevelSelection2::LevelSelection2() : LevelSelectionScreen(levelModes[2]) {}
 
 std::string LevelSelectionScreen::field(std::string_view name) const {
     return std::string(classInfo().name()) + "." + std::string(name);

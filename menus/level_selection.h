@@ -3,6 +3,7 @@
 // unlocked level sets the current level index and opens "Gameplay" 8 s later.
 #pragma once
 
+#include "gameplay/level_modes.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
@@ -13,13 +14,6 @@
 
 namespace wp {
 
-// What tells the three modes apart.
-struct LevelMode {
-    int number;                  // 0, 1, 2
-    std::string_view counterKey; // "UnlockedLevel", "UnlockedL1", "UnlockedL2"
-    int firstLevelIndex;         // the level index of button 1: 0, 10, 20
-};
-
 // The screen's behaviour, shared by LevelSelection (mode 0), LevelSelection1 (mode 1) and
 // LevelSelection2 (mode 2).
 //
@@ -29,7 +23,7 @@ struct LevelMode {
 // left as stored.
 class LevelSelectionScreen : public Component {
 public:
-    static constexpr int buttonCount = 10;
+    static constexpr int buttonCount = levelsPerMode;
 
     std::vector<Ref<Button>> levelsHolder; // level buttons in order; child 1 of each is its lock
     Ref<GameObject> levelselection; // the panel of level buttons, hidden once a level is chosen

@@ -3,6 +3,7 @@
 // run and folder, checked as a whole; every problem is logged naming its file and place.
 #pragma once
 
+#include "gameplay/level_modes.h"
 #include "gameplay/mission.h"
 #include "platform/math.h"
 #include "platform/render.h"
@@ -15,8 +16,7 @@
 
 namespace wp::content {
 
-inline constexpr int levelCount = 30;
-inline constexpr int environmentCount = 3;     // one per mode
+inline constexpr int environmentCount = static_cast<int>(levelModes.size()); // one per mode
 inline constexpr int playerVehicleCount = 4;   // the garage offers four
 // A data file longer than this is refused before it is parsed.
 inline constexpr std::size_t maxDataFileBytes = 16 * 1024 * 1024;

@@ -1,6 +1,7 @@
 // data/levels.json: the thirty levels in level-index order, each with its spawn point, enemy
 // total and objectives.
 #include "content/levels/data_files.h"
+#include "gameplay/objectives_handler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +13,8 @@ namespace {
 constexpr float worldLimit = 1000;
 constexpr float clearance = 1.5f; // metres kept between a placed vehicle and an obstacle or a hole
 
-// Levels that start on the spawn point of the level before them.
-bool sharesSpawn(int level) { return level == 9 || level == 29; }
+// Levels that start on another level's spawn point have none of their own.
+bool sharesSpawn(int level) { return ObjectivesHandler::spawnPointOf(level) != level; }
 
 ObjectiveTypes readKind(const DataNode& n) {
     const std::string kind = n.text();
@@ -119,7 +120,8 @@ LevelDef readLevel(const DataNode& n, int index, const std::vector<EnemyKind>& k
     LevelDef level;
     if (const std::optional<DataNode> spawn = n.find("spawn")) {
         if (sharesSpawn(index))
-            spawn->fail("level " + std::to_string(index) + " starts on the spawn point of level " + std::to_string(index - 1) +
+            spawn->fail("level " + std::to_string(index) + " starts on the spawn point of level " +
+                        std::to_string(ObjectivesHandler::spawnPointOf(index)) +
                         " and has none of its own");
         spawn->allowOnly({"at", "heading"});
         level.spawn = readPlacement(*spawn);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     readAs(root, "environments.json",
            [](const DataNode& n) { return readEnvironments(n).size() == environmentCount; });
     readAs(root, "levels.json", [](const DataNode& n) {
-        return readLevels(n, packaged.environments, packaged.enemyKinds).size() == levelCount;
+        return readLevels(n, packaged.environments, packaged.enemyKinds).size() == wp::levelCount;
     });
     return 0;
 }

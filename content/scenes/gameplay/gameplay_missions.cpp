@@ -4,6 +4,7 @@
 
 #include "content/scenes/gameplay/gameplay_shapes.h"
 #include "content/scenes/gameplay/gameplay_vehicles.h"
+#include "gameplay/objectives_handler.h"
 #include "gameplay/parks_detector.h"
 #include "platform/physics.h"
 
@@ -90,11 +91,11 @@ MissionObjects buildMissions(Scene& s, const GameData& data, const std::vector<G
         out.missions.push_back(std::move(mission));
     }
 
-    // Spawn point k is level k's; 9 and 29 are never used (levels 9 and 29 start on 8 and 28),
-    // so 9 repeats 8 to keep the numbering.
+    // Spawn point k is level k's; one that no level starts on (9) repeats the one its level
+    // starts on, to keep the numbering. The last (29) is left out.
     GameObject& points = s.create("SpawnPoints");
     for (int k = 0; k < static_cast<int>(data.levels.size()) - 1; ++k) {
-        const LevelDef& owner = data.levels[static_cast<std::size_t>(k == 9 ? 8 : k)];
+        const LevelDef& owner = data.levels[static_cast<std::size_t>(ObjectivesHandler::spawnPointOf(k))];
         out.spawns.push_back({&buildSpawn(s, points, *owner.spawn, k)});
     }
     return out;

@@ -8,6 +8,7 @@
 #include "content/scene_builders.h"
 
 #include "ambient/pulses.h"
+#include "content/scenes/menus/mode_looks.h"
 #include "content/scenes/widgets/button_clicks.h"
 #include "content/scenes/widgets/loading_overlay.h"
 #include "content/scenes/widgets/menu_widgets.h"
@@ -26,18 +27,6 @@ namespace wp::content {
 namespace {
 
 using namespace menu;
-
-struct ModeLook {
-    const char* title;
-    Color button;
-    const char* counterKey; // the mode's unlock counter: levels below it are won
-};
-
-constexpr ModeLook looks[] = {
-    {"Harbour", {0.2f, 0.42f, 0.62f, 1}, "UnlockedLevel"},
-    {"Quarry", {0.6f, 0.42f, 0.2f, 1}, "UnlockedL1"},
-    {"Frozen Pier", {0.34f, 0.5f, 0.62f, 1}, "UnlockedL2"},
-};
 
 void slideIn(GameObject& o, Tweenbuttons from, float distance) {
     tweens& t = o.addComponent<tweens>();
@@ -103,7 +92,8 @@ void buildPanels(Scene& s, GameObject& canvas, LevelSelectionScreen& screen) {
 
 template <class Screen>
 void buildLevelScreen(Scene& s, int mode) {
-    const ModeLook& look = looks[mode];
+    const ModeLook& look = modeLooks[static_cast<std::size_t>(mode)];
+    const LevelMode& levels = levelModes[static_cast<std::size_t>(mode)];
     GameObject& root = s.create("LevelSelection");
     Screen& screen = root.addComponent<Screen>();
     root.addComponent<LoadScene>().sceneName = s.name();
@@ -120,10 +110,10 @@ void buildLevelScreen(Scene& s, int mode) {
     ScreenShapeLayout& layout = root.addComponent<ScreenShapeLayout>();
     GameObject& grid = widget(s, "LevelButtons", canvas, {{0.5f, 0.5f}, {0, -20}, {1100, 380}});
     layout.add(*grid.getComponent<RectTransform>(), {0, -10}, {900, 1640});
-    const int counter = s.engine().store().getInt(look.counterKey);
+    const int counter = s.engine().store().getInt(levels.counterKey);
     for (int n = 1; n <= LevelSelectionScreen::buttonCount; ++n)
-        screen.levelsHolder.push_back(&levelButton(s, grid, screen, layout, n, look.button, n < counter,
-                                                   levelRecordLine(readLevelRecord(s.engine().store(), mode * 10 + n - 1))));
+        screen.levelsHolder.push_back(&levelButton(s, grid, screen, layout, n, look.color, n < counter,
+                                                   levelRecordLine(readLevelRecord(s.engine().store(), levels.firstLevelIndex + n - 1))));
     slideIn(grid, Tweenbuttons::slideToRightSide, 1400);
     screen.levelselection = &grid;
 

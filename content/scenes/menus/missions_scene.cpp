@@ -5,6 +5,7 @@
 #include "content/scenes/widgets/button_clicks.h"
 #include "content/scenes/widgets/loading_overlay.h"
 #include "content/scenes/menus/menu_backdrop.h"
+#include "content/scenes/menus/mode_looks.h"
 #include "content/scenes/widgets/menu_widgets.h"
 #include "hostbridge/load_scene.h"
 #include "menus/mission_selection.h"
@@ -14,6 +15,7 @@
 #include "platform/store.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace wp::content {
@@ -22,24 +24,20 @@ namespace {
 using namespace menu;
 
 struct ModeCard {
-    const char* name;     // button object
-    const char* title;
-    const char* place;
-    const char* counterKey;
+    const char* name; // button object
     const char* operation;
-    Color color;
 };
 
 // The card reported as "Mission0" opens mode 0's levels, and so on.
-constexpr ModeCard cards[] = {
-    {"Mission0", "Harbour", "Docks, cranes and stacked containers", "UnlockedLevel", "mission", {0.2f, 0.42f, 0.62f, 1}},
-    {"Mission1", "Quarry", "Dust, ramps and deep pits", "UnlockedL1", "mission1", {0.6f, 0.42f, 0.2f, 1}},
-    {"Mission2", "Frozen Pier", "Ice, wind and open water", "UnlockedL2", "mission2", {0.34f, 0.5f, 0.62f, 1}},
-};
+constexpr std::array<ModeCard, levelModes.size()> cards{{
+    {"Mission0", "mission"},
+    {"Mission1", "mission1"},
+    {"Mission2", "mission2"},
+}};
 
-// How many of the mode's ten levels are won, as the counter tells (11 after the last).
-int levelsWon(const Store& store, const char* counterKey) {
-    return std::clamp(store.getInt(counterKey) - 1, 0, 10);
+// How many of the mode's levels are won, as the counter tells (one past the last after the last).
+int levelsWon(const Store& store, const LevelMode& mode) {
+    return std::clamp(store.getInt(mode.counterKey) - 1, 0, levelsPerMode);
 }
 
 void slideIn(GameObject& o, Tweenbuttons from, float distance, float delay) {
@@ -70,21 +68,23 @@ void buildMissionsScene(Scene& s) {
     const Store& store = s.engine().store();
     float x = -400;
     float delay = 0;
-    for (const ModeCard& card : cards) {
-        Button& b = button(s, card.name, canvas, {{0.5f, 0.5f}, {x, -10}, {360, 300}}, "", card.color, screen,
+    for (std::size_t mode = 0; mode < cards.size(); ++mode) {
+        const ModeCard& card = cards[mode];
+        const ModeLook& look = modeLooks[mode];
+        Button& b = button(s, card.name, canvas, {{0.5f, 0.5f}, {x, -10}, {360, 300}}, "", look.color, screen,
                            card.operation, 0);
-        if (&card == &cards[0])
+        if (mode == 0)
             b.focus = Button::Focus::first; // the first mode
         GameObject& o = b.gameObject();
         layout.add(*o.getComponent<RectTransform>(), {0, -x * 1.15f - 40}, {880, 420});
-        text(s, "ModeTitle", o, {{0.5f, 1}, {0, -60}, {340, 64}}, card.title, 46);
+        text(s, "ModeTitle", o, {{0.5f, 1}, {0, -60}, {340, 64}}, look.title, 46);
         GameObject& picture = widget(s, "ArenaPicture", o, {{0.5f, 1}, {0, -146}, {330, 92}});
         RawImage& image = picture.addComponent<RawImage>();
         image.color = {1, 1, 1, 1};
-        buildArenaPicture(s, static_cast<std::size_t>(&card - cards), image, 330, 92);
-        text(s, "Place", o, {{0.5f, 0}, {0, 90}, {330, 32}}, card.place, 22, soft);
+        buildArenaPicture(s, mode, image, 330, 92);
+        text(s, "Place", o, {{0.5f, 0}, {0, 90}, {330, 32}}, look.place, 22, soft);
         text(s, "Progress", o, {{0.5f, 0}, {0, 50}, {330, 40}},
-             std::to_string(levelsWon(store, card.counterKey)) + " of 10 won", 30, gold);
+             std::to_string(levelsWon(store, levelModes[mode])) + " of " + std::to_string(levelsPerMode) + " won", 30, gold);
         slideIn(o, Tweenbuttons::bringToDown, 700, delay);
         x += 400;
         delay += 0.08f;
