@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -16,6 +17,13 @@ bool shortMode = false;
 std::vector<std::string>& failed() {
     static std::vector<std::string> list;
     return list;
+}
+
+// Each goal's verdict (empty: met) from the last run of its benchmark: Google Benchmark runs a
+// benchmark once or more to find its iteration count and reports only the last run.
+std::map<std::string, std::string>& goals() {
+    static std::map<std::string, std::string> verdicts;
+    return verdicts;
 }
 
 } // namespace
@@ -48,28 +56,31 @@ void fail(benchmark::State& state, const std::string& why) {
 
 namespace {
 
-// A goal missed: the figures stay in the report, the label says which goal, the run fails.
-void missed(benchmark::State& state, const std::string& why) {
-    failed().push_back(why);
-    state.SetLabel("goal missed");
+// A goal judged: missed, the figures stay in the report, the label says so and the run fails.
+void judge(benchmark::State& state, const std::string& what, bool met, const std::string& why) {
+    goals()[what] = met ? std::string() : why;
+    if (!met)
+        state.SetLabel("goal missed");
 }
 
 } // namespace
 
 void checkAtMost(benchmark::State& state, const std::string& what, double value, double most) {
-    if (value > most)
-        missed(state, what + " " + std::to_string(value) + " is above the goal " + std::to_string(most));
+    judge(state, what, value <= most, what + " " + std::to_string(value) + " is above the goal " + std::to_string(most));
 }
 
 void checkAtLeast(benchmark::State& state, const std::string& what, double value, double least) {
-    if (value < least)
-        missed(state, what + " " + std::to_string(value) + " is below the goal " + std::to_string(least));
+    judge(state, what, value >= least, what + " " + std::to_string(value) + " is below the goal " + std::to_string(least));
 }
 
 int failures() {
-    for (const std::string& f : failed())
+    std::vector<std::string> all = failed();
+    for (const auto& [what, why] : goals())
+        if (!why.empty())
+            all.push_back(why);
+    for (const std::string& f : all)
         std::fprintf(stderr, "benchmark failed: %s\n", f.c_str());
-    return static_cast<int>(failed().size());
+    return static_cast<int>(all.size());
 }
 
 } // namespace wp::bench

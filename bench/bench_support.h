@@ -32,7 +32,8 @@ void setShortRun(bool on);
 // or scene: the reason is printed again at the end of the run).
 void fail(benchmark::State& state, const std::string& why);
 // A goal: when value is above most (or, for a floor, below least) the run fails; the benchmark
-// keeps its figures and is labelled "goal missed".
+// keeps its figures and is labelled "goal missed". `what` names the goal: of the runs Google
+// Benchmark makes of one benchmark, the verdict of the last one (the one reported) counts.
 void checkAtMost(benchmark::State& state, const std::string& what, double value, double most);
 void checkAtLeast(benchmark::State& state, const std::string& what, double value, double least);
 

@@ -4,10 +4,12 @@
 //
 // The fair baseline is Bullet with no game code: the level's own static colliders (solid ones and
 // trigger volumes), copies of the level's own vehicles (chassis, wheels, tuning, the trigger
-// volumes they carry) as many as were live on average, each on the game's ground ray, in a world with the game's broadphase and bounds setting, driving steady
-// circles for as many steps as the level took. Both are timed in processor time of the thread.
-// Machines are noisy; the ratio holds where absolute figures do not. Goals: every level at most 1.5 times its baseline and at least 1500 times real
-// time (the short run: 2.5 times and 200 times). A level that does not load or is not won, or a
+// volumes they carry) as many as were live on average, each on the game's ground ray, in a world
+// with the game's broadphase and bounds setting, driving steady circles for as many steps as the
+// level took. Both are timed in processor time of the thread, a baseline run after each play, and
+// the ratio is the quickest play to the quickest baseline run. Machines are noisy; the ratio holds
+// where absolute figures do not. Goals: every level at most 1.5 times its baseline and at least
+// 1500 times real time (the short run: 2.5 times and 200 times). A level that does not load or is not won, or a
 // goal missed, fails the run.
 #include "app/game_session.h"
 #include "app/runner/autoplay.h"
@@ -261,18 +263,13 @@ private:
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles_;
 };
 
-// The quickest of a few runs of `steps` baseline steps (fewer disturbances from a busy machine).
+// Processor seconds of one baseline run of `steps` steps.
 double baselineSeconds(const LevelCopy& level, int vehicles, long steps) {
-    double best = 0;
-    for (int run = 0; run < 3; ++run) {
-        FairBaseline baseline(level, vehicles);
-        const double start = threadSeconds();
-        for (long i = 0; i < steps; ++i)
-            baseline.step();
-        const double seconds = secondsSince(start);
-        best = run == 0 ? seconds : std::min(best, seconds);
-    }
-    return best;
+    FairBaseline baseline(level, vehicles);
+    const double start = threadSeconds();
+    for (long i = 0; i < steps; ++i)
+        baseline.step();
+    return secondsSince(start);
 }
 
 bool levelLoaded(int level) {
@@ -319,6 +316,17 @@ void WholeLevelHeadless(benchmark::State& state) {
             copySeconds += secondsSince(copyStart);
         }
     };
+    // The quickest play against the quickest baseline run, one run after each play, so both
+    // sides meet the same load and are judged alike (a busy machine slows some runs of each).
+    double bestPlay = 0;
+    int playsTimed = 0;
+    double bestBaseline = 0;
+    int baselineRuns = 0;
+    int vehicles = 1;
+    const auto runBaseline = [&] {
+        const double seconds = baselineSeconds(copy, vehicles, steps);
+        bestBaseline = baselineRuns++ == 0 ? seconds : std::min(bestBaseline, seconds);
+    };
     std::string failure;
     for (auto _ : state) {
         LevelManegs::Levelindex = level;
@@ -332,9 +340,12 @@ void WholeLevelHeadless(benchmark::State& state) {
         copy = {};
         const double startedAt = engine->time().time;
         const std::uint64_t stepsBefore = physics.stepCount();
+        const double framesBefore = vehicleFrames;
+        const long framesCountBefore = frames;
         const double playStart = threadSeconds();
         autoplay(*engine, -1, frame);
-        levelSeconds += secondsSince(playStart) - copySeconds;
+        const double played = secondsSince(playStart) - copySeconds;
+        levelSeconds += played;
         copySeconds = 0;
         gameSeconds += engine->time().time - startedAt;
         if (!levelWon()) {
@@ -342,6 +353,14 @@ void WholeLevelHeadless(benchmark::State& state) {
             break;
         }
         steps = static_cast<long>(physics.stepCount() - stepsBefore);
+        bestPlay = playsTimed++ == 0 ? played : std::min(bestPlay, played);
+        if (copy.vehicles.empty())
+            continue;
+        state.PauseTiming();
+        const double live = (vehicleFrames - framesBefore) / static_cast<double>(frames - framesCountBefore);
+        vehicles = std::max(1, static_cast<int>(std::lround(live)));
+        runBaseline();
+        state.ResumeTiming();
     }
     engine.reset();
     log::setFile({});
@@ -354,11 +373,11 @@ void WholeLevelHeadless(benchmark::State& state) {
         return;
     }
 
-    const int vehicles = std::max(1, static_cast<int>(std::lround(vehicleFrames / static_cast<double>(frames))));
-    const double baseline = baselineSeconds(copy, vehicles, steps);
+    while (baselineRuns < 3)
+        runBaseline();
     const double plays = static_cast<double>(state.iterations());
     const double timesRealTime = gameSeconds / levelSeconds; // game-clock seconds per processor second
-    const double ratio = (levelSeconds / plays) / baseline;
+    const double ratio = bestPlay / bestBaseline;
     state.counters["times_real_time"] = timesRealTime;
     state.counters["level_game_seconds"] = gameSeconds / plays;
     state.counters["steps"] = static_cast<double>(steps);
