@@ -112,7 +112,8 @@ public:
 
 private:
     friend struct vehicle::Access;
-    bool ensureVehicle();
+    bool ensureVehicle(RigidBody* body);
+    [[nodiscard]] float speedOf(const RigidBody& body) const;
     void teardown();
     [[nodiscard]] DriveInput currentInput() const;
 

@@ -15,6 +15,13 @@ namespace wp::physics {
     return s.inWorld ? s.rigid.get() : nullptr;
 }
 
+// The Bullet body as it stands, when it is in the world and nothing of it waits to be rebuilt
+// (the world rebuilds what changed before its next step); null otherwise.
+[[nodiscard]] inline btRigidBody* builtBulletBody(const RigidBody& body) {
+    const BodyState& s = Access::of(body);
+    return s.inWorld && !s.dirty ? s.rigid.get() : nullptr;
+}
+
 // Changes whenever a static solid collider comes, moves or goes.
 [[nodiscard]] inline const std::uint64_t& staticsVersion(PhysicsWorld& world) { return Access::of(world).staticsVersion; }
 

@@ -228,8 +228,9 @@ void WorldState::rebuildCollider(Collider& c) {
     s.object->setCollisionShape(s.shape.get());
     s.handle = {&c, nullptr, s.owner};
     s.object->setUserPointer(&s.handle);
-    s.synced = objectPose(o);
-    const btTransform frame = colliderFrame(c, s.synced, o.lossyScale());
+    s.synced = s.seen = objectPose(o); // as it stands now (a part of a body may not have looked)
+    s.seenScale = o.lossyScale();
+    const btTransform frame = colliderFrame(c, s.synced, s.seenScale);
     s.object->setWorldTransform(frame);
     s.object->setInterpolationWorldTransform(frame);
     if (c.isTrigger)
@@ -359,14 +360,19 @@ void WorldState::detectChanges() {
         const GameObject& o = c->gameObject();
         if (o.parent() != s.searchedFrom)
             resolveOwner(*c);
-        // One walk up the tree serves this check and the move into Bullet after the rebuilds.
-        const GameObject::Frame frame = o.worldFrame();
-        s.seen = {frame.position, frame.rotation};
-        s.seenScale = frame.scale;
+        // One walk up the tree serves this check and the move into Bullet after the rebuilds. A
+        // part of a body's compound needs only its scale: its body carries it.
+        if (!s.owner || c->isTrigger) {
+            const GameObject::Frame frame = o.worldFrame();
+            s.seen = {frame.position, frame.rotation};
+            s.seenScale = frame.scale;
+        } else {
+            s.seenScale = o.lossyScale();
+        }
         if (s.dirty)
             continue;
         if (c->isTrigger != s.builtTrigger || !(c->center == s.builtCenter) || !sameShape(c->shape(), s.builtShape) ||
-            !(absolute(frame.scale) == s.builtScale)) {
+            !(absolute(s.seenScale) == s.builtScale)) {
             s.dirty = true;
             if (s.owner)
                 Access::of(*s.owner).dirty = true;

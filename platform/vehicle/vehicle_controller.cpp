@@ -80,8 +80,10 @@ RigidBody* VehicleController::body() const { return gameObject().getComponent<Ri
 
 float VehicleController::speed() const {
     const RigidBody* b = body();
-    return b ? dot(b->velocity(), gameObject().forward()) * 3.6f : 0.0f;
+    return b ? speedOf(*b) : 0.0f;
 }
+
+float VehicleController::speedOf(const RigidBody& b) const { return dot(b.velocity(), gameObject().forward()) * 3.6f; }
 
 float VehicleController::steerAngle() const { return steer_ * radToDeg; }
 
@@ -125,13 +127,15 @@ void VehicleController::teardown() {
     s.wheelBases.clear();
 }
 
-bool VehicleController::ensureVehicle() {
+bool VehicleController::ensureVehicle(RigidBody* rb) {
     vehicle::VehicleState& s = *state_;
-    RigidBody* rb = body();
     if (!rb || !rb->isActiveAndEnabled()) {
         teardown();
         return false;
     }
+    // Built on the body as it stands: nothing to look at again.
+    if (s.vehicle && physics::builtBulletBody(*rb) == s.chassis && physics::bodyCenterOffset(*rb) == s.builtCenterOffset)
+        return true;
     PhysicsWorld& world = engine().extension<PhysicsWorld>();
     btRigidBody* chassis = physics::bulletBody(world, *rb);
     const Vec3 centerOffset = physics::bodyCenterOffset(*rb);
@@ -197,16 +201,17 @@ DriveInput VehicleController::currentInput() const {
 }
 
 void VehicleController::fixedUpdate() {
-    if (!ensureVehicle())
+    RigidBody* body = this->body();
+    if (!ensureVehicle(body))
         return;
     vehicle::VehicleState& s = *state_;
     if (s.chassis->isKinematicObject()) // carried: nothing to drive
         return;
     btRaycastVehicle& v = *s.vehicle;
-    RigidBody& rb = *body();
+    RigidBody& rb = *body;
     const vehicle::Handling h = vehicle::handlingFor(*this, playerControlled);
     const DriveInput in = currentInput();
-    const float kmh = speed();
+    const float kmh = speedOf(rb);
     const float dt = engine().time().deltaTime;
 
     const float target = in.steering * vehicle::steerLockAt(h, kmh, topSpeed);

@@ -63,6 +63,27 @@ TEST_F(OwnerTest, ABodyAddedLaterTakesTheCollidersBelowIt) {
     EXPECT_EQ(crate->findChild("shell")->getComponent<BoxCollider>()->attachedRigidBody(), &b);
 }
 
+TEST_F(OwnerTest, AColliderTakenFromAFallingBodyStandsWhereItWasTaken) {
+    GameObject* crate = nullptr;
+    GameObject* shell = nullptr;
+    start([&](Scene& s) {
+        crate = &s.create("crate");
+        crate->localPosition = {3, 20, 0};
+        crate->addComponent<RigidBody>();
+        shell = &box(s, "shell", {0, 0, 0}, {1, 1, 1}, false, crate).gameObject();
+    });
+    frames(30); // falling, the shell a part of the crate's body
+    shell->setParent(nullptr, true);
+    const float y = shell->position().y;
+    ASSERT_LT(y, 19.0f);
+    frames(1);
+    const std::optional<RayHit> hit = world().raycast({3, 30, 0}, {3, -30, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name, "shell");
+    EXPECT_NEAR(hit->point.y, y + 0.5f, 1e-3f) << "a static collider where it was taken off";
+    EXPECT_EQ(shell->position().y, y);
+}
+
 TEST_F(OwnerTest, AColliderMovedUnderABodyMovesWithIt) {
     GameObject* body = nullptr;
     BoxCollider* sensor = nullptr;
