@@ -42,7 +42,7 @@ public:
     static constexpr bool listed = true; // renderers read Engine::forEachLive
     enum class Shape { box, sphere, cylinder, rounded } shape = Shape::box;
     // The surface's pattern, which the renderer makes for itself, under the shape's colour.
-    enum class Surface { plain, asphalt, concrete, ice, water, paint } surface = Surface::plain;
+    enum class Surface { plain, asphalt, concrete, ice, water, paint, metal, wood, rock, snow } surface = Surface::plain;
     Vec3 size{1, 1, 1};
     Vec3 offset;
     Color color{0.8f, 0.8f, 0.8f, 1};

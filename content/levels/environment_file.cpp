@@ -1,5 +1,6 @@
 // data/environments.json: the three arenas, one per mode, in mode order, with their ground,
-// walls, obstacles, ramps and death zones; and the footprint test the level checks use.
+// walls, props, ramps and death zones; and the footprint test the level checks use.
+#include "content/levels/arena_props.h"
 #include "content/levels/data_files.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@ namespace {
 constexpr float worldLimit = 1000; // metres from the origin
 
 struct Palette {
-    Color ground, wall, obstacle, ramp;
+    Color ground, wall, ramp;
 };
 
 Color colorOr(const DataNode& n, const Color& otherwise) {
@@ -19,8 +20,8 @@ Color colorOr(const DataNode& n, const Color& otherwise) {
 }
 
 Palette readPalette(const DataNode& n) {
-    n.allowOnly({"ground", "wall", "obstacle", "ramp"});
-    return {n.at("ground").color(), n.at("wall").color(), n.at("obstacle").color(), n.at("ramp").color()};
+    n.allowOnly({"ground", "wall", "ramp"});
+    return {n.at("ground").color(), n.at("wall").color(), n.at("ramp").color()};
 }
 
 MeshRenderer::Surface readSurface(const DataNode& n) {
@@ -32,6 +33,37 @@ MeshRenderer::Surface readSurface(const DataNode& n) {
     if (name == "ice")
         return MeshRenderer::Surface::ice;
     n.fail("unknown ground surface \"" + name + "\" (known: asphalt, concrete, ice)");
+}
+
+// Walls and ramps may also be rock, metal or snow.
+MeshRenderer::Surface readBuiltSurface(const DataNode& n) {
+    const std::string name = n.text();
+    if (name == "rock")
+        return MeshRenderer::Surface::rock;
+    if (name == "metal")
+        return MeshRenderer::Surface::metal;
+    if (name == "snow")
+        return MeshRenderer::Surface::snow;
+    if (name == "concrete" || name == "asphalt" || name == "ice")
+        return readSurface(n);
+    n.fail("unknown surface \"" + name + "\" (known: asphalt, concrete, ice, rock, metal, snow)");
+}
+
+ArenaProp readProp(const DataNode& p) {
+    p.allowOnly({"kind", "at", "size", "yaw", "color"});
+    const std::string name = p.at("kind").text();
+    const std::optional<ArenaProp::Kind> kind = arenaPropKind(name);
+    if (!kind) {
+        std::string known;
+        for (const ArenaPropLook& k : arenaPropKinds())
+            known += (known.empty() ? "" : ", ") + std::string(k.name);
+        p.at("kind").fail("unknown prop kind \"" + name + "\" (known: " + known + ")");
+    }
+    const ArenaPropLook& look = arenaPropLook(*kind);
+    const Vec2 c = p.at("at").vec2(-worldLimit, worldLimit);
+    const std::optional<DataNode> size = p.find("size");
+    const Vec3 s = size ? size->vec3(0.1f, 100) : look.size;
+    return {*kind, {{c.x, s.y / 2, c.y}, s, p.real("yaw", -360, 360, 0), colorOr(p, look.color)}};
 }
 
 DeathZone::Kind readZoneKind(const DataNode& n) {
@@ -46,7 +78,7 @@ DeathZone::Kind readZoneKind(const DataNode& n) {
 }
 
 EnvironmentDef readEnvironment(const DataNode& e) {
-    e.allowOnly({"name", "gripScale", "sky", "fog", "surface", "colors", "ground", "walls", "obstacles", "ramps", "deathZones"});
+    e.allowOnly({"name", "gripScale", "sky", "fog", "surface", "wallSurface", "colors", "ground", "walls", "props", "ramps", "deathZones"});
     EnvironmentDef env;
     env.name = e.at("name").text();
     env.gripScale = e.at("gripScale").real(0.1f, 2);
@@ -54,6 +86,8 @@ EnvironmentDef readEnvironment(const DataNode& e) {
     env.fog = e.real("fog", 0, 5000, 0);
     if (const std::optional<DataNode> surface = e.find("surface"))
         env.surface = readSurface(*surface);
+    if (const std::optional<DataNode> surface = e.find("wallSurface"))
+        env.wallSurface = readBuiltSurface(*surface);
     const Palette palette = readPalette(e.at("colors"));
 
     for (const DataNode& g : e.at("ground").items()) {
@@ -83,23 +117,21 @@ EnvironmentDef readEnvironment(const DataNode& e) {
                                  colorOr(w, palette.wall)});
         }
 
-    if (const std::optional<DataNode> obstacles = e.find("obstacles"))
-        for (const DataNode& o : obstacles->items()) {
-            o.allowOnly({"center", "size", "yaw", "color"});
-            const Vec2 c = o.at("center").vec2(-worldLimit, worldLimit);
-            const Vec3 s = o.at("size").vec3(0.1f, 100);
-            env.obstacles.push_back({{c.x, s.y / 2, c.y}, s, o.real("yaw", -360, 360, 0), colorOr(o, palette.obstacle)});
-        }
+    if (const std::optional<DataNode> props = e.find("props"))
+        for (const DataNode& p : props->items())
+            env.props.push_back(readProp(p));
 
     if (const std::optional<DataNode> ramps = e.find("ramps"))
         for (const DataNode& r : ramps->items()) {
-            r.allowOnly({"at", "width", "length", "height", "yaw", "color"});
+            r.allowOnly({"at", "width", "length", "height", "yaw", "color", "surface"});
+            const std::optional<DataNode> surface = r.find("surface");
             env.ramps.push_back({.at = r.at("at").vec2(-worldLimit, worldLimit),
                                  .width = r.at("width").real(1, 50),
                                  .length = r.at("length").real(2, 100),
                                  .height = r.at("height").real(0.1f, 20),
                                  .yaw = r.real("yaw", -360, 360, 0),
-                                 .color = colorOr(r, palette.ramp)});
+                                 .color = colorOr(r, palette.ramp),
+                                 .surface = surface ? readBuiltSurface(*surface) : MeshRenderer::Surface::concrete});
         }
 
     if (const std::optional<DataNode> zones = e.find("deathZones"))

@@ -68,6 +68,14 @@ struct Ramp {
     float height = 1.5f;
     float yaw = 0;
     Color color;
+    MeshRenderer::Surface surface = MeshRenderer::Surface::concrete;
+};
+
+// A piece of an arena's scenery that stands on the ground and collides: `block` is the box it
+// stands in (centre, size, yaw), its kind how it looks inside that box (arena_props.h).
+struct ArenaProp {
+    enum class Kind { container, crate, bollard, crane, boulder, rockWall, iceBlock, snowBank, railing } kind = Kind::crate;
+    Block block;
 };
 
 // A place that wrecks whatever falls in: water, a pit, or the drop beyond an edge. centre and
@@ -87,7 +95,8 @@ struct EnvironmentDef {
     MeshRenderer::Surface surface = MeshRenderer::Surface::concrete; // the ground's look
     std::vector<Block> ground; // slabs whose top face is the driving surface (y = 0)
     std::vector<Block> walls;
-    std::vector<Block> obstacles;
+    MeshRenderer::Surface wallSurface = MeshRenderer::Surface::concrete;
+    std::vector<ArenaProp> props;
     std::vector<Ramp> ramps;
     std::vector<DeathZone> deathZones;
 };

@@ -1,5 +1,6 @@
 // data/levels.json: the thirty levels in level-index order, each with its spawn point, enemy
 // total and objectives.
+#include "content/levels/arena_props.h"
 #include "content/levels/data_files.h"
 #include "gameplay/objectives_handler.h"
 
@@ -38,7 +39,7 @@ std::string where(Vec2 p) {
 }
 
 // A vehicle or bay placed at `p` must stand on the environment's ground, clear of its holes,
-// walls, obstacles and ramps.
+// walls, props and ramps.
 void checkFooting(const DataNode& at, Vec2 p, const EnvironmentDef& env) {
     const bool onGround = std::any_of(env.ground.begin(), env.ground.end(),
                                       [&](const Block& g) { return footprintHolds(g, p, 0); });
@@ -47,10 +48,15 @@ void checkFooting(const DataNode& at, Vec2 p, const EnvironmentDef& env) {
     for (const DeathZone& z : env.deathZones)
         if (footprintHolds({{z.center.x, 0, z.center.y}, {z.size.x, 1, z.size.y}}, p, clearance))
             at.fail(where(p) + " is in or next to a death zone of " + env.name);
-    for (const auto* list : {&env.walls, &env.obstacles})
-        for (const Block& b : *list)
-            if (footprintHolds(b, p, clearance))
-                at.fail(where(p) + " is inside or next to a wall or obstacle of " + env.name);
+    auto blocked = [&](const Block& b) {
+        if (footprintHolds(b, p, clearance))
+            at.fail(where(p) + " is inside or next to a wall or obstacle of " + env.name);
+    };
+    for (const Block& b : env.walls)
+        blocked(b);
+    for (const ArenaProp& prop : env.props)
+        for (const Block& b : arenaPropColliders(prop))
+            blocked(b);
     for (const Ramp& r : env.ramps)
         if (footprintHolds({{r.at.x, 0, r.at.y}, {r.width, r.height, r.length}, r.yaw}, p, clearance))
             at.fail(where(p) + " is on or next to a ramp of " + env.name);

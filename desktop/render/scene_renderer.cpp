@@ -30,7 +30,7 @@ namespace {
 
 constexpr Color defaultSky{0.45f, 0.62f, 0.8f, 1};
 constexpr int surfaceTextureSize = 256;
-constexpr int surfaceCount = 6; // MeshRenderer::Surface values
+constexpr int surfaceCount = 10; // MeshRenderer::Surface values
 constexpr Vec3 sunColor{0.92f, 0.88f, 0.8f};
 constexpr MeshRenderer::Shape meshShapes[] = {MeshRenderer::Shape::box, MeshRenderer::Shape::sphere,
                                               MeshRenderer::Shape::cylinder, MeshRenderer::Shape::rounded};
@@ -107,8 +107,11 @@ struct SceneRenderer::FrameLight {
 SceneRenderer::Look SceneRenderer::lookFor(const ShapeBatch& b) {
     if (b.surface == MeshRenderer::Surface::water)
         return Look::flowing;
-    // Ice and the vehicles' rounded bodies catch the sun; the rest is matte and skips the cost.
-    return b.surface == MeshRenderer::Surface::ice || b.shape == MeshRenderer::Shape::rounded ? Look::shiny : Look::matte;
+    // Ice and the vehicles' painted rounded bodies catch the sun; the rest (rounded rock and snow
+    // too) is matte and skips the cost.
+    const bool painted = b.surface == MeshRenderer::Surface::plain || b.surface == MeshRenderer::Surface::paint;
+    return b.surface == MeshRenderer::Surface::ice || (b.shape == MeshRenderer::Shape::rounded && painted) ? Look::shiny
+                                                                                                             : Look::matte;
 }
 
 const SceneRenderer::Program& SceneRenderer::shapeProgram(int shadowTaps, Look look) const {

@@ -1,4 +1,4 @@
-// Tileable value noise and the five surface patterns made from it.
+// Tileable value noise and the surface patterns made from it.
 #include "desktop/render/surface_textures.h"
 
 #include <algorithm>
@@ -107,6 +107,43 @@ Texel paint(float grain, float patches) {
     return {wear > 0.72f ? 0.55f : 0.97f + 0.03f * grain, 0.1f, 0};
 }
 
+Texel metal(float u, float v, float grain, float patches) {
+    // Corrugated sheet: ribs across u (upright on walls), rust and dirt in patches.
+    const float pi2 = 6.2831853f;
+    const float rib = std::sin(u * 16 * pi2);
+    float b = 0.92f + 0.16f * rib + 0.05f * (grain - 0.5f);
+    if (patches > 0.62f)
+        b *= 0.82f; // rust
+    if (std::abs(std::fmod(v * 2 + 1, 1.0f) - 0.5f) > 0.485f)
+        b *= 0.7f; // a seam between sheets
+    return {b, 0.25f + 0.2f * (rib * 0.5f + 0.5f), 0};
+}
+
+Texel wood(float v, float grain, float patches) {
+    // Planks across v (level on walls) with dark gaps, grain streaks and weathered patches.
+    const float plank = std::fmod(v * 6, 1.0f);
+    const float streaks = 0.5f + 0.5f * std::sin(v * 40 * 6.2831853f + patches * 6);
+    float b = 0.9f + 0.16f * (streaks - 0.5f) + 0.06f * (grain - 0.5f) - 0.12f * (patches - 0.5f);
+    if (plank < 0.06f)
+        b *= 0.5f;
+    return {b, 0.04f, -0.04f};
+}
+
+Texel rock(float grain, float patches, float cracks) {
+    // Broken stone: strong light and dark lumps, fine grit, dark fissures.
+    float b = 0.78f + 0.42f * (patches - 0.5f) + 0.2f * (grain - 0.5f);
+    const float ridge = 1 - std::abs(cracks * 2 - 1);
+    if (ridge > 0.96f)
+        b *= 0.6f;
+    return {b, 0.04f, 0};
+}
+
+Texel snow(float grain, float patches) {
+    // Soft bright drifts with a faint blue in their hollows and glints of frost.
+    const float b = 0.98f + 0.06f * (patches - 0.5f) + 0.04f * (grain - 0.5f);
+    return {grain > 0.85f ? b + 0.06f : b, 0.12f, 0.05f * (1 - patches)};
+}
+
 std::uint8_t byte(float x) { return static_cast<std::uint8_t>(std::clamp(x, 0.0f, 1.0f) * 255 + 0.5f); }
 
 } // namespace
@@ -132,6 +169,10 @@ Texture surfaceTexture(MeshRenderer::Surface surface, int size) {
             case MeshRenderer::Surface::ice: texel = ice(grain, patches, crackNoise.at(u, v)); break;
             case MeshRenderer::Surface::water: texel = water(u, v, grain, patches); break;
             case MeshRenderer::Surface::paint: texel = paint(grain, patches); break;
+            case MeshRenderer::Surface::metal: texel = metal(u, v, grain, patches); break;
+            case MeshRenderer::Surface::wood: texel = wood(v, grain, patches); break;
+            case MeshRenderer::Surface::rock: texel = rock(grain, patches, crackNoise.at(u, v)); break;
+            case MeshRenderer::Surface::snow: texel = snow(grain, patches); break;
             case MeshRenderer::Surface::plain: break;
             }
             // Stored at half brightness, so the shader's doubling lets patterns go above white.
@@ -151,6 +192,10 @@ float surfaceTileMetres(MeshRenderer::Surface surface) {
     case MeshRenderer::Surface::ice: return 10;
     case MeshRenderer::Surface::water: return 12;
     case MeshRenderer::Surface::paint: return 2;
+    case MeshRenderer::Surface::metal: return 4;
+    case MeshRenderer::Surface::wood: return 1.5f;
+    case MeshRenderer::Surface::rock: return 5;
+    case MeshRenderer::Surface::snow: return 6;
     case MeshRenderer::Surface::plain: break;
     }
     return 1;

@@ -1,5 +1,6 @@
 // The surfaces' patterns, made at start from noise (no image files): asphalt, concrete, ice,
-// water and worn bay paint, each a square tile that repeats without seams. Display-free.
+// water, worn bay paint, corrugated metal, wooden planks, rock and snow, each a square tile that
+// repeats without seams. Display-free.
 #pragma once
 
 #include "platform/image.h"

@@ -12,6 +12,8 @@
 #include "platform/vehicle.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace wp::test {
 namespace {
@@ -191,6 +193,76 @@ TEST_F(LevelWindowTest, TheObjectiveLineIsDrawnAtTheTopInLandscapeAndPortrait) {
         lineOnly.items.push_back(*line);
         EXPECT_EQ(expectLabelsDrawn(picture, lineOnly), 1);
     }
+}
+
+// The arena's props are drawn where the scene has them: with the clock frozen, each prop the
+// camera sees near enough to stand out of the haze (its middle not hidden behind something else)
+// changes the picture inside its own screen rectangle when it is switched off, and hardly
+// anywhere else.
+TEST_F(LevelWindowTest, TheArenaPropsAreDrawnWhereTheSceneStandsThem) {
+    engine().app().qualityLevel = 1;
+    // Level 4 starts in the harbour's south-west, with containers on the left and crates ahead.
+    play("set LevelManegs.Levelindex 3\nscene Gameplay\nautoplay 2\n");
+    engine().time().timeScale = 0;
+    const Texture with = frames(3);
+    PhysicsWorld& world = engine().extension<PhysicsWorld>();
+    const Vec3 eye = Camera::main()->gameObject().position();
+    struct Seen {
+        GameObject* prop;
+        Rect rect;
+    };
+    std::vector<Seen> seen;
+    std::vector<GameObject*> props;
+    engine().forEachObject([&](GameObject& o) {
+        static const std::set<std::string> kinds{"Container", "Crate", "Bollard", "Crane", "Boulder", "RockWall", "IceBlock", "SnowBank", "Railing"};
+        if (!kinds.count(o.name) || !o.activeInHierarchy())
+            return;
+        props.push_back(&o);
+        Rect r = projectedRect(o);
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, 1280), std::min(r.y1, 720)};
+        if (r.x1 - r.x0 < 20 || r.y1 - r.y0 < 20 || length(o.position() - eye) > 70)
+            return; // behind the camera, too small to judge, or far in the haze
+        // Its middle seen from the camera: the first thing the ray meets is the prop itself.
+        const auto hit = world.raycast(eye, o.position());
+        if (hit && !(&hit->collider->gameObject() == &o || o.isAncestorOf(hit->collider->gameObject())))
+            return;
+        seen.push_back({&o, r});
+    });
+    ASSERT_GE(props.size(), 10u) << "the harbour's props are in the scene";
+    ASSERT_GE(seen.size(), 2u) << "the camera sees props from the start of level 4";
+    for (GameObject* o : props)
+        o->setActive(false);
+    const Texture without = frames(3);
+    for (GameObject* o : props)
+        o->setActive(true);
+    auto changed = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
+        return std::abs(with.rgba[i] - without.rgba[i]) + std::abs(with.rgba[i + 1] - without.rgba[i + 1]) +
+                   std::abs(with.rgba[i + 2] - without.rgba[i + 2]) > 40;
+    };
+    std::vector<bool> insideAny(1280 * 720, false);
+    for (const Seen& s : seen) {
+        int inside = 0, differ = 0;
+        for (int y = s.rect.y0; y < s.rect.y1; ++y)
+            for (int x = s.rect.x0; x < s.rect.x1; ++x) {
+                ++inside;
+                differ += changed(x, y);
+            }
+        EXPECT_GT(differ, inside / 4) << s.prop->name << " at (" << s.prop->position().x << ", " << s.prop->position().z << ") changes "
+                                      << differ << " of " << inside << " pixels of its rectangle";
+    }
+    // Everywhere else only the props' shadows and the props the check above left out may change.
+    for (GameObject* o : props) {
+        const Rect r = projectedRect(*o);
+        for (int y = std::max(r.y0, 0); y < std::min(r.y1, 720); ++y)
+            for (int x = std::max(r.x0, 0); x < std::min(r.x1, 1280); ++x)
+                insideAny[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)] = true;
+    }
+    int outside = 0;
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            outside += !insideAny[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)] && changed(x, y);
+    EXPECT_LT(outside, 1280 * 720 / 50) << outside << " pixels changed away from every prop";
 }
 
 // The screen rectangle of the first live button named `name` under `panel`, as drawn.

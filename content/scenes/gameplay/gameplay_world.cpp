@@ -1,8 +1,9 @@
-// An environment from its data: every piece a static collider with a shape, the holes with
+// An environment from its data: every piece a static collider with shapes, the holes with
 // deadly trigger volumes below them, and one more volume under the whole arena for falls off
 // its edges.
 #include "content/scenes/gameplay/gameplay_world.h"
 
+#include "content/scenes/gameplay/gameplay_props.h"
 #include "content/scenes/gameplay/gameplay_shapes.h"
 #include "gameplay/failure_reason.h"
 
@@ -43,7 +44,7 @@ void addRamp(Scene& s, GameObject& parent, const Ramp& r, bool solid = true) {
     MeshRenderer& mesh = o.addComponent<MeshRenderer>();
     mesh.size = size;
     mesh.color = r.color;
-    mesh.surface = MeshRenderer::Surface::concrete;
+    mesh.surface = r.surface;
     if (solid)
         o.addComponent<BoxCollider>().size = size;
 }
@@ -69,8 +70,9 @@ GameObject& buildEnvironment(Scene& s, const EnvironmentDef& def) {
     surface.sky = def.sky;
     surface.fog = def.fog;
     addBlocks(s, root, def.ground, "Ground", def.surface, MapMarker::Kind::ground);
-    addBlocks(s, root, def.walls, "Wall", MeshRenderer::Surface::concrete, MapMarker::Kind::wall);
-    addBlocks(s, root, def.obstacles, "Obstacle", MeshRenderer::Surface::plain, MapMarker::Kind::wall);
+    addBlocks(s, root, def.walls, "Wall", def.wallSurface, MapMarker::Kind::wall);
+    for (const ArenaProp& p : def.props)
+        buildArenaProp(s, root, p, true);
     for (const Ramp& r : def.ramps)
         addRamp(s, root, r);
     for (const DeathZone& z : def.deathZones)
@@ -85,8 +87,9 @@ GameObject& buildScenery(Scene& s, const EnvironmentDef& def, Vec3 at) {
     GameObject& root = s.create("Scenery " + def.name);
     root.localPosition = at;
     addBlocks(s, root, def.ground, "Ground", def.surface, MapMarker::Kind::ground, false);
-    addBlocks(s, root, def.walls, "Wall", MeshRenderer::Surface::concrete, MapMarker::Kind::wall, false);
-    addBlocks(s, root, def.obstacles, "Obstacle", MeshRenderer::Surface::plain, MapMarker::Kind::wall, false);
+    addBlocks(s, root, def.walls, "Wall", def.wallSurface, MapMarker::Kind::wall, false);
+    for (const ArenaProp& p : def.props)
+        buildArenaProp(s, root, p, false);
     for (const Ramp& r : def.ramps)
         addRamp(s, root, r, false);
     for (const DeathZone& z : def.deathZones)

@@ -1,4 +1,4 @@
-// The three environments of the level scene: ground, walls, obstacles, ramps and death zones of
+// The three environments of the level scene: ground, walls, props, ramps and death zones of
 // one arena each, built inactive (the objectives handler shows the one of the level's mode).
 #pragma once
 

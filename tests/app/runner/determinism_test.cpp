@@ -31,7 +31,7 @@ TEST(Determinism, ThreeLevelsEndInTheSameState) {
     // A change of physics, of the vehicle kit or of these levels that moves this hash updates it
     // here, in the same commit, on purpose. Anything else that moves it is a fault: a result
     // that depends on the build, on memory addresses or on the order of a hashed container.
-    constexpr std::uint64_t expected = 0x9d5f88f4c306c671;
+    constexpr std::uint64_t expected = 0x65826228f1769d86;
 
     struct Play {
         int level;   // level index

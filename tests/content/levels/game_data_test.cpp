@@ -1,5 +1,6 @@
 // The level data loader: the shipped files load and describe a game whose levels get harder, and
 // every broken file is reported by name and place, with the other files still loaded.
+#include "content/levels/arena_props.h"
 #include "content/levels/game_data.h"
 
 #include "platform/log.h"
@@ -33,10 +34,11 @@ std::string enemies() {
 
 std::string environment(const std::string& name) {
     return R"({"name": ")" + name + R"(", "gripScale": 1, "sky": [0.5, 0.7, 0.9],
-        "colors": {"ground": [0.4, 0.4, 0.4], "wall": [0.6, 0.6, 0.6], "obstacle": [0.7, 0.2, 0.2], "ramp": [0.8, 0.7, 0.2]},
+        "colors": {"ground": [0.4, 0.4, 0.4], "wall": [0.6, 0.6, 0.6], "ramp": [0.8, 0.7, 0.2]},
         "ground": [{"center": [0, 0], "size": [200, 200]}],
         "walls": [{"from": [-100, -100], "to": [100, -100]}],
-        "obstacles": [{"center": [50, 50], "size": [4, 2, 4]}],
+        "props": [{"kind": "crate", "at": [50, 50], "size": [4, 2, 4]}, {"kind": "crane", "at": [-50, 50], "yaw": 90}],
+        "ramps": [{"at": [50, -50], "width": 5, "length": 9, "height": 1.5, "surface": "rock"}],
         "deathZones": [{"kind": "water", "center": [0, 110], "size": [200, 20]}]})";
 }
 
@@ -146,6 +148,30 @@ TEST_F(DataFiles, TheSmallSetLoads) {
     ASSERT_TRUE(data.levels[8].spawn);
 }
 
+TEST_F(DataFiles, PropsTakeTheirKindsSizeAndACraneStandsOnItsLegs) {
+    // An enemy in the lane between the crane's legs stands clear of it.
+    const GameData data = load("levels.json", R"("at": [0, 0])", R"("at": [-50, 50])");
+    ASSERT_TRUE(data.complete()) << data.errors.front();
+    const EnvironmentDef& env = data.environments[0];
+    ASSERT_EQ(env.props.size(), 2u);
+    const ArenaProp& crate = env.props[0];
+    EXPECT_EQ(crate.kind, ArenaProp::Kind::crate);
+    EXPECT_EQ(crate.block.size.y, 2);
+    EXPECT_EQ(crate.block.center.y, 1) << "stands on the ground";
+    EXPECT_EQ(arenaPropColliders(crate).size(), 1u);
+    const ArenaProp& crane = env.props[1];
+    EXPECT_EQ(crane.block.size.x, arenaPropLook(ArenaProp::Kind::crane).size.x) << "the kind's own size";
+    const std::vector<Block> legs = arenaPropColliders(crane);
+    ASSERT_EQ(legs.size(), 4u);
+    for (const Block& leg : legs) {
+        // Turned by 90 degrees: 10 m along z, 8 m along x.
+        EXPECT_NEAR(std::abs(leg.center.x + 50), 4 - craneLeg / 2, 1e-4f);
+        EXPECT_NEAR(std::abs(leg.center.z - 50), 5 - craneLeg / 2, 1e-4f);
+    }
+    ASSERT_EQ(env.ramps.size(), 1u);
+    EXPECT_EQ(env.ramps[0].surface, MeshRenderer::Surface::rock);
+}
+
 TEST_F(DataFiles, BoundsWrittenAsDecimalsAreInside) {
     const std::pair<const char*, float> inside[] = {{"0.1", 0.1f}, {"2", 2.0f}, {"0.35", 0.35f}};
     for (const auto& [written, value] : inside) {
@@ -178,10 +204,17 @@ TEST_F(DataFiles, EachProblemNamesItsFileAndPlaceAndTheOthersStillLoad) {
         {"enemies.json", R"("mass": 1000)", R"("mass": "heavy")", "enemies.json: kinds[0].mass: expected a number, found a text"},
         {"environments.json", R"("kind": "water")", R"("kind": "lava")", "environments.json: environments[0].deathZones[0].kind: unknown death zone kind \"lava\""},
         {"environments.json", R"("gripScale": 1, )", "", "environments.json: environments[0]: missing \"gripScale\""},
+        {"environments.json", R"("kind": "crate")", R"("kind": "barrel")",
+         "environments.json: environments[0].props[0].kind: unknown prop kind \"barrel\" (known: container, crate, bollard, crane, boulder, rockWall, iceBlock, snowBank, railing)"},
+        {"environments.json", R"("size": [4, 2, 4])", R"("size": [4, 0, 4])", "environments.json: environments[0].props[0].size"},
+        {"environments.json", R"("surface": "rock")", R"("surface": "lava")", "environments.json: environments[0].ramps[0].surface: unknown surface \"lava\""},
         {"levels.json", R"("totalenemies": 1)", R"("totalenemies": 5)", "levels.json: levels[0].totalenemies: says 5, but the objectives hold 1 enemies"},
         {"levels.json", R"("kind": "scout")", R"("kind": "tank")", "levels.json: levels[0].objectives[0].enemies[0].kind: no enemy kind \"tank\" in enemies.json"},
         {"levels.json", R"("at": [0, 0])", R"("at": [0, 150])", "levels.json: levels[0].objectives[0].enemies[0].at: (0, 150) is not on the ground of First"},
         {"levels.json", R"("at": [0, 0])", R"("at": [50, 51])", "is inside or next to a wall or obstacle of First"},
+        // Beside a crane's leg (its lane between the legs stays free; turned by 90 degrees, the
+        // 10 m side lies along z).
+        {"levels.json", R"("at": [0, 0])", R"("at": [-46.5, 45.5])", "is inside or next to a wall or obstacle of First"},
         {"levels.json", R"("hits": 3)", R"("hits": 0)", "levels.json: levels[0].objectives[0].enemies[0].hits: 0 is outside 1 to 7"},
         {"levels.json", R"("kind": "kill")", R"("kind": "protect")", "levels.json: levels[0].objectives[0].kind: unknown objective kind \"protect\""},
         {"levels.json", R"("kind": "kill", "enemies")", R"("kind": "kill", "bays": [{"at": [0, 20], "size": [5, 7]}], "enemies")",
