@@ -18,7 +18,9 @@ int at(const Texture& t, int x, int y, int channel) {
 
 constexpr MeshRenderer::Surface patterned[] = {MeshRenderer::Surface::asphalt, MeshRenderer::Surface::concrete,
                                                MeshRenderer::Surface::ice, MeshRenderer::Surface::water,
-                                               MeshRenderer::Surface::paint};
+                                               MeshRenderer::Surface::paint, MeshRenderer::Surface::metal,
+                                               MeshRenderer::Surface::wood,  MeshRenderer::Surface::rock,
+                                               MeshRenderer::Surface::snow};
 
 TEST(SurfaceTextures, TilesMeetTheirOwnOppositeEdgeWithoutASeam) {
     for (auto surface : patterned) {
@@ -54,6 +56,7 @@ TEST(SurfaceTextures, PlainIsWhiteAndThePatternsVary) {
         means.push_back(mean);
     }
     EXPECT_NE(surfaceTexture(MeshRenderer::Surface::asphalt, size).rgba, surfaceTexture(MeshRenderer::Surface::concrete, size).rgba);
+    EXPECT_NE(surfaceTexture(MeshRenderer::Surface::rock, size).rgba, surfaceTexture(MeshRenderer::Surface::concrete, size).rgba);
 }
 
 } // namespace
