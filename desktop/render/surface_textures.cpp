@@ -138,10 +138,11 @@ Texel rock(float grain, float patches, float cracks) {
     return {b, 0.04f, 0};
 }
 
-Texel snow(float grain, float patches) {
-    // Soft bright drifts with a faint blue in their hollows and glints of frost.
-    const float b = 0.98f + 0.06f * (patches - 0.5f) + 0.04f * (grain - 0.5f);
-    return {grain > 0.85f ? b + 0.06f : b, 0.12f, 0.05f * (1 - patches)};
+Texel snow(float u, float v, float grain, float patches) {
+    // Soft bright drifts rippled by the wind, a faint blue in their hollows, glints of frost.
+    const float ripple = std::sin((u * 3 + v) * 6.2831853f + patches * 5);
+    const float b = 0.97f + 0.2f * (patches - 0.5f) + 0.1f * (grain - 0.5f) + 0.05f * ripple;
+    return {grain > 0.85f ? b + 0.1f : b, 0.12f, 0.05f * (1 - patches)};
 }
 
 std::uint8_t byte(float x) { return static_cast<std::uint8_t>(std::clamp(x, 0.0f, 1.0f) * 255 + 0.5f); }
@@ -172,7 +173,7 @@ Texture surfaceTexture(MeshRenderer::Surface surface, int size) {
             case MeshRenderer::Surface::metal: texel = metal(u, v, grain, patches); break;
             case MeshRenderer::Surface::wood: texel = wood(v, grain, patches); break;
             case MeshRenderer::Surface::rock: texel = rock(grain, patches, crackNoise.at(u, v)); break;
-            case MeshRenderer::Surface::snow: texel = snow(grain, patches); break;
+            case MeshRenderer::Surface::snow: texel = snow(u, v, grain, patches); break;
             case MeshRenderer::Surface::plain: break;
             }
             // Stored at half brightness, so the shader's doubling lets patterns go above white.

@@ -125,26 +125,29 @@ void crane(Scene& s, GameObject& o, Vec3 size, Color c, bool solid) {
 }
 
 void boulder(Scene& s, GameObject& o, Vec3 size, Color c) {
-    // A low core that fills the footprint, under the lumps that make its outline.
-    fill(o, Shape::rounded, {size.x * 0.9f, size.y * 0.5f, size.z * 0.9f}, c, Surface::rock);
-    o.getComponent<MeshRenderer>()->offset = {0, -size.y * 0.25f, 0};
-    lump(s, o, {-size.x * 0.1f, -size.y * 0.2f, size.z * 0.06f}, {size.x * 0.8f, size.y * 1.4f, size.z * 0.85f}, shade(c, 1.1f), Surface::rock);
-    lump(s, o, {size.x * 0.22f, -size.y * 0.05f, -size.z * 0.2f}, {size.x * 0.55f, size.y * 0.9f, size.z * 0.55f}, shade(c, 0.95f),
+    // A core for the map's footprint, hidden inside the big lump, and two smaller lumps that
+    // break its outline.
+    fill(o, Shape::rounded, {size.x * 0.56f, size.y * 0.5f, size.z * 0.56f}, c, Surface::rock);
+    o.getComponent<MeshRenderer>()->offset = {0, -size.y * 0.2f, 0};
+    lump(s, o, {0, -size.y * 0.3f, 0}, {size.x * 0.98f, size.y * 1.6f, size.z * 0.98f}, shade(c, 1.08f), Surface::rock);
+    lump(s, o, {size.x * 0.2f, -size.y * 0.05f, -size.z * 0.16f}, {size.x * 0.55f, size.y * 0.9f, size.z * 0.55f}, shade(c, 0.94f),
          Surface::rock);
-    lump(s, o, {size.x * 0.25f, -size.y * 0.35f, size.z * 0.28f}, {size.x * 0.45f, size.y * 0.6f, size.z * 0.4f}, shade(c, 1.02f),
+    lump(s, o, {-size.x * 0.22f, -size.y * 0.3f, size.z * 0.24f}, {size.x * 0.5f, size.y * 0.8f, size.z * 0.45f}, shade(c, 1.0f),
          Surface::rock);
 }
 
-void rockWall(Scene& s, GameObject& o, Vec3 size, Color c) {
-    fill(o, Shape::box, {size.x * 0.8f, size.y * 0.7f, size.z}, c, Surface::rock);
-    o.getComponent<MeshRenderer>()->offset = {0, -size.y * 0.15f, 0};
-    // Half-buried lumps along it, of uneven heights, make the ridge.
-    const int lumps = std::max(2, static_cast<int>(std::lround(size.z / 3.5f)));
+// A ridge along z: a low core for the map's footprint, hidden under half-buried lumps of uneven
+// heights (`rough`: 0 all alike, 1 from two thirds to full height).
+void ridge(Scene& s, GameObject& o, Vec3 size, Color c, Surface surface, float lumpLength, float rough) {
+    fill(o, Shape::box, {size.x * 0.5f, size.y * 0.45f, size.z * 0.94f}, c, surface);
+    o.getComponent<MeshRenderer>()->offset = {0, -size.y * 0.275f, 0};
+    const int lumps = std::max(2, static_cast<int>(std::lround(size.z / lumpLength)));
     const float step = size.z / static_cast<float>(lumps);
     for (int i = 0; i < lumps; ++i) {
         const float j = jitter(i);
-        lump(s, o, {(j - 0.5f) * size.x * 0.1f, -size.y / 2, -size.z / 2 + (static_cast<float>(i) + 0.5f) * step},
-             {size.x * (0.95f + 0.1f * j), size.y * (1.55f + 0.45f * j), step * 1.45f}, shade(c, 0.88f + 0.24f * j), Surface::rock);
+        const float height = 1 - rough * (1 - j) / 3;
+        lump(s, o, {(j - 0.5f) * size.x * 0.1f * rough, -size.y / 2, -size.z / 2 + (static_cast<float>(i) + 0.5f) * step},
+             {size.x * (0.95f + 0.1f * j), size.y * 2 * height, step * 1.5f}, shade(c, 1 - rough * 0.12f + rough * 0.24f * j), surface);
     }
 }
 
@@ -154,14 +157,6 @@ void iceBlock(Scene& s, GameObject& o, Vec3 size, Color c) {
     part(s, o, Shape::box, {size.x * 0.12f, size.y * 0.325f, -size.z * 0.08f}, {size.x * 0.6f, size.y * 0.35f, size.z * 0.55f},
          shade(c, 1.06f), Surface::ice, 17);
     part(s, o, Shape::box, {0, size.y * 0.15f + 0.02f, 0}, {size.x * 0.94f, 0.05f, size.z * 0.94f}, {0.95f, 0.97f, 1, 1}, Surface::snow);
-}
-
-void snowBank(Scene& s, GameObject& o, Vec3 size, Color c) {
-    fill(o, Shape::rounded, {size.x, size.y * 0.6f, size.z}, c, Surface::snow);
-    o.getComponent<MeshRenderer>()->offset = {0, -size.y * 0.2f, 0};
-    for (int i = -1; i <= 1; ++i)
-        lump(s, o, {0, -size.y * 0.1f, static_cast<float>(i) * size.z / 3}, {size.x * (0.86f + 0.08f * jitter(i + 1)), size.y * 1.2f, size.z / 2.4f},
-             c, Surface::snow);
 }
 
 void railing(Scene& s, GameObject& o, Vec3 size, Color c) {
@@ -202,9 +197,9 @@ GameObject& buildArenaProp(Scene& s, GameObject& parent, const ArenaProp& prop, 
     case ArenaProp::Kind::bollard: bollard(s, o, b.size, b.color); break;
     case ArenaProp::Kind::crane: crane(s, o, b.size, b.color, solid); break;
     case ArenaProp::Kind::boulder: boulder(s, o, b.size, b.color); break;
-    case ArenaProp::Kind::rockWall: rockWall(s, o, b.size, b.color); break;
+    case ArenaProp::Kind::rockWall: ridge(s, o, b.size, b.color, Surface::rock, 3.5f, 1); break;
     case ArenaProp::Kind::iceBlock: iceBlock(s, o, b.size, b.color); break;
-    case ArenaProp::Kind::snowBank: snowBank(s, o, b.size, b.color); break;
+    case ArenaProp::Kind::snowBank: ridge(s, o, b.size, b.color, Surface::snow, 2.5f, 0.3f); break;
     case ArenaProp::Kind::railing: railing(s, o, b.size, b.color); break;
     }
     if (solid && prop.kind != ArenaProp::Kind::crane) {
