@@ -126,17 +126,18 @@ void EnemyDriver::fixedUpdate() {
     Vec3 goalVelocity;
     if (const RigidBody* b = goal->getComponentInParent<RigidBody>())
         goalVelocity = b->velocity();
-    const float closing = std::max(std::abs(self->speed()) / 3.6f, 3.0f);
+    const float kmh = self->speed();
+    const float closing = std::max(std::abs(kmh) / 3.6f, 3.0f);
     const float lead = eagerness * std::min(length(toGoal) / closing, maxLead);
     const Vec3 aim = me.rotation().inverse() * (toGoal + goalVelocity * lead);
     const float angle = std::atan2(aim.x, aim.z);
 
     float throttle = 0.55f + 0.45f * eagerness;
-    if (std::abs(angle) > 60 * degToRad && self->speed() > 50)
+    if (std::abs(angle) > 60 * degToRad && kmh > 50)
         throttle *= 0.4f; // ease off into a hairpin
     // Pushing without moving (against a wall, wedged on the target): reverse, turning the nose
     // toward the target, then go again.
-    stuckFor_ = std::abs(self->speed()) < stuckBelowKmh ? stuckFor_ + dt : 0;
+    stuckFor_ = std::abs(kmh) < stuckBelowKmh ? stuckFor_ + dt : 0;
     if (stuckFor_ > stuckTime) {
         stuckFor_ = 0;
         reverseLeft_ = reverseTime;
