@@ -47,6 +47,12 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
     cli.add_option("--bench-frames", options.benchFrames, "in a window: time N frames of a busy level at each quality level")
         ->check(CLI::PositiveNumber);
     cli.add_option("--quality", options.quality, "in a window: rendering quality level to start at (0 low, 1, 2 high)");
+    cli.add_option("--levels", options.levels, "play this levels file in place of the shipped levels (see docs/level-format.md)");
+    auto* check = cli.add_option("--check-levels", options.checkLevels, "check a levels file, name every problem and exit (0: fine)");
+    auto* prove = cli.add_option("--prove-levels", options.proveLevels,
+                                 "play every level of a levels file with every vehicle, headless, and exit (0: all won)");
+    check->excludes(prove);
+    cli.add_option("--jobs", options.jobs, "with --prove-levels: runs at a time (default: one per core)")->needs(prove);
 
     try {
         cli.parse(argc, argv);

@@ -31,6 +31,12 @@ struct GameOptions {
     std::filesystem::path screenshot;
     std::optional<int> quality; // the rendering quality level to start at (the settings change it)
     int benchFrames = 0;        // > 0: the renderer's benchmark, this many frames per quality level
+    // Levels files: played in place of the shipped levels; checked; proved winnable (`jobs` runs
+    // at a time, 0: one per core).
+    std::filesystem::path levels;
+    std::filesystem::path checkLevels;
+    std::filesystem::path proveLevels;
+    unsigned jobs = 0;
 };
 
 // Parses argv. Returns the exit status to leave with (0 for --help, 2 for bad options, after a

@@ -42,6 +42,7 @@ std::unique_ptr<Engine> startGame(const GameOptions& options) {
         interop.setHostMode(*options.host);
     // In the window a filled ad is a house ad of our own, so ads fill there unless told otherwise.
     useAds(*engine, options.ads);
+    engine->app().levelsFile = options.levels;
     content::registerScenes(*engine);
     engine->start();
     return engine;

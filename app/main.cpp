@@ -4,6 +4,7 @@
 #include "app/data_folder_lock.h"
 #include "app/game_options.h"
 #include "app/game_session.h"
+#include "app/level_commands.h"
 #include "app/runner/scenario_runner.h"
 #include "app/runner/runner_setup.h"
 #include "platform/engine.h"
@@ -174,6 +175,8 @@ int main(int argc, char** argv) {
     if (auto exitStatus = wp::parseGameOptions(argc, argv, options))
         return *exitStatus;
     quietTerminal(options);
+    if (auto exitStatus = wp::runLevelCommands(options))
+        return *exitStatus;
     // --host jvm and --ads jvm need a Java runtime: without one, say what is missing and stop.
     if (auto missing = wp::missingJavaFor(options)) {
         std::cerr << "wreckpark: " << *missing << "\n";

@@ -18,6 +18,7 @@ public:
     Reachability reachability = Reachability::lan;
     std::filesystem::path dataPath;    // persistent data folder
     std::filesystem::path assetsPath;  // packaged assets folder
+    std::filesystem::path levelsFile;  // a levels file played in place of the packaged levels (empty: none)
     int qualityLevel = 0;
     bool keepAwake = false;
     bool headless = true;              // headless: URLs are recorded, not opened

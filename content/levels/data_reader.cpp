@@ -22,7 +22,7 @@ DataNode::DataNode(const json::Value& value, std::string file, std::string path)
     : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
 
 void DataNode::fail(const std::string& problem) const {
-    throw DataError(file_ + ": " + (path_.empty() ? "" : path_ + ": ") + problem);
+    throw DataError(file_, path_, problem);
 }
 
 void DataNode::expect(json::Kind kind) const {

@@ -11,13 +11,26 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wp::content {
 
+// what() reads "FILE: PATH: PROBLEM" ("FILE: PROBLEM" at the top level).
 class DataError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    DataError(std::string file, std::string path, std::string problem)
+        : std::runtime_error(file + ": " + (path.empty() ? "" : path + ": ") + problem), file_(std::move(file)),
+          path_(std::move(path)), problem_(std::move(problem)) {}
+    [[nodiscard]] const std::string& file() const { return file_; }
+    // Where the value sits, as DataNode::path() says it ("levels[3].spawn.at"; empty: the top).
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& problem() const { return problem_; }
+
+private:
+    std::string file_;
+    std::string path_;
+    std::string problem_;
 };
 
 // A value of a document and where it sits. Every reader throws DataError on a value of the wrong
@@ -26,6 +39,7 @@ class DataNode {
 public:
     DataNode(const json::Value& value, std::string file, std::string path = {});
 
+    [[nodiscard]] const std::string& file() const { return file_; }
     [[nodiscard]] const std::string& path() const { return path_; }
 
     // The member `key` (required), or nothing when it is absent.
@@ -35,6 +49,7 @@ public:
     void allowOnly(std::initializer_list<std::string_view> keys) const;
 
     [[nodiscard]] std::vector<DataNode> items() const; // an array
+    void expectObject() const { expect(json::Kind::object); }
     [[nodiscard]] double number(double min, double max) const;
     // A number as the float it becomes, inside min..max when compared as that float, so a bound
     // written as a decimal (0.1) is inside.

@@ -1,13 +1,15 @@
-// Loading the four data files: read, parse, check; one logged error per file that fails; the
-// result cached per assets folder for the run.
+// Loading the four data files and a player's levels file: read, parse, check; every problem
+// logged; the result cached per assets folder and levels file for the run.
 #include "content/levels/game_data.h"
 
 #include "content/levels/data_files.h"
+#include "content/levels/json_place.h"
 #include "platform/json.h"
 #include "platform/log.h"
 
 #include <fstream>
 #include <map>
+#include <utility>
 
 namespace wp::content {
 namespace {
@@ -24,34 +26,57 @@ bool readAtMost(std::istream& in, std::size_t limit, std::string& text) {
     return true;
 }
 
-// Parses one file and hands its top-level value to `read`; false (after logging) when it fails.
-template <class Read>
-bool readFile(const std::filesystem::path& dir, const std::string& name, GameData& data, Read&& read) {
-    const std::filesystem::path path = dir / name;
-    std::string problem;
-    std::ifstream in(path, std::ios::binary);
-    std::string text;
-    if (!in) {
-        problem = name + ": cannot be read from " + dir.string();
-    } else if (!readAtMost(in, maxDataFileBytes, text)) {
-        problem = name + ": larger than 16 MiB (" + std::to_string(maxDataFileBytes) + " bytes), not read";
-    } else {
-        try {
-            const json::Value root = json::parse(text);
-            read(DataNode(root, name));
-            return true;
-        } catch (const json::ParseError& e) {
-            problem = name + ": " + e.what();
-        } catch (const DataError& e) {
-            problem = e.what();
-        }
+// The file's text, or (false) the problem that kept it from being read.
+bool readText(const std::filesystem::path& path, std::string& text, std::string& problem) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        problem = "is a folder, not a file";
+        return false;
     }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "cannot be read";
+        return false;
+    }
+    if (!readAtMost(in, maxDataFileBytes, text)) {
+        problem = "larger than 16 MiB (" + std::to_string(maxDataFileBytes) + " bytes), not read";
+        return false;
+    }
+    return true;
+}
+
+void report(GameData& data, const std::string& problem) {
     log::error("level data: " + problem);
     data.errors.push_back(problem);
-    return false;
+}
+
+// Parses one file and hands its top-level value to `read`, which adds the problems it finds;
+// false (after logging them) when there are any.
+template <class Read>
+bool readFile(const std::filesystem::path& dir, const std::string& name, GameData& data, Read&& read) {
+    std::string text, problem;
+    std::vector<DataError> problems;
+    if (!readText(dir / name, text, problem)) {
+        report(data, name + ": " + problem + (problem == "cannot be read" ? " from " + dir.string() : ""));
+        return false;
+    }
+    try {
+        const json::Value root = json::parse(text);
+        read(DataNode(root, name), problems);
+    } catch (const json::ParseError& e) {
+        report(data, name + ": " + e.what());
+        return false;
+    } catch (const DataError& e) {
+        problems.push_back(e);
+    }
+    for (const DataError& e : problems)
+        report(data, e.what());
+    return problems.empty();
 }
 
 } // namespace
+
+std::string LevelProblem::message() const { return file + ": " + (path.empty() ? "" : path + ": ") + problem; }
 
 const EnemyKind* GameData::enemyKind(std::string_view name) const {
     for (const EnemyKind& k : enemyKinds)
@@ -60,22 +85,64 @@ const EnemyKind* GameData::enemyKind(std::string_view name) const {
     return nullptr;
 }
 
-GameData loadGameData(const std::filesystem::path& dataDir) {
+LevelsFile readLevelsFile(const std::filesystem::path& file, const GameData& game) {
+    LevelsFile out;
+    const std::string name = file.string();
+    std::string text, problem;
+    if (!readText(file, text, problem)) {
+        out.problems.push_back({name, {}, problem});
+        return out;
+    }
+    json::Value root;
+    try {
+        root = json::parse(text);
+    } catch (const json::ParseError& e) {
+        out.problems.push_back({name, {}, e.what(), e.line(), e.column()});
+        return out;
+    }
+    std::vector<DataError> problems;
+    out.levels = readLevels(DataNode(root, name), game.environments, game.enemyKinds, problems, 1);
+    for (const DataError& e : problems) {
+        const std::optional<TextPlace> place = placeOfPath(text, e.path());
+        out.problems.push_back({e.file(), e.path(), e.problem(), place ? place->line : 0, place ? place->column : 0});
+    }
+    if (!out.problems.empty())
+        out.levels.clear();
+    return out;
+}
+
+GameData loadGameData(const std::filesystem::path& dataDir, const std::filesystem::path& levelsFile) {
     GameData data;
-    readFile(dataDir, "vehicles.json", data, [&](const DataNode& root) { data.vehicles = readVehicles(root); });
-    readFile(dataDir, "enemies.json", data, [&](const DataNode& root) { data.enemyKinds = readEnemyKinds(root); });
+    readFile(dataDir, "vehicles.json", data, [&](const DataNode& root, auto&) { data.vehicles = readVehicles(root); });
+    readFile(dataDir, "enemies.json", data, [&](const DataNode& root, auto&) { data.enemyKinds = readEnemyKinds(root); });
     readFile(dataDir, "environments.json", data,
-             [&](const DataNode& root) { data.environments = readEnvironments(root); });
-    readFile(dataDir, "levels.json", data,
-             [&](const DataNode& root) { data.levels = readLevels(root, data.environments, data.enemyKinds); });
+             [&](const DataNode& root, auto&) { data.environments = readEnvironments(root); });
+    readFile(dataDir, "levels.json", data, [&](const DataNode& root, std::vector<DataError>& problems) {
+        std::vector<LevelDef> levels = readLevels(root, data.environments, data.enemyKinds, problems);
+        if (problems.empty())
+            data.levels = std::move(levels);
+    });
+    if (levelsFile.empty())
+        return data;
+    LevelsFile custom = readLevelsFile(levelsFile, data);
+    for (const LevelProblem& p : custom.problems)
+        report(data, p.message());
+    if (!custom.problems.empty()) {
+        data.levels.clear();
+        return data;
+    }
+    log::info("level data: playing the " + std::to_string(custom.levels.size()) + " levels of " + levelsFile.string());
+    for (std::size_t i = 0; i < custom.levels.size() && i < data.levels.size(); ++i)
+        data.levels[i] = std::move(custom.levels[i]);
     return data;
 }
 
-const GameData& gameData(const std::filesystem::path& assetsDir) {
-    static std::map<std::filesystem::path, GameData> loaded;
-    auto it = loaded.find(assetsDir);
+const GameData& gameData(const std::filesystem::path& assetsDir, const std::filesystem::path& levelsFile) {
+    static std::map<std::pair<std::filesystem::path, std::filesystem::path>, GameData> loaded;
+    const auto key = std::make_pair(assetsDir, levelsFile);
+    auto it = loaded.find(key);
     if (it == loaded.end())
-        it = loaded.emplace(assetsDir, loadGameData(assetsDir / "data")).first;
+        it = loaded.emplace(key, loadGameData(assetsDir / "data", levelsFile)).first;
     return it->second;
 }
 

@@ -131,7 +131,7 @@ struct ObjectiveDef {
     std::vector<PropDef> props;
 };
 
-// data/levels.json: one entry per level index.
+// data/levels.json (or a player's levels file): one entry per level index.
 struct LevelDef {
     std::optional<Placement> spawn; // levels 9 and 29 start on the spawn points of 8 and 28
     int totalenemies = 0;
@@ -143,18 +143,42 @@ struct GameData {
     std::vector<EnemyKind> enemyKinds;
     std::vector<EnvironmentDef> environments;
     std::vector<LevelDef> levels;
-    std::vector<std::string> errors; // one per file that failed; empty when everything loaded
+    std::vector<std::string> errors; // every problem of the files that failed; empty when everything loaded
 
     [[nodiscard]] bool complete() const { return errors.empty(); }
     [[nodiscard]] const EnemyKind* enemyKind(std::string_view name) const;
 };
 
-// Reads and checks the four files in `dataDir`, logging each problem as an error. A file that
-// fails leaves its lists empty.
-[[nodiscard]] GameData loadGameData(const std::filesystem::path& dataDir);
+// A problem of a levels file: the file, the place of the value (empty: the whole file), what is
+// wrong, and the line and column where the value starts (0 when unknown).
+struct LevelProblem {
+    std::string file;
+    std::string path;
+    std::string problem;
+    std::size_t line = 0;
+    std::size_t column = 0;
 
-// The data of the assets folder `assetsDir` (its data/ subfolder), loaded on first use and kept
-// for the rest of the run.
-[[nodiscard]] const GameData& gameData(const std::filesystem::path& assetsDir);
+    // "FILE: PATH: PROBLEM", as the other data files' errors read.
+    [[nodiscard]] std::string message() const;
+};
+
+struct LevelsFile {
+    std::vector<LevelDef> levels; // empty unless the file has no problem
+    std::vector<LevelProblem> problems;
+};
+
+// Reads and checks a player's levels file (1 to 30 levels, from level index 0 on) against the
+// enemy kinds and environments of `game`. The file is named in the problems as `file` is written.
+[[nodiscard]] LevelsFile readLevelsFile(const std::filesystem::path& file, const GameData& game);
+
+// Reads and checks the four files in `dataDir`, logging each problem as an error. A file that
+// fails leaves its lists empty. A `levelsFile` puts its levels in place of the shipped ones from
+// level index 0 on (the shipped levels after its last stay); when it fails, its problems are
+// logged and the set has no levels.
+[[nodiscard]] GameData loadGameData(const std::filesystem::path& dataDir, const std::filesystem::path& levelsFile = {});
+
+// The data of the assets folder `assetsDir` (its data/ subfolder) with `levelsFile` (if any) in
+// place of the shipped levels, loaded on first use and kept for the rest of the run.
+[[nodiscard]] const GameData& gameData(const std::filesystem::path& assetsDir, const std::filesystem::path& levelsFile = {});
 
 } // namespace wp::content

@@ -1,5 +1,6 @@
-// data/levels.json: the thirty levels in level-index order, each with its spawn point, enemy
-// total and objectives.
+// A levels file (data/levels.json, or a player's own): levels in level-index order, each with its
+// spawn point, enemy total and objectives. Every problem is kept and reading goes on, so one pass
+// names them all.
 #include "content/levels/arena_props.h"
 #include "content/levels/data_files.h"
 #include "gameplay/objectives_handler.h"
@@ -12,10 +13,30 @@ namespace wp::content {
 namespace {
 
 constexpr float worldLimit = 1000;
-constexpr float clearance = 1.5f; // metres kept between a placed vehicle and an obstacle or a hole
+constexpr float clearance = 1.5f;    // metres kept between a placed vehicle and an obstacle or a hole
+constexpr float vehicleRoom = 5;     // metres between two vehicles placed at the start
 
 // Levels that start on another level's spawn point have none of their own.
 bool sharesSpawn(int level) { return ObjectivesHandler::spawnPointOf(level) != level; }
+
+// Runs `read`, keeping the DataError it throws; false when it threw.
+template <class Read>
+bool attempt(std::vector<DataError>& problems, Read&& read) {
+    try {
+        read();
+        return true;
+    } catch (const DataError& e) {
+        problems.push_back(e);
+        return false;
+    }
+}
+
+// What the objectives' checks need of the file around them.
+struct Context {
+    const std::vector<EnemyKind>& kinds;
+    const EnvironmentDef* env; // null when the environments did not load
+    std::vector<DataError>& problems;
+};
 
 ObjectiveTypes readKind(const DataNode& n) {
     const std::string kind = n.text();
@@ -28,22 +49,20 @@ ObjectiveTypes readKind(const DataNode& n) {
     n.fail("unknown objective kind \"" + kind + "\" (known: kill, rescue, secure)");
 }
 
-Placement readPlacement(const DataNode& n) {
-    return {n.at("at").vec2(-worldLimit, worldLimit), n.real("heading", -360, 360, 0)};
-}
-
 std::string where(Vec2 p) {
     std::ostringstream out;
     out << "(" << p.x << ", " << p.y << ")";
     return out.str();
 }
 
+bool onGround(Vec2 p, const EnvironmentDef& env) {
+    return std::any_of(env.ground.begin(), env.ground.end(), [&](const Block& g) { return footprintHolds(g, p, 0); });
+}
+
 // A vehicle or bay placed at `p` must stand on the environment's ground, clear of its holes,
 // walls, props and ramps.
 void checkFooting(const DataNode& at, Vec2 p, const EnvironmentDef& env) {
-    const bool onGround = std::any_of(env.ground.begin(), env.ground.end(),
-                                      [&](const Block& g) { return footprintHolds(g, p, 0); });
-    if (!onGround)
+    if (!onGround(p, env))
         at.fail(where(p) + " is not on the ground of " + env.name);
     for (const DeathZone& z : env.deathZones)
         if (footprintHolds({{z.center.x, 0, z.center.y}, {z.size.x, 1, z.size.y}}, p, clearance))
@@ -62,109 +81,229 @@ void checkFooting(const DataNode& at, Vec2 p, const EnvironmentDef& env) {
             at.fail(where(p) + " is on or next to a ramp of " + env.name);
 }
 
-EnemyDef readEnemy(const DataNode& n, const std::vector<EnemyKind>& kinds) {
-    n.allowOnly({"kind", "at", "heading", "aggression", "hits"});
-    EnemyDef e{.kind = n.at("kind").text(), .place = readPlacement(n), .aggression = n.at("aggression").real(0, 1),
-                .hits = n.at("hits").integer(1, 7)};
-    if (!kinds.empty() && std::none_of(kinds.begin(), kinds.end(), [&](const EnemyKind& k) { return k.name == e.kind; }))
-        n.at("kind").fail("no enemy kind \"" + e.kind + "\" in enemies.json");
+// The place of `n` ("at" and "heading"), checked on the ground when the environment is known.
+// Nothing when either is wrong (the problems are kept).
+std::optional<Placement> readPlacement(const DataNode& n, const Context& c) {
+    Placement p;
+    const bool at = attempt(c.problems, [&] {
+        p.at = n.at("at").vec2(-worldLimit, worldLimit);
+        if (c.env)
+            checkFooting(n.at("at"), p.at, *c.env);
+    });
+    const bool heading = attempt(c.problems, [&] { p.heading = n.real("heading", -360, 360, 0); });
+    return at && heading ? std::optional(p) : std::nullopt;
+}
+
+std::optional<EnemyDef> readEnemy(const DataNode& n, const Context& c) {
+    n.expectObject();
+    bool ok = attempt(c.problems, [&] { n.allowOnly({"kind", "at", "heading", "aggression", "hits"}); });
+    EnemyDef e;
+    ok &= attempt(c.problems, [&] {
+        e.kind = n.at("kind").text();
+        if (!c.kinds.empty() &&
+            std::none_of(c.kinds.begin(), c.kinds.end(), [&](const EnemyKind& k) { return k.name == e.kind; }))
+            n.at("kind").fail("no enemy kind \"" + e.kind + "\" in enemies.json");
+    });
+    const std::optional<Placement> place = readPlacement(n, c);
+    ok &= place.has_value();
+    ok &= attempt(c.problems, [&] { e.aggression = n.at("aggression").real(0, 1); });
+    ok &= attempt(c.problems, [&] { e.hits = n.at("hits").integer(1, 7); });
+    if (!ok)
+        return std::nullopt;
+    e.place = *place;
     return e;
 }
 
-BayDef readBay(const DataNode& n) {
-    n.allowOnly({"at", "heading", "size"});
-    return {readPlacement(n), n.at("size").vec2(2.5f, 30)};
+// A bay's corners too must lie on the ground: a bay hanging over the edge cannot be parked in.
+void checkBayCorners(const DataNode& n, const BayDef& bay, const EnvironmentDef& env) {
+    const float yaw = bay.place.heading * degToRad;
+    const Vec2 along{std::sin(yaw), std::cos(yaw)};
+    const Vec2 across{along.y, -along.x};
+    for (const float a : {-0.5f, 0.5f})
+        for (const float b : {-0.5f, 0.5f}) {
+            const Vec2 corner{bay.place.at.x + across.x * bay.size.x * a + along.x * bay.size.y * b,
+                              bay.place.at.y + across.y * bay.size.x * a + along.y * bay.size.y * b};
+            if (!onGround(corner, env))
+                n.at("size").fail("the bay's corner " + where(corner) + " is not on the ground of " + env.name);
+        }
 }
 
-PropDef readProp(const DataNode& n) {
-    n.allowOnly({"center", "size", "yaw", "color", "hideAfter"});
-    const Vec2 c = n.at("center").vec2(-worldLimit, worldLimit);
-    const Vec3 s = n.at("size").vec3(0.05f, 50);
-    return {{{c.x, s.y / 2, c.y}, s, n.real("yaw", -360, 360, 0), n.at("color").color()}, n.boolean("hideAfter", false)};
+std::optional<BayDef> readBay(const DataNode& n, const Context& c) {
+    n.expectObject();
+    bool ok = attempt(c.problems, [&] { n.allowOnly({"at", "heading", "size"}); });
+    const std::optional<Placement> place = readPlacement(n, c);
+    BayDef bay;
+    const bool size = attempt(c.problems, [&] { bay.size = n.at("size").vec2(2.5f, 30); });
+    if (!ok || !place || !size)
+        return std::nullopt;
+    bay.place = *place;
+    if (c.env && !attempt(c.problems, [&] { checkBayCorners(n, bay, *c.env); }))
+        return std::nullopt;
+    return bay;
 }
 
-ObjectiveDef readObjective(const DataNode& n, const std::vector<EnemyKind>& kinds, const EnvironmentDef* env) {
-    n.allowOnly({"kind", "enemies", "bays", "props"});
+std::optional<PropDef> readProp(const DataNode& n, const Context& c) {
+    n.expectObject();
+    bool ok = attempt(c.problems, [&] { n.allowOnly({"center", "size", "yaw", "color", "hideAfter"}); });
+    Vec2 centre;
+    Vec3 size;
+    PropDef prop;
+    ok &= attempt(c.problems, [&] { centre = n.at("center").vec2(-worldLimit, worldLimit); });
+    ok &= attempt(c.problems, [&] { size = n.at("size").vec3(0.05f, 50); });
+    ok &= attempt(c.problems, [&] { prop.block.yaw = n.real("yaw", -360, 360, 0); });
+    ok &= attempt(c.problems, [&] { prop.block.color = n.at("color").color(); });
+    ok &= attempt(c.problems, [&] { prop.hideAfter = n.boolean("hideAfter", false); });
+    if (!ok)
+        return std::nullopt;
+    prop.block.center = {centre.x, size.y / 2, centre.y};
+    prop.block.size = size;
+    return prop;
+}
+
+// Reads the array `key` of `n` (when present) item by item with `read`; `count` is how many
+// items it holds, read or not. False when the member is there but not an array.
+template <class T, class Read>
+bool readList(const DataNode& n, std::string_view key, const Context& c, std::vector<T>& out, std::size_t& count, Read read) {
+    return attempt(c.problems, [&] {
+        const std::optional<DataNode> list = n.find(key);
+        if (!list)
+            return;
+        const std::vector<DataNode> items = list->items();
+        count = items.size();
+        for (const DataNode& item : items)
+            attempt(c.problems, [&] {
+                if (std::optional<T> value = read(item, c))
+                    out.push_back(std::move(*value));
+            });
+    });
+}
+
+struct ObjectiveCounts {
+    std::size_t enemies = 0, bays = 0, props = 0;
+    bool known = false; // every list read as a list
+};
+
+ObjectiveDef readObjective(const DataNode& n, const Context& c, ObjectiveCounts& counts) {
+    n.expectObject();
+    attempt(c.problems, [&] { n.allowOnly({"kind", "enemies", "bays", "props"}); });
     ObjectiveDef o;
-    o.kind = readKind(n.at("kind"));
-    if (const std::optional<DataNode> enemies = n.find("enemies"))
-        for (const DataNode& e : enemies->items()) {
-            o.enemies.push_back(readEnemy(e, kinds));
-            if (env)
-                checkFooting(e.at("at"), o.enemies.back().place.at, *env);
-        }
-    if (const std::optional<DataNode> bays = n.find("bays"))
-        for (const DataNode& b : bays->items()) {
-            o.bays.push_back(readBay(b));
-            if (env)
-                checkFooting(b.at("at"), o.bays.back().place.at, *env);
-        }
-    if (const std::optional<DataNode> props = n.find("props"))
-        for (const DataNode& p : props->items())
-            o.props.push_back(readProp(p));
+    const bool kindRead = attempt(c.problems, [&] { o.kind = readKind(n.at("kind")); });
+    bool listsRead = readList(n, "enemies", c, o.enemies, counts.enemies, readEnemy);
+    listsRead &= readList(n, "bays", c, o.bays, counts.bays, readBay);
+    listsRead &= readList(n, "props", c, o.props, counts.props, readProp);
+    counts.known = listsRead;
+    if (!kindRead || !listsRead)
+        return o;
 
     // A bay completes whatever objective is running, and so does a wreck outside a kill
     // objective: mixing them would end an objective half done.
-    if (o.kind == ObjectiveTypes::kill) {
-        if (o.enemies.empty())
-            n.fail("a kill objective needs enemies");
-        if (!o.bays.empty())
-            n.at("bays").fail("a kill objective has no bays (parking would complete it)");
-        if (!o.props.empty())
-            n.at("props").fail("a kill objective has no props (it counts every object it holds as an enemy)");
-    } else {
-        if (o.bays.empty())
-            n.fail("a rescue or secure objective needs a bay");
-        if (!o.enemies.empty())
-            n.at("enemies").fail("only kill objectives have enemies (a wreck would complete this one)");
-    }
+    attempt(c.problems, [&] {
+        if (o.kind == ObjectiveTypes::kill) {
+            if (counts.enemies == 0)
+                n.fail("a kill objective needs enemies");
+            if (counts.bays > 0)
+                n.at("bays").fail("a kill objective has no bays (parking would complete it)");
+            if (counts.props > 0)
+                n.at("props").fail("a kill objective has no props (it counts every object it holds as an enemy)");
+        } else {
+            if (counts.bays == 0)
+                n.fail("a rescue or secure objective needs a bay");
+            if (counts.enemies > 0)
+                n.at("enemies").fail("only kill objectives have enemies (a wreck would complete this one)");
+        }
+    });
     return o;
 }
 
-LevelDef readLevel(const DataNode& n, int index, const std::vector<EnemyKind>& kinds, const EnvironmentDef* env) {
-    n.allowOnly({"note", "spawn", "totalenemies", "objectives"});
+// Vehicles placed at the start need room apart: an enemy on the spawn point (the level's own, or
+// the one it starts on) or on another enemy would start inside it.
+void checkRoom(const DataNode& level, const LevelDef& def, const std::optional<Placement>& startsOn,
+               std::vector<DataError>& problems) {
+    std::vector<std::pair<Vec2, std::string>> placed;
+    if (const std::optional<Placement>& spawn = def.spawn ? def.spawn : startsOn)
+        placed.emplace_back(spawn->at, "the spawn point");
+    for (std::size_t o = 0; o < def.objectives.size(); ++o)
+        for (std::size_t e = 0; e < def.objectives[o].enemies.size(); ++e) {
+            const Vec2 p = def.objectives[o].enemies[e].place.at;
+            const DataNode at = level.at("objectives").items()[o].at("enemies").items()[e].at("at");
+            for (const auto& [other, name] : placed)
+                if (std::hypot(p.x - other.x, p.y - other.y) < vehicleRoom)
+                    problems.emplace_back(DataError(at.file(), at.path(),
+                                                    where(p) + " is less than 5 m from " + name + " at " + where(other)));
+            placed.emplace_back(p, "objectives[" + std::to_string(o) + "].enemies[" + std::to_string(e) + "]");
+        }
+}
+
+// `startsOn`: the spawn point of the level before, for a level that starts there.
+LevelDef readLevel(const DataNode& n, int index, const std::optional<Placement>& startsOn, const Context& c) {
+    n.expectObject();
+    attempt(c.problems, [&] { n.allowOnly({"note", "spawn", "totalenemies", "objectives"}); });
+    const std::size_t before = c.problems.size();
     LevelDef level;
-    if (const std::optional<DataNode> spawn = n.find("spawn")) {
+    attempt(c.problems, [&] {
+        const std::optional<DataNode> spawn = n.find("spawn");
+        if (!spawn) {
+            if (!sharesSpawn(index))
+                n.fail("missing \"spawn\"");
+            return;
+        }
         if (sharesSpawn(index))
             spawn->fail("level " + std::to_string(index) + " starts on the spawn point of level " +
                         std::to_string(ObjectivesHandler::spawnPointOf(index)) +
                         " and has none of its own");
-        spawn->allowOnly({"at", "heading"});
-        level.spawn = readPlacement(*spawn);
-        if (env)
-            checkFooting(spawn->at("at"), level.spawn->at, *env);
-    } else if (!sharesSpawn(index)) {
-        n.fail("missing \"spawn\"");
-    }
-    level.totalenemies = n.at("totalenemies").integer(0, 1000);
-    const std::vector<DataNode> objectives = n.at("objectives").items();
-    if (objectives.empty())
-        n.at("objectives").fail("a level needs at least one objective");
-    int enemies = 0;
-    for (const DataNode& o : objectives) {
-        level.objectives.push_back(readObjective(o, kinds, env));
-        enemies += static_cast<int>(level.objectives.back().enemies.size());
-    }
-    if (enemies != level.totalenemies)
-        n.at("totalenemies").fail("says " + std::to_string(level.totalenemies) + ", but the objectives hold " +
-                                  std::to_string(enemies) + " enemies");
+        spawn->expectObject();
+        attempt(c.problems, [&] { spawn->allowOnly({"at", "heading"}); });
+        level.spawn = readPlacement(*spawn, c);
+    });
+    const bool totalRead = attempt(c.problems, [&] { level.totalenemies = n.at("totalenemies").integer(0, 1000); });
+    std::size_t enemies = 0;
+    bool enemiesCounted = true; // every objective read far enough to count its enemies
+    const bool listRead = attempt(c.problems, [&] {
+        const std::vector<DataNode> objectives = n.at("objectives").items();
+        if (objectives.empty())
+            n.at("objectives").fail("a level needs at least one objective");
+        for (const DataNode& o : objectives) {
+            ObjectiveCounts counts;
+            const bool read = attempt(c.problems, [&] { level.objectives.push_back(readObjective(o, c, counts)); });
+            enemies += counts.enemies;
+            enemiesCounted = enemiesCounted && read && counts.known;
+        }
+    });
+    if (totalRead && listRead && enemiesCounted && enemies != static_cast<std::size_t>(level.totalenemies))
+        attempt(c.problems, [&] {
+            n.at("totalenemies").fail("says " + std::to_string(level.totalenemies) + ", but the objectives hold " +
+                                      std::to_string(enemies) + " enemies");
+        });
+    if (c.problems.size() == before)
+        checkRoom(n, level, startsOn, c.problems);
     return level;
 }
 
 } // namespace
 
 std::vector<LevelDef> readLevels(const DataNode& root, const std::vector<EnvironmentDef>& environments,
-                                  const std::vector<EnemyKind>& kinds) {
-    root.allowOnly({"levels"});
-    const std::vector<DataNode> entries = root.at("levels").items();
-    if (entries.size() != levelCount)
-        root.at("levels").fail("expected " + std::to_string(levelCount) + " levels, found " + std::to_string(entries.size()));
+                                  const std::vector<EnemyKind>& kinds, std::vector<DataError>& problems,
+                                  std::size_t fewest) {
     std::vector<LevelDef> out;
-    for (int i = 0; i < levelCount; ++i) {
-        const std::size_t mode = static_cast<std::size_t>(i / 10);
-        const EnvironmentDef* env = mode < environments.size() ? &environments[mode] : nullptr;
-        out.push_back(readLevel(entries[static_cast<std::size_t>(i)], i, kinds, env));
-    }
+    attempt(problems, [&] {
+        root.expectObject();
+        attempt(problems, [&] { root.allowOnly({"levels"}); });
+        const std::vector<DataNode> entries = root.at("levels").items();
+        if (entries.size() < fewest || entries.size() > levelCount)
+            root.at("levels").fail(fewest == levelCount ? "expected " + std::to_string(levelCount) + " levels, found " +
+                                                              std::to_string(entries.size())
+                                                        : "expected 1 to " + std::to_string(levelCount) + " levels, found " +
+                                                              std::to_string(entries.size()));
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            const std::size_t mode = static_cast<std::size_t>(i / 10);
+            const Context c{kinds, mode < environments.size() ? &environments[mode] : nullptr, problems};
+            const int owner = ObjectivesHandler::spawnPointOf(i);
+            const bool ownerRead = owner < static_cast<int>(out.size()) && static_cast<int>(out.size()) == i;
+            const std::optional<Placement> startsOn =
+                sharesSpawn(i) && ownerRead ? out[static_cast<std::size_t>(owner)].spawn : std::nullopt;
+            attempt(problems, [&] { out.push_back(readLevel(entries[static_cast<std::size_t>(i)], i, startsOn, c)); });
+        }
+    });
     return out;
 }
 

@@ -127,7 +127,7 @@ void listDrivers(const std::vector<GameObject*>& environments, const std::vector
 } // namespace
 
 void buildGameplayScene(Scene& s) {
-    const GameData& data = gameData(s.engine().app().assetsPath);
+    const GameData& data = gameData(s.engine().app().assetsPath, s.engine().app().levelsFile);
     const int level = LevelManegs::Levelindex;
 
     GameObject& managerObject = s.create("GameManager");
