@@ -1,6 +1,6 @@
-// Proving levels: each run a forked child (the game keeps its level index and singletons in
-// statics, so one game per process) that plays one level with one vehicle and writes one line of
-// result into its pipe.
+// Proving levels: each run a forked child (the game's class-wide state follows the process's one
+// current engine, so one game per process) that plays one level with one vehicle and writes one
+// line of result into its pipe.
 #include "app/level_proof.h"
 
 #include "app/game_session.h"
