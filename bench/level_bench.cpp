@@ -7,10 +7,10 @@
 // volumes they carry) as many as were live on average, each on the game's ground ray, in a world
 // with the game's broadphase and bounds setting, driving steady circles for as many steps as the
 // level took. Both are timed in processor time of the thread, a baseline run after each play, and
-// the ratio is the quickest play to the quickest baseline run. Machines are noisy; the ratio holds
-// where absolute figures do not. Goals: every level at most 1.5 times its baseline and at least
-// 1500 times real time (the short run: 2.5 times and 200 times). A level that does not load or is not won, or a
-// goal missed, fails the run.
+// the ratio is the quickest play to the quickest baseline run (as many runs on each side).
+// Machines are noisy; the ratio holds where absolute figures do not. Goals: every level at most
+// 1.5 times its baseline and at least 1500 times real time (the short run: 2.5 times and 200
+// times). A level that does not load or is not won, or a goal missed, fails the run.
 #include "app/game_session.h"
 #include "app/runner/autoplay.h"
 #include "app/runner/scenario_runner.h"
@@ -373,8 +373,6 @@ void WholeLevelHeadless(benchmark::State& state) {
         return;
     }
 
-    while (baselineRuns < 3)
-        runBaseline();
     const double plays = static_cast<double>(state.iterations());
     const double timesRealTime = gameSeconds / levelSeconds; // game-clock seconds per processor second
     const double ratio = bestPlay / bestBaseline;
