@@ -377,6 +377,8 @@ void WholeLevelHeadless(benchmark::State& state) {
     const double timesRealTime = gameSeconds / levelSeconds; // game-clock seconds per processor second
     const double ratio = bestPlay / bestBaseline;
     state.counters["times_real_time"] = timesRealTime;
+    // The quickest play's (not judged): what a machine that is not busy comes nearer to.
+    state.counters["times_real_time_quickest"] = gameSeconds / plays / bestPlay;
     state.counters["level_game_seconds"] = gameSeconds / plays;
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["vehicles"] = vehicles;
