@@ -29,6 +29,34 @@ constexpr float warmUpSeconds = 45;  // of play before timing: a few wrecks are 
 constexpr double lowToMiddleGoal = 0.6; // quality 0's median frame against quality 1's, at most
 constexpr double peakMegabytesGoal = 120; // resident memory of the whole window run, at most
 
+// Resident memory now and at its peak so far, in megabytes.
+struct Resident {
+    double now = 0, peak = 0;
+};
+Resident resident() {
+    Resident r;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            long kb = 0;
+            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+                r.now = static_cast<double>(kb) / 1024;
+            else if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+                r.peak = static_cast<double>(kb) / 1024;
+        }
+        std::fclose(status);
+    }
+    return r;
+}
+
+// Processor time of every thread of the process (the rasteriser's too), in milliseconds.
+double processorMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
@@ -46,7 +74,10 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
         return 1;
     autoplay(*engine, warmUpSeconds, [&] { runner.frame(); });
 
+    const Resident headless = resident();
     DesktopLoop loop(*engine, *window);
+    const Resident opened = resident();
+    std::printf("bench: resident %.0f MB before the window's renderer, %.0f MB after\n", headless.now, opened.now);
     const Vec2 size = window->drawableSize();
     std::printf("bench: %d frames of level %d at %dx%d, autoplay driving\n", frames, busyLevel + 1,
                 static_cast<int>(size.x), static_cast<int>(size.y));
@@ -63,14 +94,19 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
         for (int i = 0; i < 10; ++i)
             loop.tickAndDraw(ScenarioRunner::frameSeconds); // targets and maps for this level
         times.clear();
+        const double processorBefore = processorMilliseconds();
         autoplay(*engine, static_cast<float>(frames) * ScenarioRunner::frameSeconds, timedFrame);
         while (static_cast<int>(times.size()) < frames) // the level ended first: the scene still draws
             timedFrame();
+        const double processorPerFrame = (processorMilliseconds() - processorBefore) / static_cast<double>(times.size());
         medians[static_cast<std::size_t>(quality)] = percentile(times, 0.5);
         const SceneRenderer::Stats& drawn = loop.sceneStats();
-        std::printf("quality %d: p50 %.2f ms, p99 %.2f ms (%d shapes, %d particles, %d draw calls in the last frame)\n",
-                    quality, percentile(times, 0.5), percentile(times, 0.99), drawn.shapes, drawn.particles,
-                    drawn.drawCalls);
+        std::printf("quality %d: p50 %.2f ms, p99 %.2f ms, processor %.2f ms a frame "
+                    "(%d shapes, %d particles, %d draw calls in the last frame)\n",
+                    quality, percentile(times, 0.5), percentile(times, 0.99), processorPerFrame, drawn.shapes,
+                    drawn.particles, drawn.drawCalls);
+        const Resident memory = resident();
+        std::printf("quality %d: resident %.0f MB, peak so far %.0f MB\n", quality, memory.now, memory.peak);
     }
 
     // The goals, as ratios measured in this run and this process.

@@ -92,8 +92,6 @@ void uniform(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
 void uniform(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
 void uniform(GLint at, const Mat4& m) { glUniformMatrix4fv(at, 1, GL_FALSE, m.m.data()); }
 
-int tapsIndex(int taps) { return taps <= 0 ? 0 : taps == 1 ? 1 : 2; }
-
 } // namespace
 
 // What every shape program of a frame is given.
@@ -114,8 +112,25 @@ SceneRenderer::Look SceneRenderer::lookFor(const ShapeBatch& b) {
                                                                                                              : Look::matte;
 }
 
-const SceneRenderer::Program& SceneRenderer::shapeProgram(int shadowTaps, Look look) const {
-    return shapes_[static_cast<std::size_t>(tapsIndex(shadowTaps))][static_cast<std::size_t>(look)];
+const SceneRenderer::Program& SceneRenderer::shapeProgram(Look look) const {
+    return shapes_[static_cast<std::size_t>(look)];
+}
+
+// Only the variants of one quality level are kept: each costs the rasteriser a megabyte or more,
+// and a change of level (the settings panel) builds the new ones in a few milliseconds.
+void SceneRenderer::prepareShapePrograms(int shadowTaps) {
+    if (shadowTaps == shapeTaps_)
+        return;
+    shapeTaps_ = shadowTaps;
+    for (Look look : {Look::matte, Look::shiny, Look::flowing}) {
+        Program& program = shapes_[static_cast<std::size_t>(look)];
+        if (program.id)
+            glDeleteProgram(program.id);
+        const std::string fragment = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define SHINY " +
+                                     (look == Look::matte ? "0" : "1") + "\n#define FLOWING " +
+                                     (look == Look::flowing ? "1" : "0") + "\n" + shaders::shapeFragment;
+        program.id = link(shaders::shapeVertex, fragment.c_str(), "shape");
+    }
 }
 
 void SceneRenderer::setFrameUniforms(const Program& p, const FrameLight& light) const {
@@ -140,14 +155,6 @@ void SceneRenderer::setFrameUniforms(const Program& p, const FrameLight& light) 
 // [SECTION] Set-up
 
 SceneRenderer::SceneRenderer() {
-    for (int taps : {0, 1, 4})
-        for (Look look : {Look::matte, Look::shiny, Look::flowing}) {
-            const std::string fragment = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define SHINY " +
-                                         (look == Look::matte ? "0" : "1") + "\n#define FLOWING " +
-                                         (look == Look::flowing ? "1" : "0") + "\n" + shaders::shapeFragment;
-            shapes_[static_cast<std::size_t>(tapsIndex(taps))][static_cast<std::size_t>(look)].id =
-                link(shaders::shapeVertex, fragment.c_str(), "shape");
-        }
     depth_.id = link(shaders::depthVertex, shaders::depthFragment, "shadow depth");
     sky_.id = link(shaders::skyVertex, shaders::skyFragment, "sky");
     particles_.id = link(shaders::particleVertex, shaders::particleFragment, "particle");
@@ -229,16 +236,11 @@ SceneRenderer::~SceneRenderer() {
     glDeleteTextures(1, &surfaces_);
     glDeleteTextures(1, &shadowMap_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
-    for (Target* t : {&scene_, &resolved_, &picture_}) {
-        glDeleteFramebuffers(1, &t->framebuffer);
-        glDeleteRenderbuffers(1, &t->color);
-        glDeleteTextures(1, &t->colorTexture);
-        glDeleteRenderbuffers(1, &t->depth);
-    }
-    for (auto& variants : shapes_)
-        for (Program& p : variants)
-            if (p.id)
-                glDeleteProgram(p.id);
+    for (Target* t : {&scene_, &resolved_, &picture_})
+        releaseTarget(*t);
+    for (Program& p : shapes_)
+        if (p.id)
+            glDeleteProgram(p.id);
     for (Program* p : {&depth_, &sky_, &particles_, &smooth_})
         if (p->id)
             glDeleteProgram(p->id);
@@ -251,7 +253,8 @@ void SceneRenderer::prepareShadowMap(int size) {
         return;
     shadowSize_ = size;
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // 16 bits cover the sun's 240 m of depth in steps of 4 mm, at half the memory of 24 (kept in 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -268,24 +271,23 @@ void SceneRenderer::prepareShadowMap(int size) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void SceneRenderer::prepareTarget(Target& t, int w, int h, int samples) {
-    if (t.framebuffer && t.width == w && t.height == h && t.samples == samples)
+void SceneRenderer::prepareTarget(Target& t, int w, int h, int samples, bool withDepth) {
+    if (t.framebuffer && t.width == w && t.height == h && t.samples == samples && t.withDepth == withDepth)
         return;
-    if (!t.framebuffer) {
-        glGenFramebuffers(1, &t.framebuffer);
-        glGenRenderbuffers(1, &t.color);
-        glGenTextures(1, &t.colorTexture);
-        glGenRenderbuffers(1, &t.depth);
-    }
+    releaseTarget(t); // what a target of another size or kind held goes at once
+    glGenFramebuffers(1, &t.framebuffer);
     t.width = w;
     t.height = h;
     t.samples = samples;
+    t.withDepth = withDepth;
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     if (samples > 1) {
+        glGenRenderbuffers(1, &t.color);
         glBindRenderbuffer(GL_RENDERBUFFER, t.color);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     } else {
+        glGenTextures(1, &t.colorTexture);
         glBindTexture(GL_TEXTURE_2D, t.colorTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -295,18 +297,31 @@ void SceneRenderer::prepareTarget(Target& t, int w, int h, int samples) {
         glBindTexture(GL_TEXTURE_2D, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTexture, 0);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (withDepth) {
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         log::error("desktop: the 3D pass's framebuffer is incomplete");
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
+void SceneRenderer::releaseTarget(Target& t) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteRenderbuffers(1, &t.color);
+    glDeleteTextures(1, &t.colorTexture);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+}
+
 void SceneRenderer::prepareTargets(int width, int height, const RenderQuality& quality) {
-    prepareTarget(scene_, width, height, quality.msaaSamples);
+    prepareTarget(scene_, width, height, quality.msaaSamples, true);
     if (quality.msaaSamples > 1)
-        prepareTarget(resolved_, width, height, 1);
+        prepareTarget(resolved_, width, height, 1, false); // only read: no depth
+    else
+        releaseTarget(resolved_);
 }
 
 // [SECTION] The frame
@@ -318,7 +333,9 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     const Camera* camera = renderCamera(engine);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
-    if (!camera || !shapeProgram(quality.shadowTaps, Look::matte).id || windowWidth < 1 || windowHeight < 1) {
+    if (camera)
+        prepareShapePrograms(quality.shadowTaps);
+    if (!camera || !shapeProgram(Look::matte).id || windowWidth < 1 || windowHeight < 1) {
         glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
@@ -329,8 +346,12 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     const int width = windowWidth, height = windowHeight;
     const bool smooth = quality.edgeSmoothing && smooth_.id;
     const bool offscreen = smooth || quality.msaaSamples > 1;
-    if (offscreen)
+    if (offscreen) {
         prepareTargets(width, height, quality);
+    } else {
+        releaseTarget(scene_);
+        releaseTarget(resolved_);
+    }
     drawPictures(engine, quality);
     particleSystem_.update(engine, engine.time().deltaTime, quality.particleRate, quality.maxParticles);
     drawView(engine, *camera, quality, offscreen ? scene_.framebuffer : 0, width, height, true);
@@ -411,7 +432,7 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     light.horizon = horizon;
     light.zenith = zenith;
     for (Look look : {Look::matte, Look::shiny, Look::flowing})
-        setFrameUniforms(shapeProgram(quality.shadowTaps, look), light);
+        setFrameUniforms(shapeProgram(look), light);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
     glActiveTexture(GL_TEXTURE1);
@@ -424,12 +445,12 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawShapes(shapes.opaque, false, quality.shadowTaps);
+    drawShapes(shapes.opaque, false);
     drawSky(camera, aspect, horizon, zenith); // only where no shape is: it lies on the far plane
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawShapes(shapes.seeThrough, true, quality.shadowTaps);
+    drawShapes(shapes.seeThrough, true);
 
     if (withParticles) {
         const Vec3 right = eyeObject.rotation() * Vec3{1, 0, 0};
@@ -452,6 +473,7 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
 
 // Each picture camera whose image has no picture yet: its view, drawn once and read back.
 void SceneRenderer::drawPictures(const Engine& engine, const RenderQuality& quality) {
+    bool drew = false;
     engine.forEachObject([&](GameObject& object) {
         const auto* picture = object.getComponent<PictureCamera>();
         const auto* camera = object.getComponent<Camera>();
@@ -460,7 +482,7 @@ void SceneRenderer::drawPictures(const Engine& engine, const RenderQuality& qual
             return;
         RenderQuality still = quality;
         still.msaaSamples = 1;
-        prepareTarget(picture_, picture->width, picture->height, 1);
+        prepareTarget(picture_, picture->width, picture->height, 1, true);
         drawView(engine, *camera, still, picture_.framebuffer, picture->width, picture->height, false);
         auto pixels = std::make_shared<Texture>();
         pixels->width = picture->width;
@@ -479,7 +501,10 @@ void SceneRenderer::drawPictures(const Engine& engine, const RenderQuality& qual
         for (std::size_t a = 3; a < pixels->rgba.size(); a += 4)
             pixels->rgba[a] = 255;
         image->texture = std::move(pixels);
+        drew = true;
     });
+    if (drew)
+        releaseTarget(picture_); // each picture is drawn once
 }
 
 // [SECTION] Passes
@@ -497,13 +522,13 @@ void SceneRenderer::pointInstancesAt(std::size_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, size)));
 }
 
-void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough, int shadowTaps) {
+void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
     // Where this list starts in the frame's instance buffer.
     const std::size_t offset = seeThrough ? instanceBase_.seeThrough : instanceBase_.opaque;
     GLuint used = 0;
     for (const ShapeBatch& b : list.batches) {
         const bool flowing = lookFor(b) == Look::flowing;
-        const Program& program = shapeProgram(shadowTaps, lookFor(b));
+        const Program& program = shapeProgram(lookFor(b));
         if (program.id != used) {
             glUseProgram(program.id);
             used = program.id;

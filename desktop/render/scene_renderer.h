@@ -52,9 +52,11 @@ private:
     struct Target { // an offscreen framebuffer of the 3D pass; single-sampled, its colour is a texture
         GLuint framebuffer = 0, color = 0, colorTexture = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
+        bool withDepth = false;
     };
 
-    static void prepareTarget(Target& target, int width, int height, int samples);
+    static void prepareTarget(Target& target, int width, int height, int samples, bool withDepth);
+    static void releaseTarget(Target& target); // its objects and their memory
     void prepareTargets(int width, int height, const RenderQuality& quality);
     // The 3D pass from `camera` into `framebuffer` (0: the window) of width x height.
     void drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality, GLuint framebuffer, int width,
@@ -63,7 +65,7 @@ private:
     void prepareShadowMap(int size);
     void drawShadows(const ShapeList& casters, const Mat4& sunViewProjection);
     void drawSky(const Camera& camera, float aspect, Color horizon, Color zenith);
-    void drawShapes(const ShapeList& list, bool seeThrough, int shadowTaps);
+    void drawShapes(const ShapeList& list, bool seeThrough);
     void drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up);
     void smoothOnto(const Target& source, int windowWidth, int windowHeight);
     void pointInstancesAt(std::size_t first);
@@ -72,10 +74,12 @@ private:
     void setFrameUniforms(const Program& program, const FrameLight& light) const;
     enum class Look { matte, shiny, flowing }; // flowing: shiny, its pattern drifting (water)
     [[nodiscard]] static Look lookFor(const ShapeBatch& batch);
-    [[nodiscard]] const Program& shapeProgram(int shadowTaps, Look look) const;
+    void prepareShapePrograms(int shadowTaps);
+    [[nodiscard]] const Program& shapeProgram(Look look) const;
 
-    // Shape programs by shadow taps (0, 1, 4) and look.
-    std::array<std::array<Program, 3>, 3> shapes_;
+    // Shape programs by look, built for `shapeTaps_` shadow taps (0, 1 or 4).
+    std::array<Program, 3> shapes_;
+    int shapeTaps_ = -1;
     Program depth_, sky_, particles_, smooth_;
     std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
     GLuint instanceBuffer_ = 0;

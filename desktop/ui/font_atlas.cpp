@@ -1,13 +1,15 @@
 // Builds ImGui's font atlas once with the label font at a few sizes, every glyph of the font file,
-// then uploads it and lets the atlas drop its copies of the font and of the pixels.
-// Depends on stb_truetype (to read the font file) and ImGui's OpenGL3 backend (its texture).
+// then uploads it as a one-channel texture and lets the atlas drop its copies of the font and of
+// the pixels. Depends on stb_truetype (to read the font file) and ImGui's OpenGL3 backend.
 #include "desktop/ui/font_atlas.h"
 
+#include "desktop/render/gl.h"
 #include "platform/log.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <stb/stb_truetype.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -83,11 +85,36 @@ FontAtlas::FontAtlas(const std::filesystem::path& labelFontFile) {
         labelFonts_.emplace_back(size, added);
     }
     atlas.Build();
-    // The texture now, not at the first frame, so the pixels can go once they are on the GPU.
+    // The backend's programs now, not at the first frame, so the pixels can go once they are on
+    // the GPU. Its own texture holds four bytes a pixel where coverage needs one: it is replaced
+    // by one channel read as white with that coverage (a quarter of the memory).
     ImGui_ImplOpenGL3_DestroyDeviceObjects();
     ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    unsigned char* coverage = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint whiteWithCoverage[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, whiteWithCoverage);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    texture_ = texture;
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
     atlas.ClearInputData();
     atlas.ClearTexData();
+}
+
+FontAtlas::~FontAtlas() {
+    const GLuint texture = texture_;
+    glDeleteTextures(1, &texture);
+    ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
 ImFont* FontAtlas::labelFont(float pixels) const {

@@ -15,6 +15,9 @@ public:
     // Needs the ImGui context and its OpenGL backend; builds the atlas and its texture. Without a
     // readable font file labels use ImGui's own font (Latin only).
     explicit FontAtlas(const std::filesystem::path& labelFontFile);
+    ~FontAtlas(); // the context must still be current
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
 
     // The label font to draw text of `pixels` height with (the nearest size at or above it).
     [[nodiscard]] ImFont* labelFont(float pixels) const;
@@ -24,6 +27,7 @@ public:
 
 private:
     std::vector<std::pair<float, ImFont*>> labelFonts_; // by rising size
+    unsigned int texture_ = 0;                          // the atlas's glyphs, one channel
 };
 
 // Every character the label font file maps (empty when the file is missing or not a font).
