@@ -9,6 +9,7 @@
 #include "app/runner/scenario_runner.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manegs.h"
+#include "gameplay/level_modes.h"
 #include "gameplay/time_controller.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -71,6 +72,13 @@ std::string seconds(double s) {
     std::ostringstream out;
     out << std::fixed << std::setprecision(1) << s << " s";
     return out.str();
+}
+
+// The level as the game names it: its arena and its number there ("Quarry 3").
+std::string levelName(const content::GameData& game, int level) {
+    const auto mode = static_cast<std::size_t>(level / levelsPerMode);
+    return (mode < game.environments.size() ? game.environments[mode].name : "mode " + std::to_string(mode + 1)) + " " +
+           std::to_string(level % levelsPerMode + 1);
 }
 
 // Starts the run in a child; false when no child could be made.
@@ -184,7 +192,8 @@ int proveLevels(const GameOptions& options, unsigned jobs, std::ostream& out, st
         std::filesystem::remove_all(run.dataDir, ignored);
 
         const std::string& vehicleName = game->vehicles[static_cast<std::size_t>(run.vehicle - 1)].name;
-        out << "level " << run.level + 1 << ", vehicle " << run.vehicle << " (" << vehicleName << "): ";
+        out << "level " << run.level + 1 << " (" << levelName(*game, run.level) << "), vehicle " << run.vehicle << " ("
+            << vehicleName << "): ";
         if (proof.won)
             out << "won in " << seconds(proof.seconds) << " of " << seconds(proof.countdown) << "\n";
         else

@@ -47,7 +47,7 @@ has "$work/none.json: cannot be read"
 # The example is won by every vehicle; the summary says so.
 run 0 --prove-levels "$example"
 for vehicle in "1 \\(Hatchback\\)" "2 \\(Pickup\\)" "3 \\(Roadster\\)" "4 \\(Bruiser\\)"; do
-  grep -qE "^level 1, vehicle $vehicle: won in [0-9.]+ s of 300.0 s$" "$work/out" || fail "vehicle $vehicle: $(cat "$work/out")"
+  grep -qE "^level 1 \\(Harbour 1\\), vehicle $vehicle: won in [0-9.]+ s of 300.0 s$" "$work/out" || fail "vehicle $vehicle: $(cat "$work/out")"
 done
 has "$example: 4 of 4 runs won; every level can be won by every vehicle"
 # A bay walled in on every side by the level's own props cannot be parked in.
@@ -61,7 +61,7 @@ levels["levels"][0]["objectives"][1]["props"] = [
 json.dump(levels, open(sys.argv[2], "w"))
 PY
 run 1 --prove-levels "$work/walled.json" --jobs 4
-[ "$(grep -c '^level 1, vehicle [1-4] (.*): not won (time up after 300.0 s)$' "$work/out")" -eq 4 ] ||
+[ "$(grep -c '^level 1 (Harbour 1), vehicle [1-4] (.*): not won (time up after 300.0 s)$' "$work/out")" -eq 4 ] ||
   fail "walled bay: $(cat "$work/out")"
 has "$work/walled.json: 0 of 4 runs won; not won by every vehicle: level 1"
 # A broken file is not played.
