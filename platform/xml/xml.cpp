@@ -70,6 +70,7 @@ public:
         XML_SetSkippedEntityHandler(parser, onSkippedEntity);
         XML_SetExternalEntityRefHandler(parser, onExternalEntity);
         XML_SetEntityDeclHandler(parser, onEntityDecl);
+        XML_SetAttlistDeclHandler(parser, onAttlistDecl);
     }
 
     // Set when a handler stopped the parse.
@@ -104,6 +105,14 @@ private:
                                          : std::nullopt);
     }
 
+    // expat hands over a default value with its entities replaced, and under an unread external
+    // subset it has dropped the undefined ones: the literal itself is read from the text.
+    static void XMLCALL onAttlistDecl(void* self, const XML_Char* element, const XML_Char* attribute, const XML_Char*,
+                                      const XML_Char* defaultValue, int) {
+        if (defaultValue)
+            static_cast<TreeBuilder*>(self)->checkDefaultReferences(element, attribute);
+    }
+
     // The first general entity referenced in `text` (or, through internal entities, in their
     // replacement texts) that the document does not declare. Once the document has an unread
     // external subset, expat drops such a reference from an attribute value without a word.
@@ -133,13 +142,37 @@ private:
         return known->second;
     }
 
-    // Refuses the element when one of its attribute values names an undefined entity.
-    void checkAttributeReferences(const XML_Char* name) {
+    // The bytes of the event expat is reporting, when they lie in the document's own text.
+    std::optional<std::string_view> currentEventText() const {
         const long long at = XML_GetCurrentByteIndex(parser_);
         const int count = XML_GetCurrentByteCount(parser_);
+        if (count > 0 && at >= 0 && static_cast<std::size_t>(at) + static_cast<std::size_t>(count) <= text_.size())
+            return text_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(count));
+        return std::nullopt;
+    }
+
+    // Refuses an attribute-list declaration whose default value names an undefined entity (only
+    // entities declared before it count). expat reports the declaration at its quoted literal.
+    void checkDefaultReferences(const XML_Char* element, const XML_Char* attribute) {
+        if (refusal_)
+            return;
+        const long long at = XML_GetCurrentByteIndex(parser_);
+        if (at < 0 || static_cast<std::size_t>(at) >= text_.size())
+            return;
+        const std::string_view rest = text_.substr(static_cast<std::size_t>(at));
+        const std::size_t close = rest.find(rest.front(), 1);
+        if ((rest.front() != '\'' && rest.front() != '"') || close == std::string_view::npos)
+            return;
+        if (const auto undefined = undefinedReference(rest.substr(1, close - 1)))
+            refuse("undefined entity &" + *undefined + "; in the default value of " + attribute + " in <!ATTLIST " +
+                   element + ">");
+    }
+
+    // Refuses the element when one of its attribute values names an undefined entity.
+    void checkAttributeReferences(const XML_Char* name) {
         std::optional<std::string> undefined;
-        if (count > 0 && at >= 0 && static_cast<std::size_t>(at) + static_cast<std::size_t>(count) <= text_.size()) {
-            undefined = undefinedReference(text_.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(count)));
+        if (const auto tag = currentEventText()) {
+            undefined = undefinedReference(*tag);
         } else {
             // A tag from an entity's replacement text: the entities that carry markup are checked
             // (once: the declarations are all known by the first tag).

@@ -96,6 +96,8 @@ TEST(XmlParse, ReadsEntitiesOfTheInternalSubsetAndNeverExternalOnes) {
                                    "<a x='&who;&lt;'>&tag;</a>");
     EXPECT_EQ(*declared.attribute("x"), "the & park<");
     EXPECT_EQ(*declared.children.at(0).attribute("y"), "the & parkA");
+    const Element defaulted = parse("<!DOCTYPE a SYSTEM 'x'[<!ENTITY who 'park'><!ATTLIST a kind CDATA 'the &who;&amp;'>]><a/>");
+    EXPECT_EQ(*defaulted.attribute("kind"), "the park&");
     const std::pair<const char*, const char*> refused[] = {
         {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><a>&e;</a>", "external entities are not read"},
         {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><a x='&e;'/>", "external entity in attribute"},
@@ -112,6 +114,15 @@ TEST(XmlParse, ReadsEntitiesOfTheInternalSubsetAndNeverExternalOnes) {
          "undefined entity &nobody; in an attribute of <a>"},
         {"<!DOCTYPE a SYSTEM 'x'[<!ENTITY tag \"<b y='&nobody;'/>\">]><a>&tag;</a>",
          "undefined entity &nobody; in an attribute of <b>"},
+        // In an attribute's default value: directly, through an entity, or naming an entity
+        // declared only after it; whether or not an element takes the default.
+        {"<!DOCTYPE a SYSTEM 'x'[<!ATTLIST a kind CDATA 'ab&nobody;c'>]><a/>",
+         "undefined entity &nobody; in the default value of kind in <!ATTLIST a>"},
+        {"<!DOCTYPE a SYSTEM 'x'[<!ENTITY who 'the &nobody; park'><!ATTLIST a kind CDATA \"&who;\">]><a kind='k'/>",
+         "undefined entity &nobody; in the default value of kind in <!ATTLIST a>"},
+        {"<!DOCTYPE a SYSTEM 'x'[<!ATTLIST b kind CDATA '&late;'><!ENTITY late 'x'>]><a><b/></a>",
+         "undefined entity &late; in the default value of kind in <!ATTLIST b>"},
+        {"<!DOCTYPE a [<!ATTLIST a kind CDATA 'ab&nobody;c'>]><a/>", "undefined entity"},
     };
     for (const auto& [text, reason] : refused) {
         try {
