@@ -27,6 +27,7 @@ namespace wp {
 
 class AdNetworks;
 class GameObject;
+class PictureDecoding;
 struct Texture;
 
 // Which loads fill: "fail" (none), "fill" (all) or "fill:ID[,ID...]" (only loads for the listed
@@ -289,7 +290,8 @@ public:
 
     void load();
     // The views the network makes clickable; its icon (a RawImage on `iconView`) shows once the
-    // media arrived. No camera: the views are screen widgets.
+    // media arrived and the icon decoded on the pictures' worker (onMediaDownloaded then runs, in a
+    // later frame than the load). No camera: the views are screen widgets.
     void registerViewsForInteraction(GameObject& iconView, GameObject& callToActionView);
     [[nodiscard]] std::string advertiserName() const;
     [[nodiscard]] std::string sponsoredTranslation() const;
@@ -301,9 +303,13 @@ protected:
 
 private:
     void showIcon();
+    void receiveMedia(const std::string& round);
+    void showMedia(std::shared_ptr<const Texture> icon);
 
     Ref<GameObject> iconView_;
     std::shared_ptr<const Texture> icon_;
+    std::shared_ptr<const PictureDecoding> iconDecoding_;
+    std::uint64_t mediaRound_ = 0; // counts loads: a decode started for an earlier one is dropped
     bool media_ = false;
 };
 

@@ -27,6 +27,10 @@ inline constexpr int maxPictureSide = 4096;
 // data inflates past what its size needs, a JPEG whose whole-picture buffers would.
 [[nodiscard]] std::shared_ptr<Texture> decodeImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// Pictures decodeImage has decoded (or refused) on the calling thread so far: how a caller shows
+// that its frames leave decoding to the worker.
+[[nodiscard]] std::uint64_t picturesDecodedOnThisThread();
+
 // A picture being decoded on the pictures' worker thread, in the order asked.
 class PictureDecoding {
 public:

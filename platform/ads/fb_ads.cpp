@@ -8,6 +8,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 namespace wp::fb {
 namespace {
@@ -22,14 +24,11 @@ void run(const std::function<void(const std::string&)>& handler, const std::stri
         handler(text);
 }
 
-std::shared_ptr<Texture> readPicture(const std::filesystem::path& path, std::string& error) {
+std::optional<std::vector<std::uint8_t>> readPicture(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return nullptr;
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return decodeImage({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, &error);
+    if (!in)
+        return std::nullopt;
+    return std::vector<std::uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 } // namespace
@@ -96,6 +95,8 @@ void RewardedVideoAd::deliver(ads::Event event, const std::string& text) {
 void NativeBannerAd::load() {
     media_ = false;
     icon_.reset();
+    iconDecoding_.reset();
+    ++mediaRound_;
     requestLoad("fb native load " + placementId_, true);
 }
 
@@ -125,26 +126,44 @@ std::string NativeBannerAd::callToAction() const {
 
 void NativeBannerAd::dispose() { markDisposed("fb native dispose"); }
 
+// The icon decodes on the pictures' worker: the network's event starts it, and the ad posts the
+// event again to itself, with the load's round as its text, each frame until the decode is done.
+void NativeBannerAd::receiveMedia(const std::string& round) {
+    const std::string thisRound = std::to_string(mediaRound_);
+    if (round.empty()) {
+        if (content_.icon.empty())
+            return showMedia(houseCardIcon()); // no picture of its own: a card, never a bare square
+        std::optional<std::vector<std::uint8_t>> bytes = readPicture(content_.icon);
+        if (!bytes) {
+            log::error("fb native " + placementId_ + ": media download failed: cannot read " + content_.icon.string());
+            return;
+        }
+        iconDecoding_ = decodeImageInBackground(std::move(*bytes));
+    } else if (round != thisRound || !iconDecoding_) {
+        return; // the decode of an earlier load
+    } else if (iconDecoding_->done()) {
+        const std::shared_ptr<const PictureDecoding> decoded = std::exchange(iconDecoding_, nullptr);
+        if (!decoded->texture()) {
+            log::error("fb native " + placementId_ + ": media download failed: " + decoded->error());
+            return;
+        }
+        return showMedia(decoded->texture());
+    }
+    networks().post(*this, ads::Event::mediaDownloaded, thisRound);
+}
+
+void NativeBannerAd::showMedia(std::shared_ptr<const Texture> icon) {
+    icon_ = std::move(icon);
+    media_ = true;
+    showIcon();
+    run(onMediaDownloaded);
+}
+
 void NativeBannerAd::deliver(ads::Event event, const std::string& text) {
     switch (event) {
     case ads::Event::loaded: run(onLoaded); break;
     case ads::Event::failed: run(onFailed, text); break;
-    case ads::Event::mediaDownloaded: {
-        if (!content_.icon.empty()) {
-            std::string error;
-            icon_ = readPicture(content_.icon, error);
-            if (!icon_) {
-                log::error("fb native " + placementId_ + ": media download failed: " + error);
-                return;
-            }
-        } else {
-            icon_ = houseCardIcon(); // no picture of its own: a card, never a bare square
-        }
-        media_ = true;
-        showIcon();
-        run(onMediaDownloaded);
-        break;
-    }
+    case ads::Event::mediaDownloaded: receiveMedia(text); break;
     case ads::Event::impression: run(onImpression); break;
     case ads::Event::clicked: run(onClicked); break;
     default: break;

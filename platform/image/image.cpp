@@ -11,8 +11,16 @@
 #include <stb/stb_image_write.h>
 
 namespace wp {
+namespace {
+
+thread_local std::uint64_t decodedOnThisThread = 0;
+
+} // namespace
+
+std::uint64_t picturesDecodedOnThisThread() { return decodedOnThisThread; }
 
 std::shared_ptr<Texture> decodeImage(std::span<const std::uint8_t> bytes, std::string* error) {
+    ++decodedOnThisThread;
     std::string reason;
     std::shared_ptr<Texture> texture;
     if (bytes.empty())

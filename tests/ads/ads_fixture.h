@@ -7,12 +7,14 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/image.h"
 #include "platform/log.h"
 #include "platform/sdk_log.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +53,11 @@ protected:
     ReaderXMLController& config() { return *ReaderXMLController::instance; }
     void fill(std::string_view rule) { engine->extension<AdNetworks>().setFill(AdFill::parse(rule)); }
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             engine->tick(1.0f / 60);
+            // As in a frame of the game, a decode on the pictures' worker gets the frame's real time.
+            waitForPictures(std::chrono::steady_clock::now() + std::chrono::milliseconds(16));
+        }
     }
     [[nodiscard]] const std::vector<std::string>& sdk() { return engine->extension<SdkLog>().lines(); }
     // Requests to the ad clients since the run started (or since the last call).

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace wp {
@@ -30,8 +31,11 @@ protected:
     void useFill(std::string_view text) { networks().setFill(AdFill::parse(text)); }
     GameObject& holder() { return *engine.find("Holder"); }
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             engine.tick(1.0f / 60);
+            // As in a frame of the game, a decode on the pictures' worker gets the frame's real time.
+            waitForPictures(std::chrono::steady_clock::now() + std::chrono::milliseconds(16));
+        }
     }
     std::vector<std::string> requests() { return engine.extension<SdkLog>().lines(); }
 
@@ -199,11 +203,17 @@ TEST_F(AdNetworksTest, NativeBannerMediaFollowsTheLoadAndFillsTheIconView) {
     };
     ad->onMediaDownloaded = [&] { events.push_back("media"); };
     ad->onClicked = [&] { events.push_back("clicked"); };
+    // The icon decodes on the pictures' worker and shows in a later frame; no frame decodes.
+    const std::uint64_t decodedBefore = picturesDecodedOnThisThread();
     ad->load();
+    frames();
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded Night racer / Sponsored / Install"}));
+    EXPECT_EQ(image.texture, nullptr);
     frames();
     EXPECT_EQ(events, (std::vector<std::string>{"loaded Night racer / Sponsored / Install", "media"}));
     ASSERT_NE(image.texture, nullptr);
     EXPECT_EQ(image.texture->width, 2);
+    EXPECT_EQ(picturesDecodedOnThisThread(), decodedBefore);
 
     ASSERT_EQ(networks().nativeViews().size(), 1u);
     networks().clickAd(*ad);
@@ -217,6 +227,22 @@ TEST_F(AdNetworksTest, NativeBannerMediaFollowsTheLoadAndFillsTheIconView) {
     EXPECT_EQ(requests(), (std::vector<std::string>{"fb native load native_1", "fb native dispose"}));
 }
 
+TEST_F(AdNetworksTest, NativeBannerLoadedAgainWhileItsIconDecodesReportsTheNewMediaOnce) {
+    const auto iconPath = dir / "com.example.night_racer#icon.png";
+    std::ofstream(iconPath, std::ios::binary) << test::twoPixelPngText();
+    networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.night_racer", {}, iconPath}}; });
+    useFill("fill");
+    auto ad = std::make_shared<fb::NativeBannerAd>("native_1");
+    ad->onLoaded = [&] { events.push_back("loaded"); };
+    ad->onMediaDownloaded = [&] { events.push_back("media"); };
+    ad->load();
+    frames(); // the first icon is on the worker
+    ad->load();
+    frames(4);
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "loaded", "media"}));
+    EXPECT_EQ(networks().pendingEvents(), 0u);
+}
+
 TEST_F(AdNetworksTest, NativeBannerWhoseMediaFailsLogsAndNeverReportsMedia) {
     const auto broken = dir / "com.example.broken#icon.png";
     std::ofstream(broken) << "not a picture";
@@ -225,9 +251,11 @@ TEST_F(AdNetworksTest, NativeBannerWhoseMediaFailsLogsAndNeverReportsMedia) {
     auto ad = std::make_shared<fb::NativeBannerAd>("native_1");
     ad->onLoaded = [&] { events.push_back("loaded"); };
     ad->onMediaDownloaded = [&] { events.push_back("media"); };
+    const std::uint64_t decodedBefore = picturesDecodedOnThisThread();
     ad->load();
     frames(2);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+    EXPECT_EQ(picturesDecodedOnThisThread(), decodedBefore);
     ASSERT_FALSE(log::lines().empty());
     EXPECT_EQ(log::lines().back().level, log::Level::error);
     EXPECT_NE(log::lines().back().text.find("fb native native_1: media download failed"), std::string::npos);
