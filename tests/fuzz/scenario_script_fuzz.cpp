@@ -3,6 +3,11 @@
 // may crash, hang or trip a sanitizer. A script gets a budget of frames (the runner would play a
 // long wait out for real); the network is a refusing loopback proxy.
 //
+// The game reads the build's assets with a small level file of its own (tests/fuzz/data): the
+// same thirty levels, spawn points and arenas, every kind of objective and enemy, but one
+// objective a level (three in one), so the level scene holds four enemies rather than a hundred.
+// Building and tearing down the shipped levels' enemies took most of each input's time.
+//
 // The debug preset builds it and runs it for 30 s as the test fuzz.scenario_script (seeds: the
 // scripts of tests/scenarios and tests/fuzz/seeds/scenario_script). For longer, from the source
 // folder:
@@ -26,6 +31,22 @@
 namespace {
 
 constexpr int framesPerScript = 60; // a second of game time
+
+// The build's assets with data/levels.json replaced by the fuzzer's, for the whole run.
+class FuzzAssets {
+public:
+    FuzzAssets() {
+        std::filesystem::copy(WP_ASSETS_DIR, dir_.path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(WP_FUZZ_LEVELS, dir_ / "data/levels.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    [[nodiscard]] const std::filesystem::path& path() const { return dir_.path(); }
+
+private:
+    wp::test::TempDir dir_;
+};
+
+const FuzzAssets* assets = nullptr;
 
 struct BudgetSpent {}; // not a std::exception: the runner does not catch it
 
@@ -53,6 +74,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         setenv("TMPDIR", "/dev/shm", 1);
     for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY"})
         setenv(name, "http://127.0.0.1:9", 1);
+    static const FuzzAssets fuzzAssets; // after TMPDIR is chosen
+    assets = &fuzzAssets;
     return 0;
 }
 
@@ -61,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wp::GameOptions options;
     options.headless = true;
     options.dataDir = dataDir.path();
-    options.assetsDir = WP_ASSETS_DIR;
+    options.assetsDir = assets->path();
     {
         const std::unique_ptr<wp::Engine> engine = wp::startGame(options);
         engine->extension<FrameBudget>();
