@@ -18,11 +18,13 @@
 #include "app/game_session.h"
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
+#include "content/levels/game_data.h"
 #include "gameplay/level_manegs.h"
 #include "platform/log.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -39,6 +41,13 @@ public:
         std::filesystem::copy(WP_ASSETS_DIR, dir_.path(), std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(WP_FUZZ_LEVELS, dir_ / "data/levels.json",
                                    std::filesystem::copy_options::overwrite_existing);
+        // A level file the game refuses would leave the level scene empty and the fuzzer blind.
+        const wp::content::GameData& data = wp::content::gameData(dir_.path());
+        if (!data.complete()) {
+            for (const std::string& error : data.errors)
+                std::fprintf(stderr, "%s: %s\n", WP_FUZZ_LEVELS, error.c_str());
+            std::abort();
+        }
     }
     [[nodiscard]] const std::filesystem::path& path() const { return dir_.path(); }
 
