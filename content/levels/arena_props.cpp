@@ -36,20 +36,16 @@ std::vector<Block> arenaPropColliders(const ArenaProp& prop) {
     const Block& b = prop.block;
     if (prop.kind != ArenaProp::Kind::crane)
         return {b};
-    // The legs stand at the corners of the footprint, turned with it.
+    // The sills run along the footprint's two long sides, turned with it.
     const float yaw = b.yaw * degToRad;
-    const float dx = b.size.x / 2 - craneLeg / 2, dz = b.size.z / 2 - craneLeg / 2;
-    std::vector<Block> legs;
-    for (const float sx : {-1.0f, 1.0f})
-        for (const float sz : {-1.0f, 1.0f}) {
-            const float x = sx * dx, z = sz * dz;
-            legs.push_back({{b.center.x + x * std::cos(yaw) + z * std::sin(yaw), b.center.y,
-                             b.center.z - x * std::sin(yaw) + z * std::cos(yaw)},
-                            {craneLeg, b.size.y, craneLeg},
-                            b.yaw,
-                            b.color});
-        }
-    return legs;
+    const float dx = b.size.x / 2 - craneLeg / 2;
+    std::vector<Block> sills;
+    for (const float x : {-dx, dx})
+        sills.push_back({{b.center.x + x * std::cos(yaw), craneSill / 2, b.center.z - x * std::sin(yaw)},
+                         {craneLeg, craneSill, b.size.z},
+                         b.yaw,
+                         b.color});
+    return sills;
 }
 
 } // namespace wp::content

@@ -23,10 +23,11 @@ struct ArenaPropLook {
 [[nodiscard]] std::optional<ArenaProp::Kind> arenaPropKind(std::string_view name);
 
 // The solid boxes of a prop in the arena's space: the whole box it stands in, except a crane,
-// which stands on its four legs and leaves the lane between them free.
+// which stands on the two sill beams under its legs and leaves the lane between them free.
 [[nodiscard]] std::vector<Block> arenaPropColliders(const ArenaProp& prop);
 
-// Thickness of a crane's legs, metres.
+// Thickness of a crane's legs and sill beams, and the sills' height, metres.
 inline constexpr float craneLeg = 0.8f;
+inline constexpr float craneSill = 1.2f;
 
 } // namespace wp::content

@@ -98,16 +98,22 @@ void bollard(Scene& s, GameObject& o, Vec3 size, Color c) {
 }
 
 void crane(Scene& s, GameObject& o, Vec3 size, Color c, bool solid) {
+    // Legs at the corners on two sill beams (what it collides with), wheels under their ends.
     const float dx = size.x / 2 - craneLeg / 2, dz = size.z / 2 - craneLeg / 2;
-    for (const float x : {-dx, dx})
-        for (const float z : {-dz, dz}) {
-            GameObject& leg = part(s, o, Shape::box, {x, 0, z}, {craneLeg, size.y, craneLeg}, c, Surface::metal);
-            leg.name = "Leg";
-            if (solid) {
-                leg.addComponent<BoxCollider>().size = {craneLeg, size.y, craneLeg};
-                leg.addComponent<MapMarker>().kind = MapMarker::Kind::wall;
-            }
+    const float ground = -size.y / 2;
+    for (const float x : {-dx, dx}) {
+        GameObject& sill = part(s, o, Shape::box, {x, ground + craneSill / 2, 0}, {craneLeg, craneSill, size.z}, shade(c, 0.8f), Surface::metal);
+        sill.name = "Sill";
+        if (solid) {
+            sill.addComponent<BoxCollider>().size = {craneLeg, craneSill, size.z};
+            sill.addComponent<MapMarker>().kind = MapMarker::Kind::wall;
         }
+        for (const float z : {-dz, dz}) {
+            part(s, o, Shape::box, {x, 0, z}, {craneLeg * 0.8f, size.y, craneLeg * 0.8f}, c, Surface::metal);
+            part(s, o, Shape::cylinder, {x, ground + 0.3f, z - 0.5f * (z > 0 ? 1 : -1)}, {craneLeg + 0.1f, 0.6f, 1}, {0.15f, 0.15f, 0.16f, 1},
+                 Surface::metal);
+        }
+    }
     const float top = size.y / 2;
     for (const float z : {-dz, dz})
         part(s, o, Shape::box, {0, top - 0.5f, z}, {size.x, 1, 0.9f}, c, Surface::metal);

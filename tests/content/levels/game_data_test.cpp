@@ -148,8 +148,8 @@ TEST_F(DataFiles, TheSmallSetLoads) {
     ASSERT_TRUE(data.levels[8].spawn);
 }
 
-TEST_F(DataFiles, PropsTakeTheirKindsSizeAndACraneStandsOnItsLegs) {
-    // An enemy in the lane between the crane's legs stands clear of it.
+TEST_F(DataFiles, PropsTakeTheirKindsSizeAndACraneStandsOnItsSills) {
+    // An enemy in the lane between the crane's sills stands clear of it.
     const GameData data = load("levels.json", R"("at": [0, 0])", R"("at": [-50, 50])");
     ASSERT_TRUE(data.complete()) << data.errors.front();
     const EnvironmentDef& env = data.environments[0];
@@ -161,13 +161,16 @@ TEST_F(DataFiles, PropsTakeTheirKindsSizeAndACraneStandsOnItsLegs) {
     EXPECT_EQ(arenaPropColliders(crate).size(), 1u);
     const ArenaProp& crane = env.props[1];
     EXPECT_EQ(crane.block.size.x, arenaPropLook(ArenaProp::Kind::crane).size.x) << "the kind's own size";
-    const std::vector<Block> legs = arenaPropColliders(crane);
-    ASSERT_EQ(legs.size(), 4u);
-    for (const Block& leg : legs) {
-        // Turned by 90 degrees: 10 m along z, 8 m along x.
-        EXPECT_NEAR(std::abs(leg.center.x + 50), 4 - craneLeg / 2, 1e-4f);
-        EXPECT_NEAR(std::abs(leg.center.z - 50), 5 - craneLeg / 2, 1e-4f);
+    const std::vector<Block> sills = arenaPropColliders(crane);
+    ASSERT_EQ(sills.size(), 2u);
+    for (const Block& sill : sills) {
+        // Turned by 90 degrees: the crane's 10 m across lie along z, its sills run along x.
+        EXPECT_NEAR(sill.center.x, -50, 1e-4f);
+        EXPECT_NEAR(std::abs(sill.center.z - 50), 5 - craneLeg / 2, 1e-4f);
+        EXPECT_EQ(sill.center.y, craneSill / 2);
+        EXPECT_EQ(sill.yaw, 90);
     }
+    EXPECT_GT(sills[0].center.z, 50) << "local -x turned by 90 degrees points along +z";
     ASSERT_EQ(env.ramps.size(), 1u);
     EXPECT_EQ(env.ramps[0].surface, MeshRenderer::Surface::rock);
 }
@@ -212,8 +215,8 @@ TEST_F(DataFiles, EachProblemNamesItsFileAndPlaceAndTheOthersStillLoad) {
         {"levels.json", R"("kind": "scout")", R"("kind": "tank")", "levels.json: levels[0].objectives[0].enemies[0].kind: no enemy kind \"tank\" in enemies.json"},
         {"levels.json", R"("at": [0, 0])", R"("at": [0, 150])", "levels.json: levels[0].objectives[0].enemies[0].at: (0, 150) is not on the ground of First"},
         {"levels.json", R"("at": [0, 0])", R"("at": [50, 51])", "is inside or next to a wall or obstacle of First"},
-        // Beside a crane's leg (its lane between the legs stays free; turned by 90 degrees, the
-        // 10 m side lies along z).
+        // Beside a crane's sill (its lane between the sills stays free; turned by 90 degrees, the
+        // 10 m across lie along z).
         {"levels.json", R"("at": [0, 0])", R"("at": [-46.5, 45.5])", "is inside or next to a wall or obstacle of First"},
         {"levels.json", R"("hits": 3)", R"("hits": 0)", "levels.json: levels[0].objectives[0].enemies[0].hits: 0 is outside 1 to 7"},
         {"levels.json", R"("kind": "kill")", R"("kind": "protect")", "levels.json: levels[0].objectives[0].kind: unknown objective kind \"protect\""},
