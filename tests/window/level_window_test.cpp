@@ -12,8 +12,6 @@
 #include "platform/vehicle.h"
 
 #include <cmath>
-#include <set>
-#include <string>
 
 namespace wp::test {
 namespace {
@@ -212,22 +210,18 @@ TEST_F(LevelWindowTest, TheArenaPropsAreDrawnWhereTheSceneStandsThem) {
         Rect rect;
     };
     std::vector<Seen> seen;
-    std::vector<GameObject*> props;
-    engine().forEachObject([&](GameObject& o) {
-        static const std::set<std::string> kinds{"Container", "Crate", "Bollard", "Crane", "Boulder", "RockWall", "IceBlock", "SnowBank", "Railing"};
-        if (!kinds.count(o.name) || !o.activeInHierarchy())
-            return;
-        props.push_back(&o);
-        Rect r = projectedRect(o);
+    const std::vector<GameObject*> props = liveArenaProps(engine());
+    for (GameObject* o : props) {
+        Rect r = projectedRect(*o);
         r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, 1280), std::min(r.y1, 720)};
-        if (r.x1 - r.x0 < 20 || r.y1 - r.y0 < 20 || length(o.position() - eye) > 70)
-            return; // behind the camera, too small to judge, or far in the haze
+        if (r.x1 - r.x0 < 20 || r.y1 - r.y0 < 20 || length(o->position() - eye) > 70)
+            continue; // behind the camera, too small to judge, or far in the haze
         // Its middle seen from the camera: the first thing the ray meets is the prop itself.
-        const auto hit = world.raycast(eye, o.position());
-        if (hit && !(&hit->collider->gameObject() == &o || o.isAncestorOf(hit->collider->gameObject())))
-            return;
-        seen.push_back({&o, r});
-    });
+        const auto hit = world.raycast(eye, o->position());
+        if (hit && !(&hit->collider->gameObject() == o || o->isAncestorOf(hit->collider->gameObject())))
+            continue;
+        seen.push_back({o, r});
+    }
     ASSERT_GE(props.size(), 10u) << "the harbour's props are in the scene";
     ASSERT_GE(seen.size(), 2u) << "the camera sees props from the start of level 4";
     for (GameObject* o : props)
@@ -235,23 +229,13 @@ TEST_F(LevelWindowTest, TheArenaPropsAreDrawnWhereTheSceneStandsThem) {
     const Texture without = frames(3);
     for (GameObject* o : props)
         o->setActive(true);
-    auto changed = [&](int x, int y) {
-        const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
-        return std::abs(with.rgba[i] - without.rgba[i]) + std::abs(with.rgba[i + 1] - without.rgba[i + 1]) +
-                   std::abs(with.rgba[i + 2] - without.rgba[i + 2]) > 40;
-    };
-    std::vector<bool> insideAny(1280 * 720, false);
     for (const Seen& s : seen) {
-        int inside = 0, differ = 0;
-        for (int y = s.rect.y0; y < s.rect.y1; ++y)
-            for (int x = s.rect.x0; x < s.rect.x1; ++x) {
-                ++inside;
-                differ += changed(x, y);
-            }
-        EXPECT_GT(differ, inside / 4) << s.prop->name << " at (" << s.prop->position().x << ", " << s.prop->position().z << ") changes "
-                                      << differ << " of " << inside << " pixels of its rectangle";
+        const Changed c = changedPixels(with, without, s.rect, 40);
+        EXPECT_GT(c.changed, c.looked / 4) << s.prop->name << " at (" << s.prop->position().x << ", " << s.prop->position().z
+                                           << ") changes " << c.changed << " of " << c.looked << " pixels of its rectangle";
     }
     // Everywhere else only the props' shadows and the props the check above left out may change.
+    std::vector<bool> insideAny(1280 * 720, false);
     for (GameObject* o : props) {
         const Rect r = projectedRect(*o);
         for (int y = std::max(r.y0, 0); y < std::min(r.y1, 720); ++y)
@@ -261,7 +245,8 @@ TEST_F(LevelWindowTest, TheArenaPropsAreDrawnWhereTheSceneStandsThem) {
     int outside = 0;
     for (int y = 0; y < 720; ++y)
         for (int x = 0; x < 1280; ++x)
-            outside += !insideAny[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)] && changed(x, y);
+            outside += !insideAny[static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)] &&
+                       changedPixels(with, without, {x, y, x + 1, y + 1}, 40).changed;
     EXPECT_LT(outside, 1280 * 720 / 50) << outside << " pixels changed away from every prop";
 }
 

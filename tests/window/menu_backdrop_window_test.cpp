@@ -39,6 +39,32 @@ TEST_F(MenuBackdropWindowTest, TheMainMenuShowsItsCirclingCarBehindTheButtons) {
     EXPECT_GT(changed, samples / 8) << "the car shows in " << changed << " of " << samples << " samples of its rectangle";
 }
 
+// The backdrop is the arena's own scenery: its props near enough to stand out of the haze show
+// where they stand (the clock frozen, so only the props change when they are switched off).
+TEST_F(MenuBackdropWindowTest, TheMainMenuBackdropShowsTheArenasProps) {
+    play("scene Main Menu\nwait 3\n");
+    engine().time().timeScale = 0;
+    const Texture with = frames(2);
+    const Vec3 eye = Camera::main()->gameObject().position();
+    std::vector<std::pair<GameObject*, Rect>> seen;
+    const std::vector<GameObject*> props = liveArenaProps(engine());
+    ASSERT_GE(props.size(), 10u) << "the harbour's props stand in the backdrop";
+    for (GameObject* o : props) {
+        Rect r = projectedRect(*o);
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, 1280), std::min(r.y1, 720)};
+        if (r.x1 - r.x0 >= 20 && r.y1 - r.y0 >= 20 && length(o->position() - eye) < 90)
+            seen.emplace_back(o, r);
+    }
+    ASSERT_FALSE(seen.empty()) << "a prop in the backdrop's view";
+    for (GameObject* o : props)
+        o->setActive(false);
+    const Texture without = frames(1);
+    for (const auto& [prop, rect] : seen) {
+        const Changed c = changedPixels(with, without, rect, 24);
+        EXPECT_GT(c.changed, c.looked / 8) << prop->name << " shows in " << c.changed << " of " << c.looked << " pixels of its rectangle";
+    }
+}
+
 TEST_F(MenuBackdropWindowTest, EachModeCardShowsAPictureOfItsArena) {
     play("scene Missions\nwait 1\n");
     const Texture picture = frames(2);

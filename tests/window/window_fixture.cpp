@@ -4,6 +4,8 @@
 #include "app/game_session.h"
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
+#include "content/levels/arena_props.h"
+#include "content/scenes/gameplay/gameplay_props.h"
 #include "desktop/render/view_math.h"
 #include "desktop/window_settings.h"
 #include "platform/game_object.h"
@@ -97,6 +99,30 @@ std::optional<Vec2> WindowTest::buttonCentre(const std::string& name) {
             return Vec2{(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2};
         }
     return std::nullopt;
+}
+
+std::vector<GameObject*> liveArenaProps(Engine& engine) {
+    std::set<std::string> names;
+    for (const content::ArenaPropLook& kind : content::arenaPropKinds())
+        names.insert(content::arenaPropObjectName(kind.kind));
+    std::vector<GameObject*> props;
+    engine.forEachObject([&](GameObject& o) {
+        if (names.count(o.name) && o.activeInHierarchy())
+            props.push_back(&o);
+    });
+    return props;
+}
+
+Changed changedPixels(const Texture& a, const Texture& b, Rect r, int threshold) {
+    Changed c;
+    for (int y = std::max(r.y0, 0); y < std::min({r.y1, a.height, b.height}); ++y)
+        for (int x = std::max(r.x0, 0); x < std::min({r.x1, a.width, b.width}); ++x) {
+            const std::uint8_t* p = &a.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* q = &b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4];
+            c.changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > threshold;
+            ++c.looked;
+        }
+    return c;
 }
 
 Rect projectedRect(GameObject& object) {

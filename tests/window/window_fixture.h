@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wp {
 
@@ -57,6 +58,16 @@ struct Rect {
 
 // The screen rectangle round every shown shape under `object`, seen from the main camera.
 [[nodiscard]] Rect projectedRect(GameObject& object);
+
+// The live arena props of the scene (their objects, named after their kinds).
+[[nodiscard]] std::vector<GameObject*> liveArenaProps(Engine& engine);
+
+// Pixels inside `r` (clipped to the picture) whose colour differs between `a` and `b` by more
+// than `threshold` (sum over red, green and blue), and how many were looked at.
+struct Changed {
+    int changed = 0, looked = 0;
+};
+[[nodiscard]] Changed changedPixels(const Texture& a, const Texture& b, Rect r, int threshold);
 
 // 0..255 brightness of a pixel.
 [[nodiscard]] float luminance(const Texture& picture, int x, int y);

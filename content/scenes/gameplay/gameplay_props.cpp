@@ -175,7 +175,9 @@ void railing(Scene& s, GameObject& o, Vec3 size, Color c) {
     part(s, o, Shape::box, {0, 0, 0}, {0.08f, 0.08f, size.z}, c, Surface::metal);
 }
 
-const char* objectName(ArenaProp::Kind kind) {
+} // namespace
+
+const char* arenaPropObjectName(ArenaProp::Kind kind) {
     switch (kind) {
     case ArenaProp::Kind::container: return "Container";
     case ArenaProp::Kind::crate: return "Crate";
@@ -190,11 +192,9 @@ const char* objectName(ArenaProp::Kind kind) {
     return "Prop";
 }
 
-} // namespace
-
 GameObject& buildArenaProp(Scene& s, GameObject& parent, const ArenaProp& prop, bool solid) {
     const Block& b = prop.block;
-    GameObject& o = s.create(objectName(prop.kind), &parent);
+    GameObject& o = s.create(arenaPropObjectName(prop.kind), &parent);
     o.localPosition = b.center;
     o.localRotation = Quat::euler({0, b.yaw, 0});
     switch (prop.kind) {

@@ -13,4 +13,7 @@ namespace wp::content {
 // box colliders where arenaPropColliders() puts them, and on the HUD's map where they fill a box.
 GameObject& buildArenaProp(Scene& scene, GameObject& parent, const ArenaProp& prop, bool solid);
 
+// The name of a prop's object of `kind`.
+[[nodiscard]] const char* arenaPropObjectName(ArenaProp::Kind kind);
+
 } // namespace wp::content
