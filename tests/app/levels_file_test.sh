@@ -50,7 +50,10 @@ for vehicle in "1 \\(Hatchback\\)" "2 \\(Pickup\\)" "3 \\(Roadster\\)" "4 \\(Bru
   grep -qE "^level 1 \\(Harbour 1\\), vehicle $vehicle: won in [0-9.]+ s of 300.0 s$" "$work/out" || fail "vehicle $vehicle: $(cat "$work/out")"
 done
 has "$example: 4 of 4 runs won; every level can be won by every vehicle"
-# A bay walled in on every side by the level's own props cannot be parked in.
+# A bay walled in on every side by the level's own props cannot be parked in: four runs to the
+# end of the countdown, left to the optimised build (under the address sanitizer they take most
+# of a minute of processor time; the runs above already take the proof's paths there).
+if ! grep -q __asan_init "$game"; then
 python3 - "$example" "$work/walled.json" <<'PY'
 import json, sys
 levels = json.load(open(sys.argv[1]))
@@ -64,6 +67,7 @@ run 1 --prove-levels "$work/walled.json" --jobs 4
 [ "$(grep -c '^level 1 (Harbour 1), vehicle [1-4] (.*): not won (time up after 300.0 s)$' "$work/out")" -eq 4 ] ||
   fail "walled bay: $(cat "$work/out")"
 has "$work/walled.json: 0 of 4 runs won; not won by every vehicle: level 1"
+fi
 # A broken file is not played.
 run 1 --prove-levels "$work/broken.json"
 has "$work/broken.json: not proved, the file has problems"
