@@ -46,6 +46,14 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
     cli.add_option("--screenshot", options.screenshot, "in a window: write the last frame to this PNG file");
     cli.add_option("--bench-frames", options.benchFrames, "in a window: time N frames of a busy level at each quality level")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--replay", options.replay, "play a replay file: in the window, or --headless to reproduce it and print its end");
+    cli.add_option("--replay-speed", options.replaySpeed, "in a window: the replay's starting speed")
+        ->check([](const std::string& text) {
+            for (const char* speed : {"0.25", "0.5", "1", "2", "4"})
+                if (text == speed)
+                    return std::string();
+            return std::string("the speed is one of 0.25, 0.5, 1, 2, 4");
+        });
     cli.add_option("--quality", options.quality, "in a window: rendering quality level to start at (0 low, 1, 2 high)");
     cli.add_option("--levels", options.levels, "play this levels file in place of the shipped levels (see docs/level-format.md)");
     auto* check = cli.add_option("--check-levels", options.checkLevels, "check a levels file, name every problem and exit (0: fine)");
@@ -63,7 +71,11 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
         std::cerr << "wreckpark: " << e.what() << "\n" << "Run with --help for the options.\n";
         return 2;
     }
-    if (options.headless && options.script.empty()) {
+    if (!options.replay.empty() && !options.script.empty()) {
+        std::cerr << "wreckpark: --replay plays a replay, not a script: give one of them\n";
+        return 2;
+    }
+    if (options.headless && options.script.empty() && options.replay.empty()) {
         std::cerr << "wreckpark: --headless needs --script FILE (or - for standard input)\n";
         return 2;
     }

@@ -37,6 +37,8 @@ struct GameOptions {
     std::filesystem::path checkLevels;
     std::filesystem::path proveLevels;
     unsigned jobs = 0;
+    std::filesystem::path replay; // a replay to play (headless: reproduce it and print its end)
+    float replaySpeed = 1;        // in a window: the replay's starting speed, 0.25 to 4
 };
 
 // Parses argv. Returns the exit status to leave with (0 for --help, 2 for bad options, after a

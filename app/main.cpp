@@ -5,6 +5,7 @@
 #include "app/game_options.h"
 #include "app/game_session.h"
 #include "app/level_commands.h"
+#include "app/replay_run.h"
 #include "app/runner/scenario_runner.h"
 #include "app/runner/runner_setup.h"
 #include "platform/engine.h"
@@ -24,6 +25,7 @@
 #ifdef WP_HAVE_DESKTOP
 #include "app/window_bench.h"
 #include "desktop/desktop_app.h"
+#include "desktop/replay/replay_view.h"
 #include "desktop/window.h"
 #endif
 
@@ -129,6 +131,27 @@ int runInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> wind
     }
     return wp::playInWindow(*engine, std::move(window), {options.frames, options.screenshot});
 }
+
+// A replay in the window; what it ended in is printed once the window closes.
+int replayInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> window) {
+    wp::ReplayRun run;
+    if (auto status = prepareReplay(options, run, std::cerr))
+        return *status;
+    wp::ReplayPlayback& playback = *run.playback;
+    const wp::replay::Header& h = playback.replay().header;
+    char ending[64];
+    std::snprintf(ending, sizeof ending, "end: %s in %.1f s", wp::replay::outcomeName(h.outcome), playback.replay().seconds());
+    wp::ReplaySource source{[&playback](const std::function<void(float)>& tick) { return playback.next(tick); },
+                            "level " + std::to_string(h.level % 10 + 1) + " of mode " + std::to_string(h.level / 10 + 1) +
+                                " - vehicle " + std::to_string(h.vehicle),
+                            ending};
+    const int shown = wp::playReplayInWindow(*run.engine, std::move(window), std::move(source),
+                                             {options.replaySpeed, {options.frames, options.screenshot}});
+    if (!playback.done())
+        return shown;
+    const int reproduced = reportReplay(playback, std::cout, std::cerr);
+    return shown != 0 ? shown : reproduced;
+}
 #endif
 
 // The terminal shows errors only, unless asked for every line; the log file keeps them all. On
@@ -142,6 +165,8 @@ void quietTerminal(const wp::GameOptions& options) {
 }
 
 int play(wp::GameOptions& options) {
+    if (options.headless && !options.replay.empty())
+        return wp::replayHeadless(options, std::cout, std::cerr);
     if (options.headless)
         return runHeadless(options);
     std::string noWindow = "built without the desktop front end";
@@ -152,12 +177,18 @@ int play(wp::GameOptions& options) {
                               : wp::openGameWindow(wp::dataFolder(options), noWindow)) {
         if (options.benchFrames > 0)
             return benchInWindow(options, std::move(window));
+        if (!options.replay.empty())
+            return replayInWindow(options, std::move(window));
         return runInWindow(options, std::move(window));
     }
 #endif
     if (!options.screenshot.empty()) {
         std::cerr << "wreckpark: --screenshot needs a window: " << noWindow << "\n";
         return 1;
+    }
+    if (!options.replay.empty()) {
+        std::cerr << "wreckpark: cannot open a window: " << noWindow << "; reproducing the replay headless\n";
+        return wp::replayHeadless(options, std::cout, std::cerr);
     }
     std::cerr << "wreckpark: cannot open a window: " << noWindow << "; playing the demo scenario headless\n";
     options.headless = true;

@@ -66,6 +66,11 @@ void DesktopLoop::tickAndDraw(float dt) {
     draw(nullptr);
 }
 
+void DesktopLoop::redraw(Texture* capture) {
+    engine_.input().screenSize = window_.size();
+    draw(capture);
+}
+
 bool DesktopLoop::pollEvents() {
     devices_.beginFrame();
     SDL_Event event;
@@ -159,6 +164,8 @@ void DesktopLoop::draw(Texture* capture) {
     ui_.draw(shown_, hovered, pressed, focus_.focused(shown_), engine_.time().realtimeSinceStartup);
     drawHud(*ImGui::GetBackgroundDrawList(), engine_, fonts_, shown_, driving_ ? &touch_ : nullptr, window_.size());
     ui_.draw(adsShown_, nullptr, false);
+    if (overlayDrawer_)
+        overlayDrawer_(*ImGui::GetForegroundDrawList(), fonts_, window_.size());
     if (overlay_)
         drawDebugOverlay(engine_, frameStats_, scene_.lastFrame().drawCalls, window_.size());
     window_.endFrame(capture);

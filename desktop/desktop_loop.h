@@ -15,6 +15,7 @@
 #include "platform/ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace wp {
@@ -39,6 +40,12 @@ public:
     // One frame of dt seconds that reads no devices: the engine's input stays as the caller set
     // it (a driver, a benchmark). Window events are still pumped.
     void tickAndDraw(float dt);
+
+    // Draws the last frame again without running the engine (a paused replay).
+    void redraw(Texture* capture = nullptr);
+    // Drawn over everything else in every frame (empty: nothing): a replay's keys.
+    using Overlay = std::function<void(ImDrawList& out, const FontAtlas& fonts, Vec2 screen)>;
+    void setOverlay(Overlay overlay) { overlayDrawer_ = std::move(overlay); }
 
     // What the 3D pass drew last.
     [[nodiscard]] const SceneRenderer::Stats& sceneStats() const { return scene_.lastFrame(); }
@@ -71,6 +78,7 @@ private:
     float forwardSpeed_ = 0;
     FrameStats frameStats_;
     bool overlay_ = false;
+    Overlay overlayDrawer_;
     bool driving_ = false; // the on-screen controls are up: driving keys drive
 };
 

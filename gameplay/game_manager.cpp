@@ -5,6 +5,7 @@
 #include "gameplay/level_manegs.h"
 #include "gameplay/level_modes.h"
 #include "gameplay/level_records.h"
+#include "gameplay/replay/replay_recorder.h"
 #include "gameplay/scene_refs.h"
 #include "gameplay/time_controller.h"
 #include "hostbridge/send_msg_android_util.h"
@@ -60,6 +61,8 @@ void GameManager::showMissionDescription() {
 }
 
 void GameManager::OnMissionStart() {
+    if (auto* recorder = gameObject().getComponent<ReplayRecorder>())
+        recorder->driveStarted();
     play(btsound);
     setShown(Missionpanel, false, "GameManager.Missionpanel");
     setShown(AsActionCam, true, "GameManager.AsActionCam");

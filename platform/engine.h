@@ -75,6 +75,9 @@ public:
 
     // --- Frame loop ---
     void tick(float realDt); // one frame of realDt seconds of real time
+    // The next physics step comes once a whole step of game-clock time has passed from now (what
+    // earlier frames left over is dropped): a replayed drive steps where its recording did.
+    void restartFixedSteps() { fixedAccumulator_ = 0; }
 
     // --- Facilities ---
     [[nodiscard]] Time& time() { return time_; }

@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libstb-dev libspng-dev libjpeg62-turbo-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev
   libsdl2-dev libimgui-dev libgl-dev fonts-noto-cjk python3-fonttools xvfb xauth time
-  openjdk-17-jdk-headless python3-jsonschema
+  openjdk-17-jdk-headless python3-jsonschema libzstd-dev
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/log.h"
+#include "platform/replay.h"
 #include "platform/sdk_log.h"
 #include "platform/store.h"
 #include "platform/ui.h"
@@ -402,7 +403,7 @@ void ScenarioRunner::print(std::string_view what) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(engine_.app().dataPath, ec)) {
             const std::string name = entry.path().filename().string();
-            if (!Store::ownsFile(name) && !log::ownsFile(name))
+            if (!Store::ownsFile(name) && !log::ownsFile(name) && name != ReplayLibrary::folderName)
                 names.push_back(name);
         }
         std::sort(names.begin(), names.end());

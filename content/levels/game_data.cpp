@@ -6,6 +6,7 @@
 #include "content/levels/json_place.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/replay.h"
 
 #include <fstream>
 #include <map>
@@ -45,6 +46,12 @@ bool readText(const std::filesystem::path& path, std::string& text, std::string&
     return true;
 }
 
+// Adds a file's name and text to the data's fingerprint.
+void fingerprint(GameData& data, const std::string& name, const std::string& text) {
+    const auto bytes = [](const std::string& t) { return std::span(reinterpret_cast<const std::uint8_t*>(t.data()), t.size()); };
+    data.fingerprint = replay::fnv1a(bytes(text), replay::fnv1a(bytes(name), data.fingerprint));
+}
+
 void report(GameData& data, const std::string& problem) {
     log::error("level data: " + problem);
     data.errors.push_back(problem);
@@ -60,6 +67,7 @@ bool readFile(const std::filesystem::path& dir, const std::string& name, GameDat
         report(data, name + ": " + problem + (problem == "cannot be read" ? " from " + dir.string() : ""));
         return false;
     }
+    fingerprint(data, name, text);
     try {
         const json::Value root = json::parse(text);
         read(DataNode(root, name), problems);
@@ -131,10 +139,20 @@ GameData loadGameData(const std::filesystem::path& dataDir, const std::filesyste
         data.levels.clear();
         return data;
     }
+    if (std::string text, problem; readText(levelsFile, text, problem))
+        fingerprint(data, "levels file", text);
     log::info("level data: playing the " + std::to_string(custom.levels.size()) + " levels of " + levelsFile.string());
     for (std::size_t i = 0; i < custom.levels.size() && i < data.levels.size(); ++i)
         data.levels[i] = std::move(custom.levels[i]);
     return data;
+}
+
+std::uint64_t simulationHash(const GameData& data) {
+    std::uint8_t code[8];
+    const std::uint64_t c = replay::simulationCodeHash();
+    for (int i = 0; i < 8; ++i)
+        code[i] = static_cast<std::uint8_t>(c >> (8 * i));
+    return replay::fnv1a(code, data.fingerprint);
 }
 
 const GameData& gameData(const std::filesystem::path& assetsDir, const std::filesystem::path& levelsFile) {

@@ -9,6 +9,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -144,6 +145,7 @@ struct GameData {
     std::vector<EnvironmentDef> environments;
     std::vector<LevelDef> levels;
     std::vector<std::string> errors; // every problem of the files that failed; empty when everything loaded
+    std::uint64_t fingerprint = 0;   // FNV-1a over the files' names and bytes, in reading order
 
     [[nodiscard]] bool complete() const { return errors.empty(); }
     [[nodiscard]] const EnemyKind* enemyKind(std::string_view name) const;
@@ -180,5 +182,9 @@ struct LevelsFile {
 // The data of the assets folder `assetsDir` (its data/ subfolder) with `levelsFile` (if any) in
 // place of the shipped levels, loaded on first use and kept for the rest of the run.
 [[nodiscard]] const GameData& gameData(const std::filesystem::path& assetsDir, const std::filesystem::path& levelsFile = {});
+
+// The simulation a level run plays on: the build's simulation code and this level data. A replay
+// recorded on another one is refused.
+[[nodiscard]] std::uint64_t simulationHash(const GameData& data);
 
 } // namespace wp::content

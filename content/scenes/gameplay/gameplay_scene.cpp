@@ -13,10 +13,13 @@
 #include "content/scenes/gameplay/gameplay_ui.h"
 #include "content/scenes/gameplay/gameplay_vehicles.h"
 #include "content/scenes/gameplay/gameplay_world.h"
+#include "content/scenes/widgets/menu_widgets.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manegs.h"
 #include "gameplay/objective_texts.h"
 #include "gameplay/objectives_handler.h"
+#include "gameplay/replay/replay_ghost.h"
+#include "gameplay/replay/replay_recorder.h"
 #include "gameplay/time_controller.h"
 #include "hostbridge/load_scene.h"
 #include "platform/engine.h"
@@ -124,6 +127,19 @@ void listDrivers(const std::vector<GameObject*>& environments, const std::vector
     }
 }
 
+// The ghost car of the best win, its looks for each player vehicle, and its switch on the pause
+// panel (between the title and the row of buttons).
+ReplayGhost& buildGhost(Scene& s, const GameplayUi& ui) {
+    GameObject& root = s.create("GhostCar");
+    ReplayGhost& ghost = root.addComponent<ReplayGhost>();
+    if (GameObject* box = ui.pausePanel->findChild("Box")) {
+        Button& toggle = menu::button(s, "GhostButton", *box, {{0.5f, 0.5f}, {0, 10}, {320, 64}}, "Ghost car: on",
+                                      {0.3f, 0.32f, 0.42f, 1}, ghost, "ToggleGhost", {}, 26);
+        ghost.toggleLabel = toggle.gameObject().getComponent<Label>();
+    }
+    return ghost;
+}
+
 } // namespace
 
 void buildGameplayScene(Scene& s) {
@@ -137,6 +153,8 @@ void buildGameplayScene(Scene& s) {
     GameManager& manager = managerObject.addComponent<GameManager>();
     TimeController& timer = managerObject.addComponent<TimeController>();
     managerObject.addComponent<LoadScene>().sceneName = "Gameplay";
+    const std::uint64_t simulation = simulationHash(data);
+    managerObject.addComponent<ReplayRecorder>().simulation = simulation;
 
     const GameplayUi ui = buildGameplayUi(s, manager, levelTitle(data, level), levelBriefing(data, level));
     addGameplayAds(s, ui);
@@ -145,6 +163,9 @@ void buildGameplayScene(Scene& s) {
     timer.timeTM = ui.countdown;
     timer.levelnum = ui.levelLabel;
     timer.GameControls = ui.controls;
+
+    ReplayGhost& ghost = buildGhost(s, ui);
+    ghost.simulation = simulation;
 
     GameObject& sounds = s.create("BaySounds");
     AudioSource& baySound = sounds.addComponent<AudioSource>();
@@ -169,6 +190,7 @@ void buildGameplayScene(Scene& s) {
         vehicles.push_back(&buildPlayerVehicle(s, data.vehicles[i], static_cast<int>(i) + 1, ui.health));
         vehicles.back()->setActive(i == 0); // the handler shows the chosen one
         handler.vehicles.emplace_back(vehicles.back());
+        ghost.looks.emplace_back(&buildVehicleLooks(s, data.vehicles[i], &ghost.gameObject()));
     }
     MissionObjects missions = buildMissions(s, data, environments,
                                             {ui.parkingFrame, ui.parkingFill, &baySound, cameras.main});

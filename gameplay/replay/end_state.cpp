@@ -1,0 +1,50 @@
+// The end state of a level run.
+#include "gameplay/replay/end_state.h"
+
+#include "gameplay/game_manager.h"
+#include "platform/vehicle.h"
+
+#include <bit>
+
+namespace wp {
+namespace {
+
+bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+struct Fnv {
+    std::uint64_t value = 1469598103934665603ull;
+    void add(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i)
+            value = (value ^ ((v >> (8 * i)) & 0xFF)) * 1099511628211ull;
+    }
+    void add(float f) { add(std::uint64_t{std::bit_cast<std::uint32_t>(f)}); }
+};
+
+} // namespace
+
+replay::Outcome levelOutcome(const GameManager& manager) {
+    if (shown(manager.Sucesspanel))
+        return replay::Outcome::won;
+    if (shown(manager.Failedpanel))
+        return replay::Outcome::failed;
+    if (shown(manager.Timeuppanel))
+        return replay::Outcome::timeUp;
+    return replay::Outcome::left;
+}
+
+std::uint64_t endStateHash(const Engine& engine, std::uint32_t steps) {
+    Fnv hash;
+    engine.forEachObject([&](GameObject& o) {
+        if (!o.getComponent<VehicleController>())
+            return;
+        const Vec3 p = o.position();
+        const Quat q = o.rotation();
+        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+            hash.add(f);
+        hash.add(std::uint64_t{o.activeInHierarchy()});
+    });
+    hash.add(std::uint64_t{steps});
+    return hash.value;
+}
+
+} // namespace wp
