@@ -12,6 +12,7 @@
 #include "platform/math.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -149,6 +150,8 @@ public:
 
     // Blocks until every queued job is done (tests, and the end of a run).
     void flush();
+    // Blocks until then at most; true when every queued job is done.
+    bool waitUntilIdle(std::chrono::steady_clock::time_point until);
 
     [[nodiscard]] static std::string bestFileName(int level, int vehicle);
 

@@ -176,10 +176,13 @@ void ScenarioRunner::frame() {
     }
     engine_.tick(frameSeconds);
     // Frames run flat out, but a transfer in flight gets the frame's real time on the network,
-    // and a picture decoding on the pictures' worker gets it too.
+    // and a picture decoding on the pictures' worker gets it too, as do the replays' saves and
+    // look-ups.
     const auto end = std::chrono::time_point_cast<std::chrono::steady_clock::duration>(frameEnd);
     engine_.web().waitForNetwork(end);
     waitForPictures(end);
+    if (ReplayLibrary* replays = engine_.findExtension<ReplayLibrary>())
+        replays->waitUntilIdle(end);
 }
 
 void ScenarioRunner::execute(std::string_view line) {

@@ -128,9 +128,11 @@ private:
         const float pad = px * 0.5f;
         const ImVec2 topSize = font->CalcTextSizeA(px, 10000, 0, top.c_str());
         const ImVec2 keySize = font->CalcTextSizeA(px, 10000, 0, keys.c_str());
-        const float width = std::max(topSize.x, keySize.x) + 2 * pad;
-        const ImVec2 at{pad, pad};
-        out.AddRectFilled(at, {at.x + width, at.y + topSize.y + keySize.y + 3 * pad}, IM_COL32(0, 0, 0, 150), pad);
+        const float width = std::max({topSize.x + 2 * pad, keySize.x + 2 * pad, screen.x * 0.45f});
+        const float height = topSize.y + keySize.y + 3 * pad;
+        // At the bottom, over the level's driving help (the replay drives, not the keys).
+        const ImVec2 at{(screen.x - width) / 2, screen.y - height - pad};
+        out.AddRectFilled(at, {at.x + width, at.y + height}, IM_COL32(12, 16, 24, 235), pad);
         out.AddText(font, px, {at.x + pad, at.y + pad}, IM_COL32(255, 220, 90, 255), top.c_str());
         out.AddText(font, px, {at.x + pad, at.y + 2 * pad + topSize.y}, IM_COL32(235, 240, 255, 255), keys.c_str());
     }

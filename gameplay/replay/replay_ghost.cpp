@@ -14,6 +14,8 @@
 namespace wp {
 namespace {
 
+constexpr Color tint{0.65f, 0.85f, 1, 1};
+
 Quat blend(Quat a, Quat b, float t) {
     if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0)
         b = {-b.x, -b.y, -b.z, -b.w};
@@ -36,11 +38,20 @@ void ReplayGhost::start() {
     for (const Ref<GameObject>& l : looks)
         if (l) {
             l->forEachInTree([](GameObject& o) {
-                if (auto* r = o.getComponent<MeshRenderer>())
+                if (auto* r = o.getComponent<MeshRenderer>()) {
+                    // A pale blue glass copy of the car.
+                    const Color c = r->color;
+                    r->color = {c.r + (tint.r - c.r) * 0.6f, c.g + (tint.g - c.g) * 0.6f, c.b + (tint.b - c.b) * 0.6f, c.a};
                     r->fade = seeThrough;
+                }
             });
             l->setActive(false);
         }
+}
+
+// Once every component of the scene has started (the handler has chosen the vehicle).
+void ReplayGhost::findBest() {
+    asked_ = true;
     ReplayLibrary& library = engine().extension<ReplayLibrary>();
     const ObjectivesHandler* handler = ObjectivesHandler::instance.get();
     if (!library.recording || !handler)
@@ -67,6 +78,8 @@ void ReplayGhost::showCaption() {
 void ReplayGhost::fixedUpdate() { ++steps_; }
 
 void ReplayGhost::lateUpdate() {
+    if (!asked_)
+        findBest();
     if (lookup_ && lookup_->ready.load(std::memory_order_acquire)) {
         best_ = std::move(lookup_->best);
         lookup_.reset();

@@ -19,7 +19,7 @@ class ReplayGhost : public Component {
     WP_COMPONENT(ReplayGhost)
 public:
     static constexpr std::string_view storeKey = "GhostCar"; // int: 1 on (the default), 0 off
-    static constexpr float seeThrough = 0.4f;                 // MeshRenderer::fade of its looks
+    static constexpr float seeThrough = 0.45f;                // MeshRenderer::fade of its looks
 
     std::uint64_t simulation = 0;        // scene data: this build and level data's simulation hash
     std::vector<Ref<GameObject>> looks;  // scene data: one per player vehicle, in garage order
@@ -37,6 +37,7 @@ public:
     void lateUpdate();
 
 private:
+    void findBest();
     void showCaption();
     void place();
 
@@ -44,6 +45,7 @@ private:
     std::shared_ptr<const replay::Replay> best_;
     std::uint32_t steps_ = 0; // physics steps since the drive started
     bool on_ = true;
+    bool asked_ = false;
 };
 
 } // namespace wp

@@ -93,6 +93,11 @@ void ReplayLibrary::flush() {
     idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
 }
 
+bool ReplayLibrary::waitUntilIdle(std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_until(lock, until, [&] { return jobs_.empty() && !busy_; });
+}
+
 void ReplayLibrary::note(log::Level level, std::string text) {
     std::lock_guard lock(mutex_);
     messages_.emplace_back(level, std::move(text));
@@ -111,7 +116,9 @@ void ReplayLibrary::save(replay::Replay replay) {
             return;
         }
         const replay::Header& h = shared->header;
-        const std::string name = "run-" + timeStamp(at) + "-" + std::to_string(written_++) + "-level" +
+        char count[16];
+        std::snprintf(count, sizeof count, "%06llu", static_cast<unsigned long long>(written_++ % 1000000));
+        const std::string name = "run-" + timeStamp(at) + "-" + count + "-level" +
                                  std::to_string(h.level) + "-vehicle" + std::to_string(h.vehicle) +
                                  std::string(extension);
         std::vector<std::uint8_t> bytes;
