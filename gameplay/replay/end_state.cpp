@@ -34,14 +34,12 @@ replay::Outcome levelOutcome(const GameManager& manager) {
 
 std::uint64_t endStateHash(const Engine& engine, std::uint32_t steps) {
     Fnv hash;
-    engine.forEachObject([&](GameObject& o) {
-        if (!o.getComponent<VehicleController>())
-            return;
+    engine.forEachLive<VehicleController>([&](VehicleController& v) {
+        const GameObject& o = v.gameObject();
         const Vec3 p = o.position();
         const Quat q = o.rotation();
         for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
             hash.add(f);
-        hash.add(std::uint64_t{o.activeInHierarchy()});
     });
     hash.add(std::uint64_t{steps});
     return hash.value;

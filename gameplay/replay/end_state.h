@@ -14,8 +14,8 @@ class GameManager;
 // Won, failed or time up while that panel shows; otherwise left.
 [[nodiscard]] replay::Outcome levelOutcome(const GameManager& manager);
 
-// FNV-1a over every vehicle's position, rotation and active flag (player and enemies, wrecked or
-// not), then the physics steps of the drive.
+// FNV-1a over the position and rotation of every live vehicle (the player's and the enemies still
+// driving, in the engine's order), then the physics steps of the drive. Cheap enough for every frame.
 [[nodiscard]] std::uint64_t endStateHash(const Engine& engine, std::uint32_t steps);
 
 } // namespace wp

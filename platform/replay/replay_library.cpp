@@ -133,7 +133,6 @@ void ReplayLibrary::save(replay::Replay replay) {
             note(log::Level::error, "replays: " + error);
             return;
         }
-        note(log::Level::info, "replays: saved " + name);
         prune();
         keepBest(shared, bytes);
     });
@@ -170,8 +169,6 @@ void ReplayLibrary::keepBest(const std::shared_ptr<const replay::Replay>& candid
         return;
     }
     bests_[{h.level, h.vehicle}] = candidate;
-    note(log::Level::info, "replays: new best win of level " + std::to_string(h.level) + " with vehicle " +
-                               std::to_string(h.vehicle));
 }
 
 std::shared_ptr<const replay::Replay> ReplayLibrary::loadBest(int level, int vehicle, std::uint64_t simulation) {

@@ -31,6 +31,15 @@ TEST(GameOptions, ScreenshotWithoutFramesDrawsOneSecond) {
     EXPECT_EQ(options.frames, 60);
 }
 
+TEST(GameOptions, AReplayNeedsNoScriptHeadless) {
+    GameOptions options;
+    EXPECT_EQ(parse({"--headless", "--replay", "run.wpreplay"}, options), std::nullopt);
+    EXPECT_EQ(options.replay, "run.wpreplay");
+    GameOptions window;
+    EXPECT_EQ(parse({"--replay", "run.wpreplay", "--replay-speed", "0.25"}, window), std::nullopt);
+    EXPECT_EQ(window.replaySpeed, 0.25f);
+}
+
 TEST(GameOptions, RefusesWindowOptionsThatCannotApply) {
     const std::vector<std::vector<std::string>> bad = {
         {"--headless", "--script", "-", "--screenshot", "out.png"},
@@ -41,6 +50,9 @@ TEST(GameOptions, RefusesWindowOptionsThatCannotApply) {
         {"--frames", "0"},
         {"--frames", "-3"},
         {"--frames", "many"},
+        {"--replay", "run.wpreplay", "--script", "-"},
+        {"--replay", "run.wpreplay", "--replay-speed", "3"},
+        {"--replay", "run.wpreplay", "--replay-speed", "0"},
     };
     for (const auto& args : bad) {
         GameOptions options;

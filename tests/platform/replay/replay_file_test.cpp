@@ -85,7 +85,7 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisVersion) {
     for (auto& b : noise)
         b = static_cast<std::uint8_t>(random());
     std::vector<std::uint8_t> flippedData = good;
-    flippedData[good.size() - 40] ^= 0x10;
+    flippedData.at(good.size() - 40) ^= 0x10;
     std::vector<std::uint8_t> flippedHeader = good;
     flippedHeader[20] ^= 0x01; // the level
     std::vector<std::uint8_t> longer = good;

@@ -93,7 +93,8 @@ TEST_F(LevelScene, ThePanelsAndTheirButtonsCallTheManager) {
     using Map = std::map<std::string, std::string>;
     EXPECT_EQ(buttons(*manager->Missionpanel), (Map{{"StartButton", "OnMissionStart"}}));
     EXPECT_EQ(buttons(*manager->Pausedpanel),
-              (Map{{"ResumeButton", "OnResume"}, {"RestartButton", "OnRestart"}, {"MainMenuButton", "OnMainMenu"}}));
+              (Map{{"ResumeButton", "OnResume"}, {"RestartButton", "OnRestart"}, {"MainMenuButton", "OnMainMenu"},
+                   {"GhostButton", "ToggleGhost"}})); // the ghost car's switch, on its ReplayGhost
     EXPECT_EQ(buttons(*manager->Sucesspanel),
               (Map{{"NextButton", "OnNext"}, {"RestartButton", "OnRestart"}, {"MainMenuButton", "OnMainMenu"}}));
     for (GameObject* panel : {manager->Failedpanel.get(), manager->Timeuppanel.get()})
