@@ -82,7 +82,7 @@ TEST(ReplayRun, RecordedRunsPlayBackToTheirEndHeadless) {
         EXPECT_EQ(playBack(file, out, err), 0) << err;
         EXPECT_NE(out.find("outcome = won\n"), std::string::npos) << out;
         EXPECT_NE(out.find("reproduced = true\n"), std::string::npos) << out;
-        char hash[24];
+        char hash[32];
         std::snprintf(hash, sizeof hash, "hash = %016llx\n", static_cast<unsigned long long>(r.header.endHash));
         EXPECT_NE(out.find(hash), std::string::npos) << out;
         EXPECT_NE(out.find("frames = " + std::to_string(r.frames.size()) + "\n"), std::string::npos) << out;
