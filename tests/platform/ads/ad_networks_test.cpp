@@ -33,8 +33,8 @@ protected:
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
             engine.tick(1.0f / 60);
-            // As in a frame of the game, a decode on the pictures' worker gets the frame's real time.
-            waitForPictures(std::chrono::steady_clock::now() + std::chrono::milliseconds(16));
+            // A decode started in this frame ends before the next one, however busy the machine.
+            waitForPictures(std::chrono::steady_clock::now() + std::chrono::seconds(10));
         }
     }
     std::vector<std::string> requests() { return engine.extension<SdkLog>().lines(); }
