@@ -178,13 +178,13 @@ struct TwoRuns {
     replay::Replay second;      // the second run's recording
 };
 
-// Level 13 with vehicle 2 played twice in one game with the ghost switched on or off.
+// Level 2 with vehicle 2 played twice in one game with the ghost switched on or off.
 TwoRuns playTwice(bool ghostOn) {
     TwoRuns r;
     AutoplayGame game(77);
     game.engine->store().setInt(ReplayGhost::storeKey, ghostOn ? 1 : 0);
     for (bool* seen : {&r.ghostBefore, &r.ghostAfter}) {
-        game.open(13, 2);
+        game.open(1, 2);
         ReplayLibrary& library = game.engine->extension<ReplayLibrary>();
         library.flush();
         game.frame();
