@@ -105,11 +105,8 @@ struct SceneRenderer::FrameLight {
 SceneRenderer::Look SceneRenderer::lookFor(const ShapeBatch& b) {
     if (b.surface == MeshRenderer::Surface::water)
         return Look::flowing;
-    // Ice and the vehicles' painted rounded bodies catch the sun; the rest (rounded rock and snow
-    // too) is matte and skips the cost.
-    const bool painted = b.surface == MeshRenderer::Surface::plain || b.surface == MeshRenderer::Surface::paint;
-    return b.surface == MeshRenderer::Surface::ice || (b.shape == MeshRenderer::Shape::rounded && painted) ? Look::shiny
-                                                                                                             : Look::matte;
+    // Ice and the vehicles' rounded bodies catch the sun; the rest is matte and skips the cost.
+    return b.surface == MeshRenderer::Surface::ice || b.shape == MeshRenderer::Shape::rounded ? Look::shiny : Look::matte;
 }
 
 const SceneRenderer::Program& SceneRenderer::shapeProgram(Look look) const {

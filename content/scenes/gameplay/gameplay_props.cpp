@@ -133,7 +133,7 @@ void crane(Scene& s, GameObject& o, Vec3 size, Color c, bool solid) {
 void boulder(Scene& s, GameObject& o, Vec3 size, Color c) {
     // A core for the map's footprint, hidden inside the big lump, and two smaller lumps that
     // break its outline.
-    fill(o, Shape::rounded, {size.x * 0.56f, size.y * 0.5f, size.z * 0.56f}, c, Surface::rock);
+    fill(o, Shape::box, {size.x * 0.56f, size.y * 0.5f, size.z * 0.56f}, c, Surface::rock);
     o.getComponent<MeshRenderer>()->offset = {0, -size.y * 0.2f, 0};
     lump(s, o, {0, -size.y * 0.3f, 0}, {size.x * 0.98f, size.y * 1.6f, size.z * 0.98f}, shade(c, 1.08f), Surface::rock);
     lump(s, o, {size.x * 0.2f, -size.y * 0.05f, -size.z * 0.16f}, {size.x * 0.55f, size.y * 0.9f, size.z * 0.55f}, shade(c, 0.94f),
