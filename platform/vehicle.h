@@ -204,8 +204,13 @@ public:
     void fixedUpdate();
 
 private:
-    [[nodiscard]] Vec3 aimPoint(const GameObject& goal);
-    [[nodiscard]] bool touching(const GameObject& goal) const;
+    // A step's look at itself and its target, each pose read once.
+    struct Sight {
+        GameObject::Frame me, goal;
+        Vec3 goalVelocity;
+    };
+    [[nodiscard]] Vec3 aimPoint(const GameObject& goal, const Sight& sight);
+    [[nodiscard]] bool touching(const Sight& sight) const;
     void recoverWhenFlipped(float dt);
 
     float stuckFor_ = 0;

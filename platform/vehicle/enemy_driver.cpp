@@ -33,27 +33,25 @@ const ClassInfo EnemyDriver::info{"EnemyDriver",
 
 // Where to drive now: a door of the target, or first a lane beside it while in front of its nose
 // or behind its tail, so that the ram lands on the side.
-Vec3 EnemyDriver::aimPoint(const GameObject& goal) {
+Vec3 EnemyDriver::aimPoint(const GameObject& goal, const Sight& sight) {
     if (measured_.get() != &goal) {
         const vehicle::Outline box = vehicle::outlineOf(const_cast<GameObject&>(goal));
         measured_ = const_cast<GameObject*>(&goal);
         targetLow_ = box.min;
         targetHigh_ = box.max;
     }
-    const Vec3 forward = normalized(flat(goal.forward()));
+    const GameObject::Frame& them = sight.goal;
+    const Vec3 forward = normalized(flat(them.rotation * Vec3{0, 0, 1}));
     const Vec3 right{forward.z, 0, -forward.x};
-    const Vec3 centre = goal.transformPoint((targetLow_ + targetHigh_) * 0.5f);
+    const Vec3 centre = them.position + them.rotation * ((targetLow_ + targetHigh_) * 0.5f * them.scale);
     const float halfWidth = (targetHigh_.x - targetLow_.x) / 2;
-    const Vec3 toMe = flat(gameObject().position() - centre);
+    const Vec3 toMe = flat(sight.me.position - centre);
     const float across = dot(toMe, right);
     if (across * side_ < -sideHysteresis)
         side_ = -side_;
     // A target on the move is rammed where it is: meeting it nose to nose, whoever rams first
     // wins. One that stands still is taken in the side.
-    Vec3 velocity;
-    if (const RigidBody* b = goal.getComponentInParent<RigidBody>())
-        velocity = b->velocity();
-    standing_ = length(flat(velocity)) <= movingSpeed;
+    standing_ = length(flat(sight.goalVelocity)) <= movingSpeed;
     if (!standing_)
         return centre;
     const bool door = std::abs(across) >= halfWidth + corridor;
@@ -62,9 +60,10 @@ Vec3 EnemyDriver::aimPoint(const GameObject& goal) {
 
 // Whether its nose is against the target's box (the target measured by aimPoint): against a side,
 // or anywhere while the target stands.
-bool EnemyDriver::touching(const GameObject& goal) const {
-    const GameObject& me = gameObject();
-    const Vec3 nose = goal.rotation().inverse() * (me.position() + me.forward() * reach_ - goal.position());
+bool EnemyDriver::touching(const Sight& sight) const {
+    const GameObject::Frame& me = sight.me;
+    const Vec3 ahead = me.rotation * Vec3{0, 0, 1};
+    const Vec3 nose = sight.goal.rotation.inverse() * (me.position + ahead * reach_ - sight.goal.position);
     const Vec3 nearest{std::clamp(nose.x, targetLow_.x, targetHigh_.x), std::clamp(nose.y, targetLow_.y, targetHigh_.y),
                        std::clamp(nose.z, targetLow_.z, targetHigh_.z)};
     const bool onASide = nearest.x <= targetLow_.x || nearest.x >= targetHigh_.x;
@@ -73,12 +72,13 @@ bool EnemyDriver::touching(const GameObject& goal) const {
 
 void EnemyDriver::recoverWhenFlipped(float dt) {
     GameObject& me = gameObject();
-    flippedFor_ = me.up().y < 0.3f ? flippedFor_ + dt : 0;
+    const Quat turn = me.rotation();
+    flippedFor_ = (turn * Vec3{0, 1, 0}).y < 0.3f ? flippedFor_ + dt : 0;
     if (flippedFor_ < flippedTime)
         return;
     flippedFor_ = 0;
     // Back on its wheels where it lies, facing the way it was heading.
-    const Vec3 f = me.forward();
+    const Vec3 f = turn * Vec3{0, 0, 1};
     const float heading = std::atan2(f.x, f.z) * radToDeg;
     me.setPosition(me.position() + Vec3{0, 1, 0});
     me.setRotation(Quat::euler({0, heading, 0}));
@@ -108,12 +108,14 @@ void EnemyDriver::fixedUpdate() {
         return;
     }
 
-    const GameObject& me = gameObject();
     const float eagerness = std::clamp(aggression, 0.0f, 1.0f);
     if (reach_ < 0)
         reach_ = vehicle::outlineOf(gameObject()).max.z;
-    const Vec3 toGoal = aimPoint(*goal) - me.position();
-    if (touching(*goal)) {
+    Sight sight{gameObject().worldFrame(), goal->worldFrame(), {}};
+    if (const RigidBody* b = goal->getComponentInParent<RigidBody>())
+        sight.goalVelocity = b->velocity();
+    const Vec3 toGoal = aimPoint(*goal, sight) - sight.me.position;
+    if (touching(sight)) {
         // Rammed: back off at once rather than shove the target round onto its bumper, then
         // come again.
         reverseLeft_ = reverseTime;
@@ -123,13 +125,10 @@ void EnemyDriver::fixedUpdate() {
         return;
     }
     // Aim where the target will be by the time we get there, as far ahead as eagerness allows.
-    Vec3 goalVelocity;
-    if (const RigidBody* b = goal->getComponentInParent<RigidBody>())
-        goalVelocity = b->velocity();
     const float kmh = self->speed();
     const float closing = std::max(std::abs(kmh) / 3.6f, 3.0f);
     const float lead = eagerness * std::min(length(toGoal) / closing, maxLead);
-    const Vec3 aim = me.rotation().inverse() * (toGoal + goalVelocity * lead);
+    const Vec3 aim = sight.me.rotation.inverse() * (toGoal + sight.goalVelocity * lead);
     const float angle = std::atan2(aim.x, aim.z);
 
     float throttle = 0.55f + 0.45f * eagerness;

@@ -1,7 +1,9 @@
-// The world health bar follows its image every frame: the fill box's length and colour, and
-// its facing.
+// The world health bar follows its image every frame: the fill box's length and colour, and,
+// while a front end draws, its facing.
 #include "content/scenes/gameplay/gameplay_health_gauge.h"
 
+#include "platform/app.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 
 #include <cmath>
@@ -20,7 +22,9 @@ void HealthGauge::lateUpdate() {
     mesh->offset.x = (shown - width) / 2; // shrinks toward the left end
     mesh->color = image->color;
     // Turned about the vertical only so that it is seen face on, its left end on the viewer's
-    // left, from any side.
+    // left, from any side. Only a picture shows it: with nothing drawn it is left as it is.
+    if (!engine().app().drawn)
+        return;
     if (const GameObject* eye = viewer.get(); eye && eye->activeInHierarchy()) {
         const Vec3 away = gameObject().position() - eye->position();
         gameObject().setRotation(Quat::euler({0, std::atan2(away.x, away.z) * radToDeg, 0}));

@@ -1,5 +1,5 @@
 // An enemy's health bar drawn in the world: a box above the vehicle that shows the fill and
-// colour of the bar's filled image and turns to face the camera.
+// colour of the bar's filled image and, while the scenes are drawn, turns to face the camera.
 #pragma once
 
 #include "platform/component.h"

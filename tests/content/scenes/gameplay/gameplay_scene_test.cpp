@@ -15,6 +15,7 @@
 #include "gameplay/show_damage_car.h"
 #include "gameplay/time_controller.h"
 #include "hostbridge/load_scene.h"
+#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -421,6 +423,36 @@ TEST(HealthGaugeTest, ShowsTheFillAndColourOfItsBar) {
     EXPECT_FLOAT_EQ(fill->size.x, 0.25f * gauge->width);
     EXPECT_FLOAT_EQ(fill->offset.x, -0.375f * gauge->width);
     EXPECT_EQ(fill->color, (Color{1, 0, 0, 1}));
+    log::setEcho(true);
+}
+
+TEST(HealthGaugeTest, FacesTheViewerOnlyWhileTheScenesAreDrawn) {
+    log::setEcho(false);
+    struct Case {
+        bool drawn;
+        float headingDegrees; // of the gauge after a frame; the viewer stands to its +x side
+    };
+    for (const Case c : {Case{true, -90}, Case{false, 0}}) {
+        SCOPED_TRACE(c.drawn ? "drawn" : "not drawn");
+        test::TempDir dir;
+        Engine engine({.dataDir = dir.path()});
+        engine.app().drawn = c.drawn;
+        GameObject* holder = nullptr;
+        engine.registerScene("s", [&](Scene& s) {
+            GameObject& eye = s.create("eye");
+            eye.localPosition = {10, 2, 0};
+            holder = &s.create("gauge");
+            HealthGauge& gauge = holder->addComponent<HealthGauge>();
+            FilledImage& bar = s.create("bar", holder).addComponent<FilledImage>();
+            gauge.bar = &bar;
+            gauge.fill = &bar.gameObject().addComponent<MeshRenderer>();
+            gauge.viewer = &eye;
+        });
+        engine.start();
+        engine.tick(1.0f / 60);
+        const Vec3 f = holder->forward();
+        EXPECT_NEAR(std::atan2(f.x, f.z) * radToDeg, c.headingDegrees, 1e-3f);
+    }
     log::setEcho(true);
 }
 
