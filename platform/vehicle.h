@@ -211,7 +211,8 @@ private:
     };
     [[nodiscard]] Vec3 aimPoint(const GameObject& goal, const Sight& sight);
     [[nodiscard]] bool touching(const Sight& sight) const;
-    void recoverWhenFlipped(float dt);
+    // Rights it when it has lain flipped long enough; true when it moved it.
+    bool recoverWhenFlipped(float dt, Quat turn);
 
     float stuckFor_ = 0;
     float reverseLeft_ = 0;

@@ -21,12 +21,6 @@ bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
 bool outcomeShown(const GameManager& m) { return shown(m.Sucesspanel) || shown(m.Failedpanel) || shown(m.Timeuppanel); }
 
-int fieldInt(const Component& c, std::string_view name) {
-    const FieldInfo* f = c.classInfo().field(name);
-    const Value v = f && f->get ? f->get(&c) : Value{};
-    return std::holds_alternative<int>(v) ? std::get<int>(v) : -1;
-}
-
 // An enemy still to be rammed: active, with its "Rival" collider still taking hits.
 bool liveEnemy(const GameObject& o, const Collider*& rival) {
     for (const GameObject* child : o.children())
@@ -42,9 +36,14 @@ autodrive::View look(const ObjectivesHandler& handler) {
     if (const GameObject* car = handler.Player.get(); car && car->activeInHierarchy()) {
         view.car = car;
         view.drive = car->getComponent<VehicleController>();
+        const GameObject::Frame pose = car->worldFrame();
+        const Vec3 f = pose.rotation * Vec3{0, 0, 1};
+        view.at = autodrive::flat(pose.position);
+        view.heading = std::atan2(f.x, f.z);
+        view.speed = view.drive ? view.drive->speed() : 0;
     }
-    const int mission = fieldInt(handler, "CurrentMission");
-    const int objective = fieldInt(handler, "CurrentObjective");
+    const int mission = handler.missionIndex();
+    const int objective = handler.objectiveIndex();
     if (mission < 0 || mission >= static_cast<int>(handler.AllMissions.size()))
         return view;
     const Mission& m = handler.AllMissions[static_cast<std::size_t>(mission)];
@@ -56,7 +55,9 @@ autodrive::View look(const ObjectivesHandler& handler) {
             continue;
         autodrive::Target t;
         t.object = o;
-        t.at = autodrive::flat(o->position());
+        const GameObject::Frame pose = o->worldFrame();
+        const Vec3 f = pose.rotation * Vec3{0, 0, 1};
+        t.at = autodrive::flat(pose.position);
         const Collider* rival = nullptr;
         if (liveEnemy(*o, rival)) {
             t.kind = autodrive::Target::Kind::enemy;
@@ -65,14 +66,12 @@ autodrive::View look(const ObjectivesHandler& handler) {
             t.bar = bar ? bar->getComponent<FilledImage>() : nullptr;
             if (const RigidBody* body = o->getComponent<RigidBody>())
                 t.velocity = autodrive::flat(body->velocity());
-            const Vec3 f = o->forward();
             t.forward = autodrive::flat(normalized(Vec3{f.x, 0, f.z}));
             view.targets.push_back(t);
         } else if (o->getComponent<ParksDetector>()) {
             t.kind = autodrive::Target::Kind::bay;
             if (const auto* zone = o->getComponent<BoxCollider>()) {
-                const Vec3 f = o->forward();
-                t.area.center = t.at;
+                    t.area.center = t.at;
                 t.area.half = {zone->size.x / 2, zone->size.z / 2};
                 t.area.axis = autodrive::flat(normalized(Vec3{f.x, 0, f.z}));
             }

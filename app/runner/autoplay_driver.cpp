@@ -58,18 +58,13 @@ DriveInput cruise(float speed, float wanted) {
     return in;
 }
 
-float carHeading(const GameObject& car) {
-    const Vec3 f = car.forward();
-    return std::atan2(f.x, f.z);
-}
-
 } // namespace
 
 // [SECTION] Choosing a target and a heading
 
 const Target* Driver::pick(const View& view) const {
     // The one it is on until it is done, else the nearest.
-    const Vec2 me = flat(view.car->position());
+    const Vec2 me = view.at;
     const Target* best = nullptr;
     for (const Target& t : view.targets) {
         if (t.object == target_)
@@ -116,9 +111,9 @@ Driver::Steer Driver::choose(Vec2 from, float wanted, float reach, float goalDis
 }
 
 DriveInput Driver::toward(const View& view, const GroundPlan& plan, Vec2 goal, float speedKmh, const GameObject* goalObject) {
-    const Vec2 me = flat(view.car->position());
-    const float speed = view.drive->speed();
-    const float heading = carHeading(*view.car);
+    const Vec2 me = view.at;
+    const float speed = view.speed;
+    const float heading = view.heading;
     const float wanted = headingOf({goal.x - me.x, goal.y - me.y});
     const float reach = std::clamp(std::abs(speed) / kmh * 2 + 8, 10.0f, 30.0f);
     const Steer steer = choose(me, wanted, reach, distance(me, goal), plan, goalObject);
@@ -145,17 +140,17 @@ float Driver::cruiseKmh(const View& view) const {
 // [SECTION] Ramming and parking
 
 DriveInput Driver::ram(const View& view, const GroundPlan& plan, const Target& enemy, float dt) {
-    const Vec2 me = flat(view.car->position());
+    const Vec2 me = view.at;
     const float gap = distance(me, enemy.at);
     const float fill = enemy.bar ? enemy.bar->fillAmount() : 1;
     const bool hit = lastFill_ >= 0 && fill < lastFill_ - 1e-4f;
     lastFill_ = fill;
 
     // Where it is, seen from the nose (radians, right > 0).
-    const float bearing = wrap(headingOf({enemy.at.x - me.x, enemy.at.y - me.y}) - carHeading(*view.car));
+    const float bearing = wrap(headingOf({enemy.at.x - me.x, enemy.at.y - me.y}) - view.heading);
     // Backing off keeps the nose turned to it, so that it meets the nose when it follows.
     // Slowly, so that a pushing enemy does not run it far (on ice least of all).
-    const bool tooFast = view.drive->speed() < -backKmh;
+    const bool tooFast = view.speed < -backKmh;
     // Pushed back faster than that: brake, nose still to it.
     const DriveInput backing{tooFast ? 0.0f : -1.0f, -std::clamp(bearing / fullLock, -1.0f, 1.0f), tooFast ? 1.0f : 0.0f, 0};
     if (mode_ == Mode::backOff) {
@@ -234,9 +229,9 @@ Vec2 Driver::safeGround(Vec2 me, Vec2 enemy, const GroundPlan& plan, float wallG
 }
 
 DriveInput Driver::park(const View& view, const GroundPlan& plan, const Target& bay) {
-    const Vec2 me = flat(view.car->position());
+    const Vec2 me = view.at;
     const float gap = distance(me, bay.at);
-    const float speed = view.drive->speed();
+    const float speed = view.speed;
     // Inside with room to spare: stand still until the bay is full.
     if (bay.area.holds(me, -0.6f) && std::abs(speed) < 8)
         return {0, 0, 1, 1};
@@ -250,13 +245,14 @@ DriveInput Driver::park(const View& view, const GroundPlan& plan, const Target& 
 DriveInput Driver::guard(const View& view, const GroundPlan& plan, DriveInput in) const {
     // Never roll or drive toward a death zone nearer than its stopping distance: check the way it
     // rolls and the way the input pushes it.
-    const float speed = view.drive->speed() / kmh;
-    const float heading = carHeading(*view.car);
-    const Vec2 me = flat(view.car->position());
+    const float speed = view.speed / kmh;
+    const float heading = view.heading;
+    const Vec2 me = view.at;
     const auto danger = [&](float direction, float along) {
         const float stopping = along > 0 ? along * along / (2 * brakeDecel) + 2.5f : 2.5f;
+        const Vec2 way = unit(heading + direction);
         for (const Footprint& f : plan.deadly)
-            if (f.hit(me, unit(heading + direction), 1.5f, stopping) >= 0)
+            if (f.hit(me, way, 1.5f, stopping) >= 0)
                 return true;
         return false;
     };
@@ -269,7 +265,7 @@ DriveInput Driver::guard(const View& view, const GroundPlan& plan, DriveInput in
 
 void Driver::watchStuck(const View& view, const DriveInput& in, float dt) {
     const bool pushing = std::abs(in.throttle) > 0.3f && in.brake < 0.1f;
-    stuckTime_ = pushing && std::abs(view.drive->speed()) < 2 ? stuckTime_ + dt : 0;
+    stuckTime_ = pushing && std::abs(view.speed) < 2 ? stuckTime_ + dt : 0;
     clock_ += dt;
     if (stuckTime_ > 1.2f) {
         stuckTime_ = 0;
@@ -277,7 +273,7 @@ void Driver::watchStuck(const View& view, const DriveInput& in, float dt) {
         modeTime_ = 0;
         // Stuck again where it was stuck before: wedged in. Each try goes the other way round
         // and for longer.
-        const Vec2 here = flat(view.car->position());
+        const Vec2 here = view.at;
         tries_ = distance(here, stuckAt_) < 3 && clock_ - stuckClock_ < 10 ? tries_ + 1 : 0;
         stuckAt_ = here;
         stuckClock_ = clock_;

@@ -26,6 +26,11 @@ struct Target {
 struct View {
     const GameObject* car = nullptr;
     const VehicleController* drive = nullptr;
+    // The car as it stands this frame, read once: its place on the ground, its heading (radians,
+    // 0 along +z, clockwise seen from above) and its forward speed (km/h).
+    Vec2 at;
+    float heading = 0;
+    float speed = 0;
     std::vector<Target> targets; // empty: wait (wrecks are still being counted)
 };
 

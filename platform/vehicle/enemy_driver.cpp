@@ -70,12 +70,11 @@ bool EnemyDriver::touching(const Sight& sight) const {
     return (standing_ || onASide) && length(nose - nearest) < contactDistance;
 }
 
-void EnemyDriver::recoverWhenFlipped(float dt) {
+bool EnemyDriver::recoverWhenFlipped(float dt, Quat turn) {
     GameObject& me = gameObject();
-    const Quat turn = me.rotation();
     flippedFor_ = (turn * Vec3{0, 1, 0}).y < 0.3f ? flippedFor_ + dt : 0;
     if (flippedFor_ < flippedTime)
-        return;
+        return false;
     flippedFor_ = 0;
     // Back on its wheels where it lies, facing the way it was heading.
     const Vec3 f = turn * Vec3{0, 0, 1};
@@ -86,6 +85,7 @@ void EnemyDriver::recoverWhenFlipped(float dt) {
         body->setVelocity({});
         body->setAngularVelocity({});
     }
+    return true;
 }
 
 void EnemyDriver::fixedUpdate() {
@@ -101,7 +101,9 @@ void EnemyDriver::fixedUpdate() {
         return;
     }
     const float dt = engine().time().deltaTime;
-    recoverWhenFlipped(dt);
+    GameObject::Frame mine = gameObject().worldFrame();
+    if (recoverWhenFlipped(dt, mine.rotation))
+        mine = gameObject().worldFrame();
     if (reverseLeft_ > 0) {
         reverseLeft_ -= dt;
         self->input = {-0.8f, reverseSteer_, 0, 0};
@@ -111,7 +113,7 @@ void EnemyDriver::fixedUpdate() {
     const float eagerness = std::clamp(aggression, 0.0f, 1.0f);
     if (reach_ < 0)
         reach_ = vehicle::outlineOf(gameObject()).max.z;
-    Sight sight{gameObject().worldFrame(), goal->worldFrame(), {}};
+    Sight sight{mine, goal->worldFrame(), {}};
     if (const RigidBody* b = goal->getComponentInParent<RigidBody>())
         sight.goalVelocity = b->velocity();
     const Vec3 toGoal = aimPoint(*goal, sight) - sight.me.position;
