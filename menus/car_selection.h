@@ -34,8 +34,8 @@ public:
     std::vector<Ref<GameObject>> vehicleList;
     std::vector<CarSpecs> carspec;
     std::vector<Ref<GameObject>> Car_Prices; // price tags
-    std::vector<Ref<GameObject>> Car_Specs;  // specification panels, only ever hidden
-    // The spec drivers: bar k shows driver k's world x, and browsing moves the drivers.
+    std::vector<Ref<GameObject>> Car_Specs;  // the stat bars' panels, only ever hidden
+    // The stat bars' drivers: bar k shows driver k's world x, and browsing moves the drivers.
     std::array<Ref<GameObject>, 4> tweenobjs;
     std::array<Ref<FilledImage>, 4> specsliders; // acceleration, handling, grip, brake
     int activeObjectIdx = 0; // the vehicle shown; its value at scene start is shown first
@@ -52,7 +52,7 @@ public:
     int Vehicle4Price = 0;
 
     void start() override;
-    // Spec bars, coin label, arrows, locks, then the Back key.
+    // Stat bars, coin label, arrows, locks, then the Back key.
     void update();
 
     void LeftFun();      // previous vehicle, wrapping from the first to the last

@@ -104,14 +104,11 @@ public:
     [[nodiscard]] const std::string& placementId() const { return placementId_; }
     // Loaded, not disposed, and (full-screen ads) not shown yet.
     [[nodiscard]] bool isLoaded() const { return loaded_ && !disposed_ && !shown_; }
-    [[nodiscard]] bool isDisposed() const { return disposed_; }
     [[nodiscard]] const HouseAd& content() const { return content_; }
 
     // Registers the ad with a scene object: its events then arrive while that object is active,
     // and are dropped once it is destroyed.
     void attach(GameObject& object);
-    [[nodiscard]] GameObject* attachedObject() const { return object_.get(); }
-    [[nodiscard]] bool isAttached() const { return attached_; }
 
 protected:
     friend class wp::AdNetworks;

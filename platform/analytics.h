@@ -16,7 +16,6 @@ public:
     // ignored. Throws std::invalid_argument for an empty key.
     void startSession(std::string_view iosKey, std::string_view androidKey);
     [[nodiscard]] bool sessionStarted() const { return !key_.empty(); }
-    [[nodiscard]] const std::string& sessionKey() const { return key_; }
 
 private:
     Engine& engine_;

@@ -41,7 +41,6 @@ public:
     // this component's object is deactivated or destroyed.
     RoutineId startRoutine(Routine routine);
     void stopRoutine(RoutineId id);
-    void stopAllRoutines();
 
     // Hooks. A class may also define `void update()`, `void fixedUpdate()` and `void lateUpdate()`
     // (not virtual): the engine finds them at compile time and calls them grouped by class.

@@ -199,7 +199,6 @@ private:
     void applyLoad();
     void destroyNow(GameObject& object);
     void activateScene(Scene& scene);
-    Scene& survivorScene();
 
     struct PendingLoad {
         enum Kind { replace, additive, unload } kind;

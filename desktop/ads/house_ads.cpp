@@ -3,6 +3,7 @@
 
 #include "platform/engine.h"
 #include "platform/image.h"
+#include "platform/palette.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,15 +12,15 @@
 namespace wp {
 namespace {
 
+using palette::soft;
+using palette::white;
 constexpr Color backdrop{0, 0, 0, 0.88f};
-constexpr Color card{0.11f, 0.14f, 0.2f, 1};
-constexpr Color accent{1, 0.85f, 0.3f, 1};
-constexpr Color white{1, 1, 1, 1};
-constexpr Color soft{0.8f, 0.86f, 0.95f, 1};
-constexpr Color closeColor{0.55f, 0.27f, 0.22f, 1};
+constexpr Color card = palette::panelColor;
+constexpr Color accent = palette::gold;
+constexpr Color closeColor = palette::leave;
+constexpr Color install = palette::go;
 constexpr Color strip{0.93f, 0.94f, 0.96f, 1};
 constexpr Color stripText{0.08f, 0.1f, 0.14f, 1};
-constexpr Color install{0.16f, 0.62f, 0.3f, 1};
 
 // A screen rectangle (pixels, y down) from its top-left corner and size.
 UiQuad box(Vec2 topLeft, Vec2 size) {

@@ -35,8 +35,6 @@ public:
     // player's vehicle.
     void update(Engine& engine);
 
-    [[nodiscard]] bool hasDevice() const { return device_ != 0; }
-
     // The next count samples of the mix (mono, the player's sample rate), as the device's audio
     // thread takes them.
     void render(float* out, int count);

@@ -124,9 +124,4 @@ ImFont* FontAtlas::labelFont(float pixels) const {
     return labelFonts_.back().second;
 }
 
-bool FontAtlas::hasGlyph(unsigned int codepoint) const {
-    const ImFont* font = labelFonts_.front().second;
-    return codepoint <= IM_UNICODE_CODEPOINT_MAX && font->FindGlyphNoFallback(static_cast<ImWchar>(codepoint)) != nullptr;
-}
-
 } // namespace wp

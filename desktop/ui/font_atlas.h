@@ -22,9 +22,6 @@ public:
     // The label font to draw text of `pixels` height with (the nearest size at or above it).
     [[nodiscard]] ImFont* labelFont(float pixels) const;
 
-    // Whether the label font has a glyph for `codepoint`.
-    [[nodiscard]] bool hasGlyph(unsigned int codepoint) const;
-
 private:
     std::vector<std::pair<float, ImFont*>> labelFonts_; // by rising size
     unsigned int texture_ = 0;                          // the atlas's glyphs, one channel

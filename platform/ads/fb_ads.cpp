@@ -14,14 +14,41 @@
 namespace wp::fb {
 namespace {
 
-void run(const std::function<void()>& handler) {
-    if (handler)
-        handler();
+using Handler = std::function<void()>;
+
+// The handlers an ad of this network offers, by event; null where the ad has none.
+struct Handlers {
+    const Handler* loaded = nullptr;
+    const std::function<void(const std::string&)>* failed = nullptr;
+    const Handler* impression = nullptr;
+    const Handler* clicked = nullptr;
+    const Handler* closed = nullptr;
+    const Handler* screenDestroyed = nullptr;
+    const Handler* validated = nullptr;
+    const Handler* validationFailed = nullptr;
+};
+
+void run(const Handler* handler) {
+    if (handler && *handler)
+        (*handler)();
 }
 
-void run(const std::function<void(const std::string&)>& handler, const std::string& text) {
-    if (handler)
-        handler(text);
+// Runs the handler of `event`, if the ad has one and it is set.
+void dispatch(const Handlers& h, ads::Event event, const std::string& text) {
+    switch (event) {
+    case ads::Event::loaded: run(h.loaded); break;
+    case ads::Event::failed:
+        if (h.failed && *h.failed)
+            (*h.failed)(text);
+        break;
+    case ads::Event::impression: run(h.impression); break;
+    case ads::Event::clicked: run(h.clicked); break;
+    case ads::Event::closed: run(h.closed); break;
+    case ads::Event::screenDestroyed: run(h.screenDestroyed); break;
+    case ads::Event::validated: run(h.validated); break;
+    case ads::Event::validationFailed: run(h.validationFailed); break;
+    default: break;
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> readPicture(const std::filesystem::path& path) {
@@ -49,15 +76,9 @@ bool InterstitialAd::show() {
 void InterstitialAd::dispose() { markDisposed(); }
 
 void InterstitialAd::deliver(ads::Event event, const std::string& text) {
-    switch (event) {
-    case ads::Event::loaded: run(onLoaded); break;
-    case ads::Event::failed: run(onFailed, text); break;
-    case ads::Event::impression: run(onImpression); break;
-    case ads::Event::clicked: run(onClicked); break;
-    case ads::Event::closed: run(onClosed); break;
-    case ads::Event::screenDestroyed: run(onScreenDestroyed); break;
-    default: break;
-    }
+    dispatch({.loaded = &onLoaded, .failed = &onFailed, .impression = &onImpression, .clicked = &onClicked,
+              .closed = &onClosed, .screenDestroyed = &onScreenDestroyed},
+             event, text);
 }
 
 // [SECTION] Rewarded video
@@ -77,17 +98,10 @@ bool RewardedVideoAd::show() {
 void RewardedVideoAd::dispose() { markDisposed(); }
 
 void RewardedVideoAd::deliver(ads::Event event, const std::string& text) {
-    switch (event) {
-    case ads::Event::loaded: run(onLoaded); break;
-    case ads::Event::failed: run(onFailed, text); break;
-    case ads::Event::impression: run(onImpression); break;
-    case ads::Event::clicked: run(onClicked); break;
-    case ads::Event::closed: run(onClosed); break;
-    case ads::Event::screenDestroyed: run(onScreenDestroyed); break;
-    case ads::Event::validated: run(onValidated); break;
-    case ads::Event::validationFailed: run(onValidationFailed); break;
-    default: break;
-    }
+    dispatch({.loaded = &onLoaded, .failed = &onFailed, .impression = &onImpression, .clicked = &onClicked,
+              .closed = &onClosed, .screenDestroyed = &onScreenDestroyed, .validated = &onValidated,
+              .validationFailed = &onValidationFailed},
+             event, text);
 }
 
 // [SECTION] Native banner
@@ -156,18 +170,14 @@ void NativeBannerAd::showMedia(std::shared_ptr<const Texture> icon) {
     icon_ = std::move(icon);
     media_ = true;
     showIcon();
-    run(onMediaDownloaded);
+    run(&onMediaDownloaded);
 }
 
 void NativeBannerAd::deliver(ads::Event event, const std::string& text) {
-    switch (event) {
-    case ads::Event::loaded: run(onLoaded); break;
-    case ads::Event::failed: run(onFailed, text); break;
-    case ads::Event::mediaDownloaded: receiveMedia(text); break;
-    case ads::Event::impression: run(onImpression); break;
-    case ads::Event::clicked: run(onClicked); break;
-    default: break;
-    }
+    if (event == ads::Event::mediaDownloaded)
+        return receiveMedia(text); // runs onMediaDownloaded once the icon shows
+    dispatch({.loaded = &onLoaded, .failed = &onFailed, .impression = &onImpression, .clicked = &onClicked}, event,
+             text);
 }
 
 // [SECTION] Banner view
@@ -188,13 +198,8 @@ void AdView::show(double offsetY) {
 void AdView::dispose() { markDisposed(); }
 
 void AdView::deliver(ads::Event event, const std::string& text) {
-    switch (event) {
-    case ads::Event::loaded: run(onLoaded); break;
-    case ads::Event::failed: run(onFailed, text); break;
-    case ads::Event::impression: run(onImpression); break;
-    case ads::Event::clicked: run(onClicked); break;
-    default: break;
-    }
+    dispatch({.loaded = &onLoaded, .failed = &onFailed, .impression = &onImpression, .clicked = &onClicked}, event,
+             text);
 }
 
 } // namespace wp::fb

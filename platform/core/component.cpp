@@ -20,6 +20,5 @@ void Component::invoke(std::string_view operation, float seconds) { engine().sch
 void Component::cancelInvokes() { engine().cancelInvokes(*this); }
 RoutineId Component::startRoutine(Routine routine) { return engine().startRoutine(*this, std::move(routine)); }
 void Component::stopRoutine(RoutineId id) { engine().stopRoutine(id); }
-void Component::stopAllRoutines() { engine().stopRoutines(*this); }
 
 } // namespace wp

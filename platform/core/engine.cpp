@@ -494,8 +494,6 @@ void Engine::activateScene(Scene& scene) {
             root->refreshTree();
 }
 
-Scene& Engine::survivorScene() { return *survivors_; }
-
 // [SECTION] Objects
 
 GameObject& Engine::createObject(std::string name) {

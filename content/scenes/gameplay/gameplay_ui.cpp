@@ -21,15 +21,7 @@ namespace {
 
 // [SECTION] Widget helpers
 
-constexpr Color white{1, 1, 1, 1};
-constexpr Color dim{0, 0, 0, 0.55f};
-constexpr Color panelColor{0.1f, 0.13f, 0.18f, 0.94f};
-constexpr Color plate{0, 0, 0, 0.45f};
-constexpr Color go{0.16f, 0.62f, 0.3f, 1};
-constexpr Color neutral{0.25f, 0.4f, 0.62f, 1};
-constexpr Color leave{0.5f, 0.27f, 0.22f, 1};
-constexpr Color gold{1, 0.85f, 0.3f, 1};
-constexpr Color soft{0.85f, 0.9f, 1, 1};
+using namespace palette;
 constexpr float panelRaise = 30; // the panels' boxes sit this far above the middle
 
 using menu::backing;
@@ -61,7 +53,7 @@ void buildDisplay(Scene& s, GameObject& canvas, GameplayUi& ui, const std::strin
     GameObject& frame = widget(s, "HealthFrame", health, {{1, 0.5f}, {-85, 0}, {160, 24}});
     backing(frame, {0.15f, 0.15f, 0.15f, 1});
     FilledImage& bar = stretched(s, "HealthFill", frame).addComponent<FilledImage>();
-    bar.color = {0.2f, 0.85f, 0.3f, 1};
+    bar.color = healthy;
     ui.health = &bar;
 
     // What the objective in play asks, under the countdown.
@@ -112,7 +104,7 @@ GameObject& panel(Scene& s, GameObject& canvas, std::string name, const std::str
     backing(screen, dim);
     // Raised a little, so that an ad block below keeps well clear of the buttons.
     box = &widget(s, "Box", screen, {{0.5f, 0.5f}, {0, panelRaise}, {640, 440}});
-    backing(*box, panelColor);
+    backing(*box, overlayPanel);
     text(s, "Title", *box, {{0.5f, 1}, {0, -50}, {600, 60}}, title, 46, titleColor);
     screen.setActive(false);
     return screen;

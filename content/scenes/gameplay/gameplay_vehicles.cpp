@@ -13,6 +13,7 @@
 #include "gameplay/player_damage_giver.h"
 #include "gameplay/show_damage_car.h"
 #include "platform/engine.h"
+#include "platform/palette.h"
 #include "platform/vehicle.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr Color tyre{0.12f, 0.12f, 0.13f, 1};
 constexpr Color charred{0.16f, 0.12f, 0.1f, 1};
-constexpr Color healthy{0.2f, 0.85f, 0.3f, 1};
+using palette::healthy;
 
 // Heights are from the wheel centres (the vehicle object's origin).
 struct Layout {

@@ -4,6 +4,7 @@
 
 #include "platform/binding.h"
 #include "platform/game_object.h"
+#include "platform/palette.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -11,18 +12,7 @@
 
 namespace wp::content::menu {
 
-inline constexpr Color white{1, 1, 1, 1};
-inline constexpr Color gold{1, 0.85f, 0.3f, 1};
-inline constexpr Color soft{0.8f, 0.86f, 0.95f, 1};      // secondary text
-inline constexpr Color screenColor{0.07f, 0.09f, 0.13f, 1};
-inline constexpr Color backdropVeil{0.07f, 0.09f, 0.13f, 0.5f}; // over a menu's live 3D backdrop
-inline constexpr Color panelColor{0.11f, 0.14f, 0.2f, 1};
-inline constexpr Color dim{0, 0, 0, 0.6f};
-inline constexpr Color plate{0, 0, 0, 0.4f};
-inline constexpr Color go{0.16f, 0.62f, 0.3f, 1};        // the way forward
-inline constexpr Color neutral{0.25f, 0.4f, 0.62f, 1};
-inline constexpr Color leave{0.55f, 0.27f, 0.22f, 1};    // back, quit, cancel
-inline constexpr Color highlight{1, 0.8f, 0.2f, 1};      // the chosen setting's frame
+using namespace palette; // the screens' colours
 
 struct Rect {
     Vec2 anchor{0.5f, 0.5f}; // where in the parent (0,0 bottom left .. 1,1 top right)
