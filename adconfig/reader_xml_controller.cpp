@@ -27,28 +27,6 @@ FieldInfo typeXmlField() {
     return f;
 }
 
-// "file://" URL of a path, bytes outside the unreserved set and "/" percent-encoded.
-std::string fileUrl(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    const std::string text = (ec ? path : absolute).string();
-    std::string url = "file://";
-    constexpr char hex[] = "0123456789ABCDEF";
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                           byte == '-' || byte == '.' || byte == '_' || byte == '~' || byte == '/';
-        if (plain) {
-            url += ch;
-        } else {
-            url += '%';
-            url += hex[byte >> 4];
-            url += hex[byte & 0xF];
-        }
-    }
-    return url;
-}
-
 } // namespace
 
 // clang-format off

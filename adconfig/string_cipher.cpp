@@ -2,6 +2,7 @@
 #include "adconfig/string_cipher.h"
 
 #include "platform/crypto.h"
+#include "platform/utf8.h"
 
 #include <optional>
 #include <span>
@@ -13,46 +14,8 @@ namespace {
 constexpr std::size_t fieldSize = StringCipher::Keysize / 8;
 static_assert(fieldSize == crypto::Rijndael256::keySize && fieldSize == crypto::Rijndael256::blockSize);
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(std::span<const std::uint8_t> bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint8_t low = 0x80; // range of the first continuation byte
-        std::uint8_t high = 0xbf;
-        if (lead >= 0xc2 && lead <= 0xdf) {
-            length = 2;
-        } else if (lead >= 0xe0 && lead <= 0xef) {
-            length = 3;
-            if (lead == 0xe0)
-                low = 0xa0;
-            else if (lead == 0xed)
-                high = 0x9f;
-        } else if (lead >= 0xf0 && lead <= 0xf4) {
-            length = 4;
-            if (lead == 0xf0)
-                low = 0x90;
-            else if (lead == 0xf4)
-                high = 0x8f;
-        } else {
-            return false;
-        }
-        if (bytes.size() - i < length)
-            return false;
-        if (bytes[i + 1] < low || bytes[i + 1] > high)
-            return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xbf)
-                return false;
-        }
-        i += length;
-    }
-    return true;
+bool isUtf8Bytes(std::span<const std::uint8_t> bytes) {
+    return wp::isUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::vector<std::uint8_t> deriveKey(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
@@ -91,14 +54,14 @@ std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view 
     // Only the padding can fail here: the block checks above have passed.
     if (result.status != crypto::CbcStatus::ok)
         throw CipherError("bad padding after decryption: wrong passphrase or corrupt document");
-    if (!isUtf8(result.plain))
+    if (!isUtf8Bytes(result.plain))
         throw CipherError("decrypted document is not valid UTF-8: wrong passphrase or corrupt document");
     return std::string(result.plain.begin(), result.plain.end());
 }
 
 std::string StringCipher::Encrypt(std::string_view plainText, std::string_view passPhrase) {
     const std::span<const std::uint8_t> plain = crypto::bytesOf(plainText);
-    if (!isUtf8(plain))
+    if (!isUtf8Bytes(plain))
         throw CipherError("plain text is not valid UTF-8");
     const auto salt = Generate256BitsOfRandomEntropy();
     const auto iv = Generate256BitsOfRandomEntropy();

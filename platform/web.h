@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -100,5 +101,9 @@ struct WaitForRequest {
 };
 
 [[nodiscard]] inline WaitForRequest waitFor(const WebRequest& request) { return {&request}; }
+
+// The "file://" URL of `path` (made absolute when it can be), every byte of its names outside
+// the unreserved set percent-encoded.
+[[nodiscard]] std::string fileUrl(const std::filesystem::path& path);
 
 } // namespace wp

@@ -6,7 +6,7 @@ packages=(
   g++ clang libclang-rt-dev cmake ninja-build pkg-config git python3
   libbullet-dev libcurl4-openssl-dev libsqlite3-dev libssl-dev libexpat1-dev
   nlohmann-json3-dev libcli11-dev libstb-dev libspng-dev libjpeg62-turbo-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev libcpp-httplib-dev libutfcpp-dev clang-format clang-tidy
   libsdl2-dev libimgui-dev libgl-dev fonts-noto-cjk python3-fonttools xvfb xauth time
   openjdk-17-jdk-headless python3-jsonschema libzstd-dev
 )

@@ -3,7 +3,11 @@
 
 #include "platform/web/transfer.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
+#include <new>
+#include <string_view>
 #include <stdexcept>
 
 namespace wp {
@@ -115,6 +119,29 @@ std::vector<std::string> WebClient::takeNewUrls() {
     std::vector<std::string> fresh(impl->urls.begin() + static_cast<std::ptrdiff_t>(impl->urlsTaken), impl->urls.end());
     impl->urlsTaken = impl->urls.size();
     return fresh;
+}
+
+std::string fileUrl(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    const std::string text = (ec ? path : absolute).string();
+    std::string url = "file://";
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = text.find('/', start);
+        const std::string_view name = std::string_view(text).substr(start, slash - start);
+        if (!name.empty()) {
+            char* escaped = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
+            if (!escaped)
+                throw std::bad_alloc();
+            url += escaped;
+            curl_free(escaped);
+        }
+        if (slash == std::string::npos)
+            return url;
+        url += '/';
+        start = slash + 1;
+    }
 }
 
 } // namespace wp

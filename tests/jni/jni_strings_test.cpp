@@ -43,7 +43,7 @@ TEST(JniStringsTest, MalformedUtf8IsReplaced) {
         {"a\xFF" "b", u"a\xFFFD" "b"},          // a byte that never starts a sequence
         {"\xC3", u"\xFFFD"},                     // cut short at the end
         {"\xE4\xB8" "x", u"\xFFFD" "x"},         // cut short before another character
-        {"\xC0\xAF", u"\xFFFD\xFFFD"},           // overlong '/'
+        {"\xC0\xAF", u"\xFFFD"},                 // overlong '/': one sequence, one replacement
         {"\xE0\x80\xAF", u"\xFFFD"},             // overlong, three bytes
         {"\xED\xA0\x80", u"\xFFFD"},             // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\xFFFD"},         // above U+10FFFF

@@ -36,8 +36,6 @@ std::uint16_t closedPort() {
     return ntohs(address.sin_port);
 }
 
-std::string fileUrl(const std::filesystem::path& file) { return "file://" + file.string(); }
-
 class WebClientTest : public ::testing::Test {
 protected:
     std::shared_ptr<WebRequest> fetch(const std::string& url) {
@@ -221,6 +219,36 @@ TEST(WebClient, RequestOutlivingItsClientEndsWithAnError) {
     EXPECT_NE(pending->error(), "");
     EXPECT_EQ(finished->error(), "");
     EXPECT_EQ(finished->text(), "kept");
+}
+
+TEST(FileUrl, NamesArePercentEncodedAndTheSlashesKept) {
+    struct Case {
+        const char* path;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"/assets/Data.xml", "file:///assets/Data.xml"},
+        {"/my games/wreck park/Data.xml", "file:///my%20games/wreck%20park/Data.xml"},
+        {"/a#b/c?d/e%f", "file:///a%23b/c%3Fd/e%25f"},
+        {"/数据/x~y_z-1.xml", "file:///%E6%95%B0%E6%8D%AE/x~y_z-1.xml"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fileUrl(c.path), c.url) << c.path;
+}
+
+TEST(FileUrl, ARelativePathIsMadeAbsoluteAndReadable) {
+    const test::TempDir dir;
+    std::ofstream(dir.path() / "a b.txt") << "spaced";
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string url = fileUrl("a b.txt");
+    std::filesystem::current_path(before);
+    EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+    EXPECT_NE(url.find("/a%20b.txt"), std::string::npos) << url;
+    WebClient client;
+    const auto request = client.get(url);
+    ASSERT_TRUE(pollUntilDone(client, *request));
+    EXPECT_EQ(request->text(), "spaced");
 }
 
 } // namespace

@@ -1,26 +1,19 @@
-// A tiny loopback HTTP/1.1 server for tests: one thread polling non-blocking sockets, one answer
-// per connection ("Connection: close").
+// A loopback HTTP/1.1 server for tests on cpp-httplib: one catch-all handler answers from the
+// routes by request target, one answer per connection ("Connection: close").
 #include "tests/support/http_server.h"
 
+#include <httplib.h>
+
 #include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
-#include <cerrno>
+#include <condition_variable>
 #include <map>
 #include <mutex>
-#include <netinet/in.h>
 #include <optional>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace wp::test {
 namespace {
-
-constexpr std::size_t maxRequestHead = 64 * 1024;
 
 struct Response {
     int status = 200;
@@ -30,112 +23,106 @@ struct Response {
     bool sized = true;    // sends a Content-Length
 };
 
-struct Connection {
-    int fd = -1;
-    std::string received;
-    std::string toSend;
-    bool answered = false; // a response is queued, or the path hangs
-    std::chrono::steady_clock::time_point sendAt; // the response waits until then
-};
-
-[[noreturn]] void throwErrno(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
-
-const char* reasonPhrase(int status) {
-    switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 304: return "Not Modified";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Unknown";
-    }
-}
-
-std::string serialize(const Response& response) {
-    std::string out = "HTTP/1.1 " + std::to_string(response.status) + " " + reasonPhrase(response.status) + "\r\n";
-    out += "Content-Type: " + response.contentType + "\r\n";
-    if (response.sized)
-        out += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
-    out += "Connection: close\r\n";
-    if (!response.location.empty())
-        out += "Location: " + response.location + "\r\n";
-    out += "\r\n";
-    out += response.body;
-    return out;
-}
-
 } // namespace
 
 struct HttpServer::State {
-    int listener = -1;
-    int wake = -1;
-    std::uint16_t port = 0;
-    std::atomic<bool> stopping{false};
+    httplib::Server server;
+    int port = 0;
     std::thread thread;
 
-    mutable std::mutex mutex; // guards routes and requested
+    mutable std::mutex mutex; // guards everything below
+    std::condition_variable stopped;
+    bool stopping = false;
     std::map<std::string, std::optional<Response>, std::less<>> routes; // nullopt: hang
     std::vector<std::string> requested;
     std::chrono::milliseconds delay{0};
     std::map<std::string, std::chrono::milliseconds, std::less<>> pathDelays;
 
-    struct Answer {
-        std::string bytes;
-        std::chrono::milliseconds delay;
-    };
-    void serve();
-    // The response for a complete request head and how long it waits, or nullopt when the path hangs.
-    std::optional<Answer> answer(std::string_view head);
+    void handle(const httplib::Request& request, httplib::Response& response);
+    // Waits `wait` (forever when nullopt), or less when the server stops; false if it stopped.
+    bool pause(std::unique_lock<std::mutex>& lock, std::optional<std::chrono::milliseconds> wait);
 };
+
+bool HttpServer::State::pause(std::unique_lock<std::mutex>& lock, std::optional<std::chrono::milliseconds> wait) {
+    if (!wait) {
+        stopped.wait(lock, [this] { return stopping; });
+        return false;
+    }
+    return !stopped.wait_for(lock, *wait, [this] { return stopping; });
+}
+
+void HttpServer::State::handle(const httplib::Request& request, httplib::Response& response) {
+    std::unique_lock lock(mutex);
+    const std::string& target = request.target;
+    requested.push_back(target);
+    const auto slow = pathDelays.find(target);
+    const std::chrono::milliseconds wait = slow == pathDelays.end() ? delay : slow->second;
+    const auto it = routes.find(target);
+    std::optional<Response> answer;
+    if (it == routes.end())
+        answer = Response{404, "no route for " + target};
+    else
+        answer = it->second;
+    if (!answer) { // hangs: read and never answered, until the server goes
+        pause(lock, std::nullopt);
+        response.status = 503;
+        return;
+    }
+    if (wait.count() > 0 && !pause(lock, wait)) {
+        response.status = 503;
+        return;
+    }
+    response.status = answer->status;
+    if (!answer->location.empty())
+        response.set_header("Location", answer->location);
+    if (answer->sized) {
+        response.set_content(answer->body, answer->contentType.c_str());
+        return;
+    }
+    // No Content-Length: the body ends when the connection closes.
+    response.set_content_provider(answer->contentType.c_str(),
+                                  [body = std::move(answer->body)](std::size_t offset, httplib::DataSink& sink) {
+                                      if (offset < body.size())
+                                          sink.write(body.data() + offset, body.size() - offset);
+                                      else
+                                          sink.done();
+                                      return true;
+                                  });
+}
 
 HttpServer::HttpServer() : state(std::make_unique<State>()) {
     State& s = *state;
-    s.listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (s.listener < 0)
-        throwErrno("socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    if (::bind(s.listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(s.listener, 64) != 0 ||
-        ::getsockname(s.listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        const int error = errno;
-        ::close(s.listener);
-        throw std::system_error(error, std::generic_category(), "listen on 127.0.0.1");
-    }
-    s.port = ntohs(address.sin_port);
-    s.wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (s.wake < 0) {
-        const int error = errno;
-        ::close(s.listener);
-        throw std::system_error(error, std::generic_category(), "eventfd");
-    }
-    s.thread = std::thread([&s] { s.serve(); });
+    s.server.set_keep_alive_max_count(1); // one answer per connection
+    // Hanging and delayed answers each hold a worker until they end.
+    s.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    auto handler = [&s](const httplib::Request& request, httplib::Response& response) { s.handle(request, response); };
+    s.server.Get(".*", handler); // HEAD too
+    s.server.Post(".*", handler);
+    s.server.Put(".*", handler);
+    s.server.Delete(".*", handler);
+    s.server.Options(".*", handler);
+    s.server.Patch(".*", handler);
+    s.port = s.server.bind_to_any_port("127.0.0.1");
+    if (s.port < 0)
+        throw std::system_error(std::make_error_code(std::errc::address_not_available), "listen on 127.0.0.1");
+    s.thread = std::thread([&s] { s.server.listen_after_bind(); });
+    // Connections wait in the backlog until the thread accepts them, but a stop before the
+    // thread runs would be lost.
+    while (!s.server.is_running())
+        std::this_thread::yield();
 }
 
 HttpServer::~HttpServer() {
-    state->stopping = true;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(state->wake, &one, sizeof one);
+    {
+        std::lock_guard lock(state->mutex);
+        state->stopping = true;
+    }
+    state->stopped.notify_all();
+    state->server.stop();
     state->thread.join();
-    ::close(state->wake);
-    ::close(state->listener);
 }
 
-std::uint16_t HttpServer::port() const { return state->port; }
+std::uint16_t HttpServer::port() const { return static_cast<std::uint16_t>(state->port); }
 
 std::string HttpServer::url(std::string_view path) const {
     return "http://127.0.0.1:" + std::to_string(state->port) + std::string(path);
@@ -182,94 +169,6 @@ std::vector<std::string> HttpServer::requestedPaths() const {
 std::size_t HttpServer::requestCount(std::string_view path) const {
     std::lock_guard lock(state->mutex);
     return static_cast<std::size_t>(std::count(state->requested.begin(), state->requested.end(), path));
-}
-
-std::optional<HttpServer::State::Answer> HttpServer::State::answer(std::string_view head) {
-    std::lock_guard lock(mutex);
-    // Request line: METHOD SP TARGET SP VERSION
-    const std::string_view line = head.substr(0, head.find("\r\n"));
-    const std::size_t start = line.find(' ');
-    const std::size_t end = start == std::string_view::npos ? start : line.find(' ', start + 1);
-    if (end == std::string_view::npos)
-        return Answer{serialize({400, "bad request line", "text/plain", {}}), delay};
-    std::string target(line.substr(start + 1, end - start - 1));
-    requested.push_back(target);
-    const auto slow = pathDelays.find(target);
-    const std::chrono::milliseconds wait = slow == pathDelays.end() ? delay : slow->second;
-    const auto it = routes.find(target);
-    if (it == routes.end())
-        return Answer{serialize({404, "no route for " + target, "text/plain", {}}), wait};
-    if (!it->second)
-        return std::nullopt;
-    return Answer{serialize(*it->second), wait};
-}
-
-void HttpServer::State::serve() {
-    std::vector<Connection> connections;
-    std::vector<pollfd> fds;
-    using Clock = std::chrono::steady_clock;
-    while (!stopping) {
-        const Clock::time_point now = Clock::now();
-        int timeout = -1; // until the next delayed answer is due
-        fds.assign({{wake, POLLIN, 0}, {listener, POLLIN, 0}});
-        for (const Connection& c : connections) {
-            const bool due = !c.toSend.empty() && c.sendAt <= now;
-            if (!c.toSend.empty() && !due) {
-                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(c.sendAt - now).count();
-                timeout = timeout < 0 ? static_cast<int>(ms) : std::min(timeout, static_cast<int>(ms));
-            }
-            fds.push_back({c.fd, static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0});
-        }
-        if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
-            break;
-
-        if (fds[1].revents & POLLIN) {
-            for (int fd; (fd = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0;)
-                connections.push_back({fd, {}, {}, false});
-        }
-        // Only the connections polled this round: the accepted ones come after them.
-        for (std::size_t i = 0; i + 2 < fds.size(); ++i) {
-            Connection& c = connections[i];
-            const short events = fds[i + 2].revents;
-            bool closed = false;
-            if (events & (POLLIN | POLLHUP | POLLERR)) {
-                char buffer[4096];
-                const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-                if (n > 0) {
-                    if (!c.answered) {
-                        c.received.append(buffer, static_cast<std::size_t>(n));
-                        if (const std::size_t headEnd = c.received.find("\r\n\r\n"); headEnd != std::string::npos) {
-                            c.answered = true;
-                            if (auto response = answer(std::string_view(c.received).substr(0, headEnd))) {
-                                c.toSend = std::move(response->bytes);
-                                c.sendAt = Clock::now() + response->delay;
-                            }
-                        } else if (c.received.size() > maxRequestHead) {
-                            closed = true;
-                        }
-                    }
-                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    closed = true;
-                }
-            }
-            if (!closed && (events & POLLOUT) && !c.toSend.empty() && c.sendAt <= Clock::now()) {
-                const ssize_t n = ::send(c.fd, c.toSend.data(), c.toSend.size(), MSG_NOSIGNAL);
-                if (n > 0) {
-                    c.toSend.erase(0, static_cast<std::size_t>(n));
-                    closed = c.toSend.empty();
-                } else if (errno != EAGAIN && errno != EINTR) {
-                    closed = true;
-                }
-            }
-            if (closed) {
-                ::close(c.fd);
-                c.fd = -1;
-            }
-        }
-        std::erase_if(connections, [](const Connection& c) { return c.fd < 0; });
-    }
-    for (const Connection& c : connections)
-        ::close(c.fd);
 }
 
 } // namespace wp::test
