@@ -2,14 +2,13 @@
 // the engine note under the device lock; the callback mixes, fades and retires them.
 #include "desktop/audio/sound_player.h"
 
+#include "desktop/audio/audio_library_log.h"
+
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/vehicle.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,57 +28,29 @@ constexpr float squealGain = 0.35f;
 constexpr float crashGain = 0.9f;
 constexpr double twoPi = 2 * std::numbers::pi;
 
-// The audio libraries behind SDL write their complaints about missing devices straight to
-// standard error; while the device is opened they go nowhere.
-class QuietStandardError {
-public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStandardError() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 } // namespace
 
 SoundPlayer::SoundPlayer() {
     std::string why;
-    {
-        QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    captureAudioLibraryLog();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+    } else {
+        SDL_AudioSpec want{};
+        want.freq = sampleRate_;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &SoundPlayer::fill;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device_ == 0)
             why = SDL_GetError();
-        } else {
-            SDL_AudioSpec want{};
-            want.freq = sampleRate_;
-            want.format = AUDIO_F32SYS;
-            want.channels = 1;
-            want.samples = 512;
-            want.callback = &SoundPlayer::fill;
-            want.userdata = this;
-            SDL_AudioSpec have{};
-            device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-            if (device_ == 0)
-                why = SDL_GetError();
-            else
-                sampleRate_ = have.freq;
-        }
+        else
+            sampleRate_ = have.freq;
     }
+    flushAudioLibraryLog();
     if (!device_) {
         log::info("sound: no audio device (" + (why.empty() ? std::string("none found") : why) + "); the game plays silent");
         return;
@@ -139,6 +110,7 @@ void SoundPlayer::start(const AudioEvent& e, const Ref<AudioSource>& source) {
 }
 
 void SoundPlayer::update(wp::Engine& engine) {
+    flushAudioLibraryLog(); // what the device poller said since the last frame
     std::vector<AudioEvent> events = engine.audio().take();
     if (!device_ && !offline_)
         return;
