@@ -134,6 +134,7 @@ TEST_F(CrossPromotionTest, APictureAbove8MiBIsRefusedAndStopsItsWalk) {
     server.routeWithoutLength("/icons/com.example.b.png", std::string((8 << 20) + 1, 'x'));
     startRun();
     ASSERT_TRUE(runUntil([&] { return config().fullinters_iterate; }));
+    ASSERT_TRUE(runUntil([&] { return engine->web().inFlight() == 0; })); // the 8 MiB have been read
     runFrames(60);
 
     EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"com.example.a#icon.png", "com.example.a%fulladd.png"}));
