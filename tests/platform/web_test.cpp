@@ -20,6 +20,7 @@ namespace wp {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using test::HttpServer;
 using test::pollUntilDone;
 
@@ -30,9 +31,10 @@ std::uint16_t closedPort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     ::close(fd);
+    EXPECT_TRUE(bound) << "no free loopback port";
     return ntohs(address.sin_port);
 }
 
@@ -50,7 +52,7 @@ protected:
 };
 
 TEST_F(WebClientTest, BodyArrivesAsTextAndAsBytes) {
-    const std::string binary("\x89PNG\0\r\n\x1a\n\0\xff\0end", 16);
+    const std::string binary = "\x89PNG\0\r\n\x1a\n\0\xff\0end\0"s;
     server.route("/pic.png", binary, 200, "image/png");
     server.route("/doc.txt", "plain text");
 
