@@ -14,10 +14,10 @@ RenderQuality renderQualityOf(int level) {
         return {.level = 0, .shadowMapSize = 0, .shadowTaps = 0, .shadowReach = 0, .msaaSamples = 1,
                 .drawDistance = 150, .maxParticles = 250, .particleRate = 0.4f};
     case 1:
-        return {.level = 1, .shadowMapSize = 1024, .shadowTaps = 1, .shadowReach = 70, .msaaSamples = 1, .edgeSmoothing = true,
-                .drawDistance = 230, .maxParticles = 700, .particleRate = 0.7f};
+        return {.level = 1, .shadowMapSize = 512, .shadowTaps = 1, .shadowReach = 45, .msaaSamples = 1, .edgeSmoothing = true,
+                .drawDistance = 160, .maxParticles = 450, .particleRate = 0.5f};
     default:
-        return {.level = 2, .shadowMapSize = 2048, .shadowTaps = 4, .shadowReach = 100, .msaaSamples = 4,
+        return {.level = 2, .shadowMapSize = 2048, .shadowTaps = 4, .shadowReach = 100, .msaaSamples = 4, .shine = true,
                 .drawDistance = 330, .maxParticles = 1600, .particleRate = 1};
     }
 }

@@ -12,6 +12,7 @@ struct RenderQuality {
     float shadowReach = 0;     // metres of ground round the view that get shadows
     int msaaSamples = 1;       // 1: no multisampling
     bool edgeSmoothing = false; // a post pass that blends stair-stepped edges (FXAA)
+    bool shine = false;        // the sun's highlight on paint, ice and water
     float drawDistance = 0;    // metres: farther shapes are left out, the fog hides the edge
     int maxParticles = 0;
     float particleRate = 0;    // share of each emitter's rate that is emitted

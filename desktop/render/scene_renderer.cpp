@@ -115,16 +115,18 @@ const SceneRenderer::Program& SceneRenderer::shapeProgram(Look look) const {
 
 // Only the variants of one quality level are kept: each costs the rasteriser a megabyte or more,
 // and a change of level (the settings panel) builds the new ones in a few milliseconds.
-void SceneRenderer::prepareShapePrograms(int shadowTaps) {
-    if (shadowTaps == shapeTaps_)
+void SceneRenderer::prepareShapePrograms(const RenderQuality& quality) {
+    if (quality.shadowTaps == shapeTaps_ && quality.shine == shapeShine_)
         return;
-    shapeTaps_ = shadowTaps;
+    shapeTaps_ = quality.shadowTaps;
+    shapeShine_ = quality.shine;
     for (Look look : {Look::matte, Look::shiny, Look::flowing}) {
         Program& program = shapes_[static_cast<std::size_t>(look)];
         if (program.id)
             glDeleteProgram(program.id);
-        const std::string fragment = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(shadowTaps) + "\n#define SHINY " +
-                                     (look == Look::matte ? "0" : "1") + "\n#define FLOWING " +
+        const bool shiny = look != Look::matte && quality.shine;
+        const std::string fragment = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(quality.shadowTaps) +
+                                     "\n#define SHINY " + (shiny ? "1" : "0") + "\n#define FLOWING " +
                                      (look == Look::flowing ? "1" : "0") + "\n" + shaders::shapeFragment;
         program.id = link(shaders::shapeVertex, fragment.c_str(), "shape");
     }
@@ -331,7 +333,7 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     if (camera)
-        prepareShapePrograms(quality.shadowTaps);
+        prepareShapePrograms(quality);
     if (!camera || !shapeProgram(Look::matte).id || windowWidth < 1 || windowHeight < 1) {
         glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

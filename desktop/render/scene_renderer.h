@@ -74,12 +74,14 @@ private:
     void setFrameUniforms(const Program& program, const FrameLight& light) const;
     enum class Look { matte, shiny, flowing }; // flowing: shiny, its pattern drifting (water)
     [[nodiscard]] static Look lookFor(const ShapeBatch& batch);
-    void prepareShapePrograms(int shadowTaps);
+    void prepareShapePrograms(const RenderQuality& quality);
     [[nodiscard]] const Program& shapeProgram(Look look) const;
 
-    // Shape programs by look, built for `shapeTaps_` shadow taps (0, 1 or 4).
+    // Shape programs by look, built for `shapeTaps_` shadow taps (0, 1 or 4) and with the sun's
+    // highlight where `shapeShine_`.
     std::array<Program, 3> shapes_;
     int shapeTaps_ = -1;
+    bool shapeShine_ = false;
     Program depth_, sky_, particles_, smooth_;
     std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
     GLuint instanceBuffer_ = 0;

@@ -1,4 +1,4 @@
-// Quality levels: each level up draws more (shadows, anti-aliasing, distance, particles), and an index outside 0 to 2 is clamped with one log line per new bad index.
+// Quality levels: each level up draws more (shadows, anti-aliasing, distance, particles, shine), and an index outside 0 to 2 is clamped with one log line per new bad index.
 #include "desktop/render/render_quality.h"
 
 #include "platform/log.h"
@@ -21,6 +21,8 @@ TEST(RenderQuality, EachLevelUpDrawsMore) {
     EXPECT_LT(middle.drawDistance, high.drawDistance);
     EXPECT_LT(low.maxParticles, middle.maxParticles);
     EXPECT_LT(middle.maxParticles, high.maxParticles);
+    EXPECT_FALSE(middle.shine) << "the middle level spends its frame on smooth edges, not highlights";
+    EXPECT_TRUE(high.shine);
 }
 
 TEST(RenderQuality, ClampsAnIndexOutsideTheLevelsWithOneLogLine) {
