@@ -423,7 +423,7 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     FrameLight light;
     light.viewProjection = viewProjection;
     light.sunViewProjection = sunView;
-    light.normalOffset = quality.shadowMapSize > 0 ? 1.5f * quality.shadowReach / static_cast<float>(quality.shadowMapSize) : 0;
+    light.normalOffset = quality.shadowMapSize > 0 ? 3.0f * quality.shadowReach / static_cast<float>(quality.shadowMapSize) : 0;
     light.time = static_cast<float>(std::fmod(engine.time().time, 3600.0));
     light.shadowTexel = 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize));
     light.fog = cameraPointer->fogDistance > 0 ? std::min(cameraPointer->fogDistance, quality.drawDistance) : quality.drawDistance;
