@@ -11,6 +11,16 @@
 #include <utility>
 
 namespace wp {
+namespace detail {
+
+template <class T>
+concept Dereferenceable = requires(const T& t) { *t; };
+template <class T>
+concept WithGet = requires(const T& t) { t.get(); };
+template <class T>
+concept WithArrow = std::is_pointer_v<T> || requires(T& t) { t.operator->(); };
+
+} // namespace detail
 
 template <class T>
 class PerEngine {
@@ -31,14 +41,14 @@ public:
     }
     // Member access into the value; a Ref<> or pointer forwards to its target.
     decltype(auto) operator->() const {
-        if constexpr (std::is_pointer_v<T> || requires(T& t) { t.operator->(); })
+        if constexpr (detail::WithArrow<T>)
             return value();
         else
             return &value();
     }
-    decltype(auto) operator*() const requires requires(const T& t) { *t; } { return *value(); }
+    decltype(auto) operator*() const requires detail::Dereferenceable<T> { return *value(); }
     // A reference field's target, or null.
-    auto* get() const requires requires(const T& t) { t.get(); } { return value().get(); }
+    auto* get() const requires detail::WithGet<T> { return value().get(); }
     explicit operator bool() const requires std::is_constructible_v<bool, const T&> {
         return static_cast<bool>(value());
     }
