@@ -51,6 +51,12 @@ for e in json.load(open(sys.argv[1])):
         print(e["file"][len(root):])' "$build/compile_commands.json") || true)
 fi
 tidy=clean
+# A tree-wide change (a reformat, a rename) would take clang-tidy many minutes here.
+if [ "${WP_LINT_TIDY:-changed}" != all ] && [ ${#tidied[@]} -gt 60 ]; then
+    echo "lint: ${#tidied[@]} files changed; clang-tidy left to WP_LINT_TIDY=all scripts/lint.sh"
+    tidied=()
+    tidy="skipped"
+fi
 if [ ${#tidied[@]} -gt 0 ]; then
     if ! printf '%s\n' "${tidied[@]}" | xargs -P "$jobs" -n 4 clang-tidy-14 -p "$build" --quiet --warnings-as-errors='*' \
         2> >(grep -v "warnings generated\|Suppressed\|Use -header-filter\|^$" >&2); then
