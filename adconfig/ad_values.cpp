@@ -12,8 +12,10 @@ namespace {
 using R = ReaderXMLController;
 using G = AdValueGroup;
 
-#define WP_KEY(attribute, member, group) AdValueKey{attribute, #member, G::group, &R::member}
-#define WP_ORDER(attribute, fallback) AdValueKey{attribute, "Inster_AdOrder", G::adOrders, &R::Inster_AdOrder, fallback}
+#define WP_KEY(attribute, member, group) \
+    AdValueKey { attribute, #member, G::group, &R::member }
+#define WP_ORDER(attribute, fallback) \
+    AdValueKey { attribute, "Inster_AdOrder", G::adOrders, &R::Inster_AdOrder, fallback }
 
 // clang-format off
 const AdValueKey keys[] = {
@@ -159,9 +161,7 @@ void ReaderXMLController::readAdValues(const Report& report) {
                     break;
                 case G::identifiers:
                 case G::followUps:
-                case G::promotion:
-                    setText(key, value ? *value : std::string());
-                    break;
+                case G::promotion: setText(key, value ? *value : std::string()); break;
                 case G::adOrders: {
                     // A present but empty order stays empty: only an absent one takes the default.
                     const std::string order = value ? *value : std::string(key.fallback);

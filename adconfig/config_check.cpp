@@ -32,7 +32,8 @@ void checkLink(const std::string& where, const std::string& link, std::vector<st
         return;
     const auto package = ReaderXMLController::Get_package(link, ".");
     if (!package)
-        problems.push_back(where + " " + inQuotes(link) + " has no package name (PACKAGE.EXT as its last path segment); the link is skipped");
+        problems.push_back(where + " " + inQuotes(link) +
+                           " has no package name (PACKAGE.EXT as its last path segment); the link is skipped");
     else if (!isPlainPackageName(*package))
         problems.push_back(where + " " + inQuotes(link) + ": its package name " + inQuotes(*package) +
                            " cannot name a cached picture; the link is skipped");
@@ -42,12 +43,9 @@ void checkLink(const std::string& where, const std::string& link, std::vector<st
 
 std::string_view kindName(XMLType kind) {
     switch (kind) {
-    case XMLType::local:
-        return "local";
-    case XMLType::Acount:
-        return "account";
-    case XMLType::Global:
-        return "global";
+    case XMLType::local: return "local";
+    case XMLType::Acount: return "account";
+    case XMLType::Global: return "global";
     }
     return "?";
 }
@@ -61,7 +59,8 @@ std::vector<std::string> checkConfigDocument(const xml::Element& root, XMLType k
     int number = 0;
     for (const xml::Element& element : root.children) {
         if (element.name != "ADDIDs") {
-            problems.push_back("element <" + element.name + "> under <" + root.name + "> is ignored; only ADDIDs elements are read");
+            problems.push_back("element <" + element.name + "> under <" + root.name +
+                               "> is ignored; only ADDIDs elements are read");
             continue;
         }
         ++number;
@@ -80,7 +79,8 @@ std::vector<std::string> checkConfigDocument(const xml::Element& root, XMLType k
             case AdValueGroup::admobSwitch:
             case AdValueGroup::adIconSwitch:
                 if (kind == XMLType::local && switchValue(a.value))
-                    problems.push_back(where + " is " + inQuotes(a.value) + ", but " + document + " always switches it off");
+                    problems.push_back(where + " is " + inQuotes(a.value) + ", but " + document +
+                                       " always switches it off");
                 else if (kind == XMLType::Acount && key->group == AdValueGroup::admobSwitch)
                     problems.push_back(where + " is not read from " + document);
                 break;
@@ -92,13 +92,12 @@ std::vector<std::string> checkConfigDocument(const xml::Element& root, XMLType k
                 break;
             case AdValueGroup::adOrders:
                 if (kind == XMLType::Global && !checkAdmob)
-                    problems.push_back(where + " is ignored: " + document + " reads ad orders only while CheckAdmb is on");
+                    problems.push_back(where + " is ignored: " + document +
+                                       " reads ad orders only while CheckAdmb is on");
                 else
                     checkOrder(where, a.value, problems);
                 break;
-            case AdValueGroup::promotion:
-                checkLink(where, a.value, problems);
-                break;
+            case AdValueGroup::promotion: checkLink(where, a.value, problems); break;
             }
         }
     }

@@ -29,12 +29,11 @@ struct ReaderXMLController::CacheWalk {
 namespace {
 
 using R = ReaderXMLController;
-const R::CacheWalk iconWalk{&R::Iconlist,      &R::iterateicon,         &R::temp_iconlink,
-                            &R::icon_linkKey,  &R::icon_firstload,      &R::icon_iterate,
-                            &R::Load_Save_IconRoutine};
-const R::CacheWalk fullintersWalk{&R::FullInst_list,      &R::iteratefullinters,    &R::temp_fullinterslink,
-                                  &R::fullinters_linkKey, &R::fullinters_firstload, &R::fullinters_iterate,
-                                  &R::Load_Save_FullintersRoutine};
+const R::CacheWalk iconWalk{&R::Iconlist,       &R::iterateicon,  &R::temp_iconlink,        &R::icon_linkKey,
+                            &R::icon_firstload, &R::icon_iterate, &R::Load_Save_IconRoutine};
+const R::CacheWalk fullintersWalk{
+    &R::FullInst_list,        &R::iteratefullinters,  &R::temp_fullinterslink,        &R::fullinters_linkKey,
+    &R::fullinters_firstload, &R::fullinters_iterate, &R::Load_Save_FullintersRoutine};
 
 } // namespace
 
@@ -84,8 +83,8 @@ void ReaderXMLController::add_icon_inList() {
         if (!isapppresent(*package))
             list.push_back(link);
     };
-    for (const std::string* link : {&ICON_AdA, &ICON_AdB, &ICON_AdC, &ICON_AdD, &ICON_AdE, &ICON_AdF, &ICON_AdG,
-                                    &ICON_AdH, &ICON_AdI, &ICON_AdJ})
+    for (const std::string* link :
+         {&ICON_AdA, &ICON_AdB, &ICON_AdC, &ICON_AdD, &ICON_AdE, &ICON_AdF, &ICON_AdG, &ICON_AdH, &ICON_AdI, &ICON_AdJ})
         add(Iconlist, *link);
     for (const std::string* link :
          {&Fullscreen_AdA, &Fullscreen_AdB, &Fullscreen_AdC, &Fullscreen_AdD, &Fullscreen_AdE, &Fullscreen_AdF})

@@ -28,7 +28,8 @@ void show(GameObject& object, const PictureDecoding& decoded, const std::string&
 
 } // namespace
 
-const ClassInfo FullScreen_IntersController::info{"FullScreen_IntersController",
+const ClassInfo FullScreen_IntersController::info{
+    "FullScreen_IntersController",
     {WP_OP(icon_Controller), WP_OP(on_CloseButton), WP_OP(on_ClickAdButton)},
     {WP_FIELD(temp_iconurl), WP_FIELD(temp_addpackage)}};
 

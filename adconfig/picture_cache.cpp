@@ -14,7 +14,8 @@ namespace {
 
 // Names come from downloaded documents: they must stay names inside the data folder.
 bool hasPathSyntax(std::string_view part) {
-    return part.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos || part.find("..") != std::string_view::npos;
+    return part.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos ||
+           part.find("..") != std::string_view::npos;
 }
 
 } // namespace

@@ -23,7 +23,9 @@ constexpr std::size_t maxDocumentBytes = 1 << 20;
 
 FieldInfo typeXmlField() {
     FieldInfo f{"type_xml", ValueKind::integer};
-    f.get = [](const Component* c) -> Value { return static_cast<int>(static_cast<const ReaderXMLController*>(c)->type_xml); };
+    f.get = [](const Component* c) -> Value {
+        return static_cast<int>(static_cast<const ReaderXMLController*>(c)->type_xml);
+    };
     return f;
 }
 

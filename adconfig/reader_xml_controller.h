@@ -40,15 +40,15 @@ public:
     static PerEngine<Ref<ReaderXMLController>> instance; // the configuration singleton (the newest one created)
     static PerEngine<AdOrderHandler> adorderhandler;     // the ad-order table; its entries last for the run
 
-    Ref<GameObject> AdsCaller;     // template of the ad placements, set in the scene
-    std::string xmlpath;           // location of the document being fetched or read
+    Ref<GameObject> AdsCaller;                                 // template of the ad placements, set in the scene
+    std::string xmlpath;                                       // location of the document being fetched or read
     std::string encryption_password = build::configPassphrase; // passphrase of every document
-    XMLType type_xml = XMLType::local; // kind of the document being (or last) read
-    xml::Element xmlObj;           // root element of the last parsed document
-    bool is_ParsingDone = false;   // the global document has been read while online
-    float time_MainLoading = 0;    // seconds: 20 at start, 5 after the global document, 2 offline
+    XMLType type_xml = XMLType::local;                         // kind of the document being (or last) read
+    xml::Element xmlObj;                                       // root element of the last parsed document
+    bool is_ParsingDone = false;                               // the global document has been read while online
+    float time_MainLoading = 0;             // seconds: 20 at start, 5 after the global document, 2 offline
     bool is_Available_adscallerobj = false; // AdsCaller has been instantiated in this run
-    bool Ads_Purchase = false;     // ads switched off (nothing sets it)
+    bool Ads_Purchase = false;              // ads switched off (nothing sets it)
 
     // Becomes the singleton and marks its object to survive scene loads.
     void awake() override;
@@ -133,12 +133,12 @@ public:
 
     // [SECTION] Cross-promotion
 
-    std::vector<std::string> Iconlist;      // icon links to cache, in order
-    std::vector<std::string> FullInst_list; // full-screen links to cache and show, in order
-    int iterateicon = 0;                    // next index of the icon walk
-    int iteratefullinters = 0;              // next index of the full-screen walk
-    std::string temp_iconlink, temp_fullinterslink; // the link each walk is caching
-    std::string icon_linkKey, fullinters_linkKey;   // "#icon" and "%fulladd" once started
+    std::vector<std::string> Iconlist;                         // icon links to cache, in order
+    std::vector<std::string> FullInst_list;                    // full-screen links to cache and show, in order
+    int iterateicon = 0;                                       // next index of the icon walk
+    int iteratefullinters = 0;                                 // next index of the full-screen walk
+    std::string temp_iconlink, temp_fullinterslink;            // the link each walk is caching
+    std::string icon_linkKey, fullinters_linkKey;              // "#icon" and "%fulladd" once started
     bool icon_firstload = false, fullinters_firstload = false; // the first link is cached
     bool icon_iterate = false, fullinters_iterate = false;     // the walk passed its list's end
 
@@ -186,9 +186,9 @@ public:
     };
 
     std::shared_ptr<AdEventListenerfirstImplementation> adfirstEventListener; // made in start
-    std::shared_ptr<fb::InterstitialAd> interstitialAd; // the start-up ad's current attempt
-    bool firstIDcheck = false;  // the first interstitial id failed
-    bool secondIDcheck = false; // the second one failed too
+    std::shared_ptr<fb::InterstitialAd> interstitialAd;                       // the start-up ad's current attempt
+    bool firstIDcheck = false;                                                // the first interstitial id failed
+    bool secondIDcheck = false;                                               // the second one failed too
 
     // FB_InterId, then FB_2InterId after a failure, then FB_3InterId.
     [[nodiscard]] std::string get_fbid() const;

@@ -15,9 +15,15 @@ void ReaderXMLController::AdEventListenerfirstImplementation::onFailedToReceiveA
     log::info("Ad failed to receive");
 }
 
-void ReaderXMLController::AdDisplayListenerfirstImplementation::adHidden(startapp::StartAppAd&) { log::info("Ad Hidden"); }
-void ReaderXMLController::AdDisplayListenerfirstImplementation::adDisplayed(startapp::StartAppAd&) { log::info("Ad Displayed"); }
-void ReaderXMLController::AdDisplayListenerfirstImplementation::adClicked(startapp::StartAppAd&) { log::info("Ad Clicked"); }
+void ReaderXMLController::AdDisplayListenerfirstImplementation::adHidden(startapp::StartAppAd&) {
+    log::info("Ad Hidden");
+}
+void ReaderXMLController::AdDisplayListenerfirstImplementation::adDisplayed(startapp::StartAppAd&) {
+    log::info("Ad Displayed");
+}
+void ReaderXMLController::AdDisplayListenerfirstImplementation::adClicked(startapp::StartAppAd&) {
+    log::info("Ad Clicked");
+}
 
 void ReaderXMLController::show_startappadd() { load_fbadfirst(); }
 

@@ -19,8 +19,7 @@ bool isUtf8Bytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> deriveKey(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
-    return crypto::pbkdf2HmacSha1(crypto::bytesOf(passPhrase), salt, StringCipher::DerivationIterations,
-                                  fieldSize);
+    return crypto::pbkdf2HmacSha1(crypto::bytesOf(passPhrase), salt, StringCipher::DerivationIterations, fieldSize);
 }
 
 crypto::Rijndael256 makeCipher(const std::vector<std::uint8_t>& key) {

@@ -20,7 +20,7 @@ public:
 // (Rijndael with 256-bit block and key, CBC, PKCS#7 padding). The plain text is UTF-8.
 class StringCipher {
 public:
-    static constexpr int Keysize = 256;              // bits; salt, IV and key are Keysize / 8 bytes
+    static constexpr int Keysize = 256;               // bits; salt, IV and key are Keysize / 8 bytes
     static constexpr int DerivationIterations = 1000; // PBKDF2 rounds
 
     // Plain text of an encrypted document. White space inside the Base64 text is skipped.

@@ -43,7 +43,9 @@ void AdsFBNativeBanner::LoadAd() {
     const ReaderXMLController* config = ReaderXMLController::instance.get();
     std::string id;
     if (config)
-        id = !firstIDcheck ? config->FB_BannerNativeId : !secondIDcheck ? config->FB_2BannerNativeId : config->FB_3BannerNativeId;
+        id = !firstIDcheck    ? config->FB_BannerNativeId
+             : !secondIDcheck ? config->FB_2BannerNativeId
+                              : config->FB_3BannerNativeId;
     nativeBannerAd = std::make_shared<fb::NativeBannerAd>(id);
     nativeBannerAd->attach(gameObject());
     fb::NativeBannerAd& ad = *nativeBannerAd;

@@ -18,14 +18,14 @@ public:
     static constexpr Color hiddenColor{1, 1, 1, 0};
     static constexpr Color shownColor{1, 1, 1, 100 / 255.0f};
 
-    Ref<Label> advertiserName;      // set in the scene
-    Ref<Label> sponsored;           // set in the scene
-    Ref<GameObject> iconImage;      // set in the scene: the icon view
-    Ref<Button> callToActionButton; // set in the scene: its label (on it or below) gets the text
+    Ref<Label> advertiserName;                          // set in the scene
+    Ref<Label> sponsored;                               // set in the scene
+    Ref<GameObject> iconImage;                          // set in the scene: the icon view
+    Ref<Button> callToActionButton;                     // set in the scene: its label (on it or below) gets the text
     std::shared_ptr<fb::NativeBannerAd> nativeBannerAd; // the ad held, or none
-    bool dispose_check = false; // the held ad delivered its media: dispose it before letting go
-    bool firstIDcheck = false;  // the first identifier failed
-    bool secondIDcheck = false; // the second one failed too
+    bool dispose_check = false;                         // the held ad delivered its media: dispose it before letting go
+    bool firstIDcheck = false;                          // the first identifier failed
+    bool secondIDcheck = false;                         // the second one failed too
 
     // Hides the block and, unless ads are off, loads from the first identifier.
     void onEnable() override;

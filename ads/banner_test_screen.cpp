@@ -10,7 +10,9 @@ namespace wp {
 namespace {
 FieldInfo positionField() {
     FieldInfo f{"currentAdViewPosition", ValueKind::integer};
-    f.get = [](const Component* c) -> Value { return static_cast<int>(static_cast<const AdViewTest*>(c)->currentAdViewPosition); };
+    f.get = [](const Component* c) -> Value {
+        return static_cast<int>(static_cast<const AdViewTest*>(c)->currentAdViewPosition);
+    };
     return f;
 }
 } // namespace

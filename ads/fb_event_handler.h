@@ -20,10 +20,10 @@ public:
 
     std::shared_ptr<fb::InterstitialAd> interstitialAd;   // the interstitial held, or none
     std::shared_ptr<fb::RewardedVideoAd> rewardedVideoAd; // the rewarded video held, or none
-    bool is_Available_Interest = false;   // an interstitial is loaded and not shown
-    bool is_Available_RewardVideo = false; // a rewarded video is loaded and not shown
-    bool firstIDcheck = false;            // the first interstitial identifier failed
-    bool secondIDcheck = false;           // the second one failed too
+    bool is_Available_Interest = false;                   // an interstitial is loaded and not shown
+    bool is_Available_RewardVideo = false;                // a rewarded video is loaded and not shown
+    bool firstIDcheck = false;                            // the first interstitial identifier failed
+    bool secondIDcheck = false;                           // the second one failed too
 
     // Becomes `instance` and keeps its object across scene loads.
     void awake() override;

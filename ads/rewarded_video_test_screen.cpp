@@ -28,7 +28,9 @@ void RewardedVideoAdTest::LoadRewardedVideo() {
     rewardedVideoAd->onImpression = [] { log::info("RewardedVideo ad logged impression."); };
     rewardedVideoAd->onClicked = [] { log::info("RewardedVideo ad clicked."); };
     rewardedVideoAd->onValidated = [] { log::info("Rewarded video ad validated by server"); };
-    rewardedVideoAd->onValidationFailed = [] { log::info("Rewarded video ad not validated, or no response from server"); };
+    rewardedVideoAd->onValidationFailed = [] {
+        log::info("Rewarded video ad not validated, or no response from server");
+    };
     rewardedVideoAd->onClosed = [this] {
         log::info("Rewarded video ad did close.");
         didClose = true;

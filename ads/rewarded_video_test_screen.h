@@ -15,9 +15,9 @@ class RewardedVideoAdTest : public Component {
     WP_COMPONENT(RewardedVideoAdTest)
 public:
     std::shared_ptr<fb::RewardedVideoAd> rewardedVideoAd; // the ad held, or none
-    bool isLoaded = false; // loaded and not shown yet
-    bool didClose = false; // the shown ad reported that it closed
-    Ref<Label> statusLabel; // set in the scene
+    bool isLoaded = false;                                // loaded and not shown yet
+    bool didClose = false;                                // the shown ad reported that it closed
+    Ref<Label> statusLabel;                               // set in the scene
 
     void onDestroy() override;
 

@@ -6,8 +6,8 @@
 
 namespace wp {
 
-const ClassInfo Loading::info{"Loading", {},
-    {WP_FIELD(rotateSpeed), WP_FIELD(openSpeed), WP_FIELD(closeSpeed), WP_FIELD(up)}};
+const ClassInfo Loading::info{
+    "Loading", {}, {WP_FIELD(rotateSpeed), WP_FIELD(openSpeed), WP_FIELD(closeSpeed), WP_FIELD(up)}};
 
 void Loading::start() {
     parts_ = findIndicatorParts(*this, true);

@@ -10,8 +10,8 @@ namespace wp {
 class Loading : public Component {
     WP_COMPONENT(Loading)
 public:
-    float rotateSpeed = 200; // degrees per second (game clock), counter-clockwise
-    float openSpeed = 0.01f; // fill added per frame while opening
+    float rotateSpeed = 200;  // degrees per second (game clock), counter-clockwise
+    float openSpeed = 0.01f;  // fill added per frame while opening
     float closeSpeed = 0.01f; // fill removed per frame while closing
 
     // Looks up the rectangle and image; the arc starts opening.

@@ -11,8 +11,11 @@ namespace {
 TweenId step(Component& owner, float factor, float seconds, const char* next) {
     GameObject& o = owner.gameObject();
     return o.engine().extension<Tweens>().scaleTo(o, factor * o.localScale,
-        {.duration = seconds, .ease = Ease::inOutSine, .realTime = true, .onCompleteTarget = Ref<Component>(owner),
-         .onCompleteOperation = next});
+                                                  {.duration = seconds,
+                                                   .ease = Ease::inOutSine,
+                                                   .realTime = true,
+                                                   .onCompleteTarget = Ref<Component>(owner),
+                                                   .onCompleteOperation = next});
 }
 
 void cancel(Component& owner, TweenId& shrink, TweenId& grow) {
@@ -25,10 +28,10 @@ void cancel(Component& owner, TweenId& shrink, TweenId& grow) {
 } // namespace
 
 const ClassInfo bubbleEffect::info{"bubbleEffect", {WP_OP(bubbleEffect1), WP_OP(bubbleEffect2)}, {}};
-const ClassInfo bubbleEffectBig::info{"bubbleEffectBig", {WP_OP(bubbleEffect1), WP_OP(bubbleEffect2)},
-    {WP_FIELD(id1), WP_FIELD(id2)}};
-const ClassInfo BubbleFast::info{"BubbleFast", {WP_OP(bubbleEffect1), WP_OP(bubbleEffect2)},
-    {WP_FIELD(id1), WP_FIELD(id2)}};
+const ClassInfo bubbleEffectBig::info{
+    "bubbleEffectBig", {WP_OP(bubbleEffect1), WP_OP(bubbleEffect2)}, {WP_FIELD(id1), WP_FIELD(id2)}};
+const ClassInfo BubbleFast::info{
+    "BubbleFast", {WP_OP(bubbleEffect1), WP_OP(bubbleEffect2)}, {WP_FIELD(id1), WP_FIELD(id2)}};
 
 void bubbleEffect::start() { bubbleEffect1(); }
 void bubbleEffect::bubbleEffect1() { step(*this, 0.9f, 0.6f, "bubbleEffect2"); }

@@ -7,7 +7,8 @@
 
 namespace wp {
 
-#define WP_LOOPER_FIELDS {WP_FIELD(axis), WP_FIELD(value), WP_FIELD(time), WP_FIELD(delay)}
+#define WP_LOOPER_FIELDS \
+    { WP_FIELD(axis), WP_FIELD(value), WP_FIELD(time), WP_FIELD(delay) }
 const ClassInfo VerticalMovement::info{"VerticalMovement", {}, WP_LOOPER_FIELDS};
 const ClassInfo HorizontalMovement::info{"HorizontalMovement", {}, WP_LOOPER_FIELDS};
 const ClassInfo VerticalRotation::info{"VerticalRotation", {}, WP_LOOPER_FIELDS};

@@ -14,14 +14,15 @@ namespace wp {
 
 struct GameOptions {
     bool headless = false;
-    bool verbose = false;               // every log line on the terminal, not only the errors
-    std::string script;                 // "-" for standard input
-    std::filesystem::path dataDir;      // empty: the user's data folder
-    std::filesystem::path assetsDir;    // empty: the installed assets
+    bool verbose = false;            // every log line on the terminal, not only the errors
+    std::string script;              // "-" for standard input
+    std::filesystem::path dataDir;   // empty: the user's data folder
+    std::filesystem::path assetsDir; // empty: the installed assets
     AppPlatform platform = AppPlatform::desktop;
     Reachability reachability = Reachability::lan;
-    std::string ads;                    // ad backend fail, fill or fill:ID[,ID...], or jvm[:RULE]; empty: fail headless, fill in the window
-    std::optional<HostMode> host;       // empty: none on desktop, accept on android; jvm: the Java virtual machine
+    std::string
+        ads; // ad backend fail, fill or fill:ID[,ID...], or jvm[:RULE]; empty: fail headless, fill in the window
+    std::optional<HostMode> host; // empty: none on desktop, accept on android; jvm: the Java virtual machine
     std::vector<std::string> installed;
     std::uint32_t seed = 20261222;
     // Window runs: the scene opened first, frames after which the window closes (0: none), and

@@ -43,8 +43,8 @@ int checkLevels(const GameOptions& options, std::ostream& out, std::ostream& err
             << (file.problems.size() == 1 ? " problem\n" : " problems\n");
         return 1;
     }
-    out << options.checkLevels.string() << ": " << file.levels.size() << (file.levels.size() == 1 ? " level" : " levels")
-        << ", no problems\n";
+    out << options.checkLevels.string() << ": " << file.levels.size()
+        << (file.levels.size() == 1 ? " level" : " levels") << ", no problems\n";
     return 0;
 }
 

@@ -12,7 +12,8 @@ std::optional<int> runLevelCommands(const GameOptions& options) {
     if (!options.checkLevels.empty())
         return checkLevels(options, std::cout, std::cerr);
     if (!options.proveLevels.empty())
-        return proveLevels(options, options.jobs > 0 ? options.jobs : std::thread::hardware_concurrency(), std::cout, std::cerr);
+        return proveLevels(options, options.jobs > 0 ? options.jobs : std::thread::hardware_concurrency(), std::cout,
+                           std::cerr);
     if (options.levels.empty())
         return std::nullopt;
     const content::GameData* game = gameDataForLevels(options, std::cerr);

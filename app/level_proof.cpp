@@ -134,7 +134,10 @@ LevelProof proveLevel(const GameOptions& options, int level, int vehicle) {
         proof.countdown = timer->timeLimit;
     const GameManager& m = *GameManager::instance;
     proof.won = shown(m.Sucesspanel);
-    proof.outcome = proof.won ? "won" : shown(m.Failedpanel) ? "failed" : shown(m.Timeuppanel) ? "time up" : "not finished";
+    proof.outcome = proof.won              ? "won"
+                    : shown(m.Failedpanel) ? "failed"
+                    : shown(m.Timeuppanel) ? "time up"
+                                           : "not finished";
     engine.reset();
     log::setEcho(true);
     return proof;
@@ -187,7 +190,8 @@ int proveLevels(const GameOptions& options, unsigned jobs, std::ostream& out, st
         LevelProof proof = decode(readAll(run.pipe));
         ::close(run.pipe);
         if (WIFSIGNALED(childStatus))
-            proof = {false, std::string("not finished: the run crashed (") + strsignal(WTERMSIG(childStatus)) + ")", 0, 0};
+            proof = {false, std::string("not finished: the run crashed (") + strsignal(WTERMSIG(childStatus)) + ")", 0,
+                     0};
         std::error_code ignored;
         std::filesystem::remove_all(run.dataDir, ignored);
 
@@ -197,7 +201,8 @@ int proveLevels(const GameOptions& options, unsigned jobs, std::ostream& out, st
         if (proof.won)
             out << "won in " << seconds(proof.seconds) << " of " << seconds(proof.countdown) << "\n";
         else
-            out << "not won (" << proof.outcome << (proof.seconds > 0 ? " after " + seconds(proof.seconds) : "") << ")\n";
+            out << "not won (" << proof.outcome << (proof.seconds > 0 ? " after " + seconds(proof.seconds) : "")
+                << ")\n";
         out.flush();
         won += proof.won ? 1 : 0;
         auto [entry, added] = levelWon.emplace(run.level, proof.won);

@@ -6,8 +6,8 @@
 #include "app/game_session.h"
 #include "app/level_commands.h"
 #include "app/replay_run.h"
-#include "app/runner/scenario_runner.h"
 #include "app/runner/runner_setup.h"
+#include "app/runner/scenario_runner.h"
 #include "platform/engine.h"
 #include "platform/jni/java_vm.h"
 #include "platform/log.h"
@@ -140,10 +140,11 @@ int replayInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> w
     wp::ReplayPlayback& playback = *run.playback;
     const wp::replay::Header& h = playback.replay().header;
     char ending[64];
-    std::snprintf(ending, sizeof ending, "end: %s in %.1f s", wp::replay::outcomeName(h.outcome), playback.replay().seconds());
+    std::snprintf(ending, sizeof ending, "end: %s in %.1f s", wp::replay::outcomeName(h.outcome),
+                  playback.replay().seconds());
     wp::ReplaySource source{[&playback](const std::function<void(float)>& tick) { return playback.next(tick); },
-                            "level " + std::to_string(h.level % 10 + 1) + " of mode " + std::to_string(h.level / 10 + 1) +
-                                " - vehicle " + std::to_string(h.vehicle),
+                            "level " + std::to_string(h.level % 10 + 1) + " of mode " +
+                                std::to_string(h.level / 10 + 1) + " - vehicle " + std::to_string(h.vehicle),
                             ending};
     const int shown = wp::playReplayInWindow(*run.engine, std::move(window), std::move(source),
                                              {options.replaySpeed, {options.frames, options.screenshot}});

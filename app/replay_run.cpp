@@ -59,8 +59,10 @@ std::optional<int> prepareReplay(const GameOptions& options, ReplayRun& run, std
     game.script.clear();
     run.engine = startGame(game);
     try {
-        replay::refuseOtherSimulation(replay.header, content::simulationHash(content::gameData(run.engine->app().assetsPath, run.engine->app().levelsFile)),
-                                      name);
+        replay::refuseOtherSimulation(
+            replay.header,
+            content::simulationHash(content::gameData(run.engine->app().assetsPath, run.engine->app().levelsFile)),
+            name);
         run.playback = std::make_unique<ReplayPlayback>(*run.engine, std::move(replay), name);
         Engine& engine = *run.engine;
         run.playback->open([&engine] { engine.tick(ScenarioRunner::frameSeconds); });

@@ -24,9 +24,9 @@
 namespace wp {
 namespace {
 
-constexpr int busyLevel = 18;        // six enemies in the quarry
-constexpr float warmUpSeconds = 45;  // of play before timing: a few wrecks are burning by then
-constexpr double lowToMiddleGoal = 0.6; // quality 0's median frame against quality 1's, at most
+constexpr int busyLevel = 18;             // six enemies in the quarry
+constexpr float warmUpSeconds = 45;       // of play before timing: a few wrecks are burning by then
+constexpr double lowToMiddleGoal = 0.6;   // quality 0's median frame against quality 1's, at most
 constexpr double peakMegabytesGoal = 120; // resident memory of the whole window run, at most
 
 // Resident memory now and at its peak so far, in megabytes.
@@ -53,7 +53,9 @@ Resident resident() {
 double processorMilliseconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -89,7 +91,8 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
             const auto start = std::chrono::steady_clock::now();
             loop.tickAndDraw(ScenarioRunner::frameSeconds);
             glFinish();
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         };
         for (int i = 0; i < 10; ++i)
             loop.tickAndDraw(ScenarioRunner::frameSeconds); // targets and maps for this level
@@ -98,7 +101,8 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
         autoplay(*engine, static_cast<float>(frames) * ScenarioRunner::frameSeconds, timedFrame);
         while (static_cast<int>(times.size()) < frames) // the level ended first: the scene still draws
             timedFrame();
-        const double processorPerFrame = (processorMilliseconds() - processorBefore) / static_cast<double>(times.size());
+        const double processorPerFrame =
+            (processorMilliseconds() - processorBefore) / static_cast<double>(times.size());
         medians[static_cast<std::size_t>(quality)] = percentile(times, 0.5);
         const SceneRenderer::Stats& drawn = loop.sceneStats();
         std::printf("quality %d: p50 %.2f ms, p99 %.2f ms, processor %.2f ms a frame "

@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <ctime>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -66,11 +66,13 @@ void judge(benchmark::State& state, const std::string& what, bool met, const std
 } // namespace
 
 void checkAtMost(benchmark::State& state, const std::string& what, double value, double most) {
-    judge(state, what, value <= most, what + " " + std::to_string(value) + " is above the goal " + std::to_string(most));
+    judge(state, what, value <= most,
+          what + " " + std::to_string(value) + " is above the goal " + std::to_string(most));
 }
 
 void checkAtLeast(benchmark::State& state, const std::string& what, double value, double least) {
-    judge(state, what, value >= least, what + " " + std::to_string(value) + " is below the goal " + std::to_string(least));
+    judge(state, what, value >= least,
+          what + " " + std::to_string(value) + " is below the goal " + std::to_string(least));
 }
 
 int failures() {

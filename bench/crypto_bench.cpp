@@ -70,7 +70,8 @@ BENCHMARK(Pbkdf2HmacSha1_DocumentKey)->Unit(benchmark::kMicrosecond);
 
 // One whole configuration document of the given plain size: Base64, key, cipher, UTF-8 check.
 void StringCipherDecrypt_Document(benchmark::State& state) {
-    const std::string element = "  <Ad Slot=\"Inter\" FB_InterId=\"1234567890123456_1234567890123456\" Show=\"true\"/>\n";
+    const std::string element =
+        "  <Ad Slot=\"Inter\" FB_InterId=\"1234567890123456_1234567890123456\" Show=\"true\"/>\n";
     std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n";
     while (xml.size() < static_cast<std::size_t>(state.range(0)))
         xml += element;

@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace wp {
 namespace {
 
@@ -45,8 +44,8 @@ void FrameWithManyUpdateHooks(benchmark::State& state) {
     engine.tick(1.0f / 60.0f); // starts everything
     for (auto _ : state)
         engine.tick(1.0f / 60.0f);
-    state.counters["per_hook"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_hook"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameWithManyUpdateHooks)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

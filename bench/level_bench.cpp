@@ -50,7 +50,8 @@ double secondsSince(double start) { return threadSeconds() - start; }
 std::unique_ptr<btCollisionShape> copyShape(const btCollisionShape& shape) {
     if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
         const auto& box = static_cast<const btBoxShape&>(shape);
-        auto copy = std::make_unique<btBoxShape>(box.getHalfExtentsWithoutMargin() + btVector3(1, 1, 1) * box.getMargin());
+        auto copy =
+            std::make_unique<btBoxShape>(box.getHalfExtentsWithoutMargin() + btVector3(1, 1, 1) * box.getMargin());
         copy->setMargin(box.getMargin());
         return copy;
     }
@@ -123,7 +124,8 @@ LevelCopy copyLevel(const Engine& engine, PhysicsWorld& physics) {
         copied.frame = chassis.getWorldTransform();
         copied.mass = chassis.getMass();
         const btVector3 inverse = chassis.getInvInertiaDiagLocal();
-        copied.inertia = btVector3(inverse.x() ? 1 / inverse.x() : 0, inverse.y() ? 1 / inverse.y() : 0, inverse.z() ? 1 / inverse.z() : 0);
+        copied.inertia = btVector3(inverse.x() ? 1 / inverse.x() : 0, inverse.y() ? 1 / inverse.y() : 0,
+                                   inverse.z() ? 1 / inverse.z() : 0);
         copied.linearDamping = chassis.getLinearDamping();
         copied.angularDamping = chassis.getAngularDamping();
         copied.sleepLinear = chassis.getLinearSleepingThreshold();
@@ -134,7 +136,8 @@ LevelCopy copyLevel(const Engine& engine, PhysicsWorld& physics) {
         for (const btCollisionObject* o : carried)
             if (static_cast<const physics::Handle*>(o->getUserPointer())->owner == body)
                 if (auto shape = copyShape(*o->getCollisionShape()))
-                    copied.triggers.push_back({std::move(shape), chassis.getWorldTransform().inverse() * o->getWorldTransform()});
+                    copied.triggers.push_back(
+                        {std::move(shape), chassis.getWorldTransform().inverse() * o->getWorldTransform()});
         copy.vehicles.push_back(std::move(copied));
     });
     return copy;
@@ -161,7 +164,8 @@ public:
         }
         for (int i = 0; i < count && !level.vehicles.empty(); ++i) {
             const auto round = static_cast<std::size_t>(i) / level.vehicles.size();
-            addVehicle(level.vehicles[static_cast<std::size_t>(i) % level.vehicles.size()], 5.0f * static_cast<float>(round));
+            addVehicle(level.vehicles[static_cast<std::size_t>(i) % level.vehicles.size()],
+                       5.0f * static_cast<float>(round));
         }
     }
     ~FairBaseline() {

@@ -99,8 +99,10 @@ void GarageFrameToMainMenu(benchmark::State& state) {
     state.counters["garage_us"] = garage * 1e6;
     state.counters["main_menu_us"] = menu * 1e6;
     state.counters["ratio"] = ratio;
-    bench::checkAtMost(state, "garage frame to the main menu's (" + std::to_string(garage * 1e6) + " us, " +
-                                  std::to_string(menu * 1e6) + " us)", ratio, bench::shortRun() ? 4 : 3);
+    bench::checkAtMost(state,
+                       "garage frame to the main menu's (" + std::to_string(garage * 1e6) + " us, " +
+                           std::to_string(menu * 1e6) + " us)",
+                       ratio, bench::shortRun() ? 4 : 3);
 }
 BENCHMARK(GarageFrameToMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 

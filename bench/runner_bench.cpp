@@ -22,7 +22,8 @@ void HeadlessMenuFrame(benchmark::State& state) {
         engine->tick(ScenarioRunner::frameSeconds);
     for (auto _ : state)
         engine->tick(ScenarioRunner::frameSeconds);
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     engine.reset();
 }
 BENCHMARK(HeadlessMenuFrame)->Unit(benchmark::kMicrosecond);

@@ -70,7 +70,8 @@ void StoreFrameUnderAHeldWriteLock(benchmark::State& state) {
                 store.setInt("Vehicle" + std::to_string(2 + frames % 3), 1);
             });
             ++frames;
-            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            frameMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::sort(frameMs.begin(), frameMs.end());
         const double p99Ms = frameMs.empty() ? 0 : frameMs[frameMs.size() * 99 / 100];
@@ -84,14 +85,16 @@ void StoreFrameUnderAHeldWriteLock(benchmark::State& state) {
         const bool lockMet = store.lockWaits().byWriter > 0;
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(other);
-        wp::bench::checkAtMost(state, "a frame's time in the store under a held lock (99th percentile, ms)", p99Ms, goalMs);
+        wp::bench::checkAtMost(state, "a frame's time in the store under a held lock (99th percentile, ms)", p99Ms,
+                               goalMs);
         if (!lockMet)
             fail(state, "the writer never met the held lock");
         if (!store.waitUntilSaved(std::chrono::seconds(30)))
             fail(state, "the writes did not land once the lock was let go");
         else if (stored(file, "TotalEarning") != 50LL * frames || stored(file, "UnlockedLevel") != frames)
             fail(state, "the file holds " + std::to_string(stored(file, "TotalEarning")) + " coins and unlock " +
-                            std::to_string(stored(file, "UnlockedLevel")) + " after " + std::to_string(frames) + " frames");
+                            std::to_string(stored(file, "UnlockedLevel")) + " after " + std::to_string(frames) +
+                            " frames");
     }
 }
 BENCHMARK(StoreFrameUnderAHeldWriteLock)->Iterations(2000)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace wp {
 namespace {
 
@@ -30,8 +29,8 @@ void FrameWithManyPingPongTweens(benchmark::State& state) {
     engine.tick(1.0f / 60.0f);
     for (auto _ : state)
         engine.tick(1.0f / 60.0f);
-    state.counters["per_tween"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameWithManyPingPongTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

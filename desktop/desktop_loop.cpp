@@ -9,8 +9,8 @@
 #include "platform/render.h"
 #include "platform/vehicle.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 
@@ -117,7 +117,8 @@ void DesktopLoop::readControls(bool driving) {
     DriveControls held = devices_.controls();
     if (driving) {
         touch_.layout(VehicleController::inputMode, window_.size());
-        const float tilt = tiltFrom(devices_.padTilt(), devices_.mouseInside(), devices_.mousePosition(), window_.size());
+        const float tilt =
+            tiltFrom(devices_.padTilt(), devices_.mouseInside(), devices_.mousePosition(), window_.size());
         held = strongest(held, touch_.read(devices_.heldPointers(), tilt));
     }
     applyDriving(engine_.input(), held, forwardSpeed_);

@@ -2,13 +2,13 @@
 // pass and the debug overlay. playInWindow runs it; window tests step it frame by frame.
 #pragma once
 
-#include "desktop/ui/font_atlas.h"
-#include "desktop/frame_stats.h"
 #include "desktop/ads/house_ads.h"
-#include "desktop/input/input_devices.h"
-#include "desktop/render/scene_renderer.h"
 #include "desktop/audio/sound_player.h"
+#include "desktop/frame_stats.h"
+#include "desktop/input/input_devices.h"
 #include "desktop/input/touch_controls.h"
+#include "desktop/render/scene_renderer.h"
+#include "desktop/ui/font_atlas.h"
 #include "desktop/ui/ui_display_list.h"
 #include "desktop/ui/ui_focus.h"
 #include "desktop/ui/ui_renderer.h"

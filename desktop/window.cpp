@@ -35,7 +35,8 @@ bool startVideo(std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
             return true;
-        tried += std::string(tried.empty() ? "" : "; ") + variable + "=" + std::getenv(variable) + ": " + SDL_GetError();
+        tried +=
+            std::string(tried.empty() ? "" : "; ") + variable + "=" + std::getenv(variable) + ": " + SDL_GetError();
     }
     error = tried.empty() ? "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" : tried;
     return false;
@@ -57,8 +58,8 @@ std::unique_ptr<Window> Window::open(const char* title, const WindowSettings& se
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                  settings.height, flags);
+    w->window_ =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (w->window_)
         w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
@@ -145,7 +146,8 @@ void Window::readFrame(Texture& picture) const {
     glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     picture.rgba.resize(bottomUp.size());
     for (int y = 0; y < picture.height; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture.height - 1 - y)),
+        std::copy_n(bottomUp.begin() +
+                        static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture.height - 1 - y)),
                     row, picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
     for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
         picture.rgba[i] = 255; // the window is opaque whatever alpha the passes left

@@ -62,7 +62,8 @@ void EnemyDamageGiver::hitPlayer(Collider& other) {
     if (GameObject* wreck = part ? part->child(0) : nullptr)
         wreck->setActive(true);
     else
-        log::error("EnemyDamageGiver: the player collider " + other.gameObject().name + " has no hit part with a wreck child");
+        log::error("EnemyDamageGiver: the player collider " + other.gameObject().name +
+                   " has no hit part with a wreck child");
     if (body)
         body->isKinematic = true;
     if (ShowDamageCar* show = other.gameObject().getComponentInParent<ShowDamageCar>())

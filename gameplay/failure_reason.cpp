@@ -23,8 +23,8 @@ Texts textsOf(FailureReason::Cause cause) {
 
 } // namespace
 
-const ClassInfo FailureReason::info{"FailureReason", {WP_OP(Wrecked), WP_OP(Drowned), WP_OP(FellOff)},
-    {WP_FIELD(title), WP_FIELD(hint)}};
+const ClassInfo FailureReason::info{
+    "FailureReason", {WP_OP(Wrecked), WP_OP(Drowned), WP_OP(FellOff)}, {WP_FIELD(title), WP_FIELD(hint)}};
 
 void FailureReason::Wrecked() { show(Cause::wrecked); }
 void FailureReason::Drowned() { show(Cause::drowned); }

@@ -21,14 +21,15 @@
 
 namespace wp {
 
-const ClassInfo GameManager::info{"GameManager",
+const ClassInfo GameManager::info{
+    "GameManager",
     {WP_OP(showMissionDescription), WP_OP(OnMissionStart), WP_OP(OnPause), WP_OP(OnResume), WP_OP(OnTimesup),
-     WP_OP(OnFailedAfter), WP_OP(OnFailed), WP_OP(OnSucessAfter), WP_OP(OnSucess), WP_OP(OnNext),
-     WP_OP(OnRestart), WP_OP(OnMainMenu), WP_OP(ClearGamePlayUI), WP_OP(ShowGamePlayUI)},
-    {WP_STATIC(instance), WP_FIELD(Sucesspanel), WP_FIELD(Failedpanel), WP_FIELD(Timeuppanel),
-     WP_FIELD(Pausedpanel), WP_FIELD(Missionpanel), WP_FIELD(ImageFade), WP_FIELD(pausedbt), WP_FIELD(gameplay),
-     WP_FIELD(gamecontrol), WP_FIELD(AsActionCam), WP_FIELD(AnimCamera), WP_FIELD(health),
-     WP_FIELD(missionFailed), WP_FIELD(missionAccomp), WP_FIELD(misionjob), WP_FIELD(newBest)}};
+     WP_OP(OnFailedAfter), WP_OP(OnFailed), WP_OP(OnSucessAfter), WP_OP(OnSucess), WP_OP(OnNext), WP_OP(OnRestart),
+     WP_OP(OnMainMenu), WP_OP(ClearGamePlayUI), WP_OP(ShowGamePlayUI)},
+    {WP_STATIC(instance), WP_FIELD(Sucesspanel), WP_FIELD(Failedpanel), WP_FIELD(Timeuppanel), WP_FIELD(Pausedpanel),
+     WP_FIELD(Missionpanel), WP_FIELD(ImageFade), WP_FIELD(pausedbt), WP_FIELD(gameplay), WP_FIELD(gamecontrol),
+     WP_FIELD(AsActionCam), WP_FIELD(AnimCamera), WP_FIELD(health), WP_FIELD(missionFailed), WP_FIELD(missionAccomp),
+     WP_FIELD(misionjob), WP_FIELD(newBest)}};
 
 PerEngine<Ref<GameManager>> GameManager::instance;
 
@@ -134,7 +135,8 @@ bool GameManager::creditWin(int levelIndex) {
     const Store::Group together(store); // coins, unlock and record land together or not at all
     // Saturates instead of wrapping round to a negative balance.
     const std::int64_t coins = std::int64_t{store.getInt("TotalEarning")} + 100;
-    store.setInt("TotalEarning", static_cast<std::int32_t>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
+    store.setInt("TotalEarning",
+                 static_cast<std::int32_t>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
 
     const LevelMode* mode = modeOfLevel(levelIndex);
     if (!mode)

@@ -33,14 +33,14 @@ public:
     Ref<GameObject> gamecontrol; // on-screen driving controls
     Ref<GameObject> AsActionCam; // driving camera, shown when the drive starts
     AudioClip onsucess;
-    AudioClip onfail;            // failure and time-up
-    AudioClip btsound;           // button click
-    Ref<GameObject> AnimCamera;  // intro camera, carries an Animator
-    Ref<FilledImage> health;     // the player vehicle's health bar
+    AudioClip onfail;              // failure and time-up
+    AudioClip btsound;             // button click
+    Ref<GameObject> AnimCamera;    // intro camera, carries an Animator
+    Ref<FilledImage> health;       // the player vehicle's health bar
     Ref<GameObject> missionFailed; // banner slid in when the player's vehicle is lost
     Ref<GameObject> missionAccomp;
-    Ref<GameObject> misionjob;   // banner slid in when an enemy is wrecked
-    Ref<GameObject> newBest;     // on the success panel, shown when the win beat the level's best time
+    Ref<GameObject> misionjob; // banner slid in when an enemy is wrecked
+    Ref<GameObject> newBest;   // on the success panel, shown when the win beat the level's best time
 
     void awake() override;
     void start() override;
@@ -51,9 +51,9 @@ public:
     void OnResume();
     void OnTimesup();
     void OnFailedAfter(float settime); // OnFailed after settime game-clock seconds (usually 3)
-    void OnFailed(); // does nothing once an outcome has been shown
+    void OnFailed();                   // does nothing once an outcome has been shown
     void OnSucessAfter(float settime); // OnSucess after settime game-clock seconds (usually 3)
-    void OnSucess(); // does nothing once an outcome has been shown
+    void OnSucess();                   // does nothing once an outcome has been shown
     void OnNext();
     void OnRestart();
     void OnMainMenu();

@@ -9,7 +9,7 @@ namespace wp {
 class Store;
 
 struct LevelRecord {
-    int stars = 0;                  // 0: never won
+    int stars = 0;                     // 0: never won
     std::int32_t bestMilliseconds = 0; // of the countdown used by the best win; 0: never won
 };
 

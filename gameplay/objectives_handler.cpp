@@ -32,12 +32,14 @@ std::optional<LevelSetup> levelSetup(int i) {
     if (!mode)
         return std::nullopt;
     const bool forward = i == 0 || i == 20 || mode->number == 1;
-    return LevelSetup{mode->number, ObjectivesHandler::spawnPointOf(i), forward ? "前进并摧毁敌人." : "驱动并摧毁敌人."};
+    return LevelSetup{mode->number, ObjectivesHandler::spawnPointOf(i),
+                      forward ? "前进并摧毁敌人." : "驱动并摧毁敌人."};
 }
 
 } // namespace
 
-const ClassInfo ObjectivesHandler::info{"ObjectivesHandler",
+const ClassInfo ObjectivesHandler::info{
+    "ObjectivesHandler",
     {WP_OP(InitMission), WP_OP(InitObjective), WP_OP(ClearObjective), WP_OP(Progressed), WP_OP(EnemyKilled)},
     {WP_STATIC(instance), WP_FIELD(GameCanvas), WP_FIELD(Player), WP_FIELD(missiontext), WP_FIELD(enemycount),
      WP_FIELD(CurrentMission), WP_FIELD(CurrentObjective), WP_FIELD(enemies), WP_FIELD(enemy_count)}};
@@ -120,7 +122,8 @@ void ObjectivesHandler::setplayer_postion(int level) {
 // [SECTION] Objectives
 
 const Mission* ObjectivesHandler::currentMission() const {
-    return validIndex(CurrentMission, AllMissions.size()) ? &AllMissions[static_cast<std::size_t>(CurrentMission)] : nullptr;
+    return validIndex(CurrentMission, AllMissions.size()) ? &AllMissions[static_cast<std::size_t>(CurrentMission)]
+                                                          : nullptr;
 }
 
 const Objective* ObjectivesHandler::objectiveAt(int index) const {
@@ -169,7 +172,8 @@ void ObjectivesHandler::ClearObjective(int index) {
 void ObjectivesHandler::Progressed() {
     const Mission* mission = currentMission();
     if (!mission) {
-        log::error("ObjectivesHandler: objective done, but level " + std::to_string(CurrentMission) + " has no mission");
+        log::error("ObjectivesHandler: objective done, but level " + std::to_string(CurrentMission) +
+                   " has no mission");
         return;
     }
     const int c = CurrentObjective;

@@ -16,8 +16,8 @@ bool isVehicle(const Collider& other) { return other.gameObject().name == "parkc
 
 } // namespace
 
-const ClassInfo ParksDetector::info{"ParksDetector", {},
-    {WP_FIELD(Background), WP_FIELD(Foreground), WP_FIELD(audioSource), WP_FIELD(loopcheck)}};
+const ClassInfo ParksDetector::info{
+    "ParksDetector", {}, {WP_FIELD(Background), WP_FIELD(Foreground), WP_FIELD(audioSource), WP_FIELD(loopcheck)}};
 
 void ParksDetector::start() {
     loopcheck = true;

@@ -35,8 +35,8 @@ VehicleCamera* followCamera() {
 
 } // namespace
 
-const ClassInfo PlayerDamageGiver::info{"PlayerDamageGiver", {WP_OP(off_enemycar)},
-    {WP_FIELD(gm_instance), WP_FIELD(dead)}};
+const ClassInfo PlayerDamageGiver::info{
+    "PlayerDamageGiver", {WP_OP(off_enemycar)}, {WP_FIELD(gm_instance), WP_FIELD(dead)}};
 
 void PlayerDamageGiver::start() {
     gm_instance = engine().findFirst<GameManager>(true);

@@ -18,8 +18,8 @@ constexpr float liftForce = 10000;
 
 } // namespace
 
-const ClassInfo ShowDamageCar::info{"ShowDamageCar", {WP_OP(show_deadcar)},
-    {WP_FIELD(Explosionfxdummy), WP_FIELD(Deadprefab)}};
+const ClassInfo ShowDamageCar::info{
+    "ShowDamageCar", {WP_OP(show_deadcar)}, {WP_FIELD(Explosionfxdummy), WP_FIELD(Deadprefab)}};
 
 void ShowDamageCar::show_deadcar() {
     const Vec3 p = gameObject().position();

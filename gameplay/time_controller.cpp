@@ -13,9 +13,11 @@
 
 namespace wp {
 
-const ClassInfo TimeController::info{"TimeController", {},
-    {WP_FIELD(timeTM), WP_FIELD(levelnum), WP_FIELD(timeToCompleteLevel), WP_FIELD(timeLimit), WP_STATIC(isTimeOver),
-     WP_STATIC(isGamePaused), WP_FIELD(GameControls)}};
+const ClassInfo TimeController::info{"TimeController",
+                                     {},
+                                     {WP_FIELD(timeTM), WP_FIELD(levelnum), WP_FIELD(timeToCompleteLevel),
+                                      WP_FIELD(timeLimit), WP_STATIC(isTimeOver), WP_STATIC(isGamePaused),
+                                      WP_FIELD(GameControls)}};
 
 PerEngine<bool> TimeController::isTimeOver{false};
 PerEngine<bool> TimeController::isGamePaused{false};
@@ -30,8 +32,8 @@ void TimeController::start() {
     const int last = static_cast<int>(timeToCompleteLevels.size()) - 1;
     if (index < 0 || index > last) {
         const int used = index < 0 ? 0 : last;
-        log::error("TimeController: no time limit for build index " + std::to_string(index) + "; using the one of build index " +
-                   std::to_string(used));
+        log::error("TimeController: no time limit for build index " + std::to_string(index) +
+                   "; using the one of build index " + std::to_string(used));
         index = used;
     }
     timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[static_cast<std::size_t>(index)]);

@@ -15,7 +15,7 @@ namespace wp {
 class TimeController : public Component {
     WP_COMPONENT(TimeController)
 public:
-    Ref<Label> timeTM;   // shows the countdown, "0" + minutes + ":" + two-digit seconds
+    Ref<Label> timeTM; // shows the countdown, "0" + minutes + ":" + two-digit seconds
     Ref<Label> levelnum;
 
 private:
@@ -26,10 +26,10 @@ private:
 public:
     // The label's ceiling: 99 hours less a second, "05999:59".
     static constexpr float longestShownSeconds = 359999.0f;
-    float timeToCompleteLevel = 0; // remaining seconds; set from the table when the scene starts
-    float timeLimit = 0;           // the whole countdown, as set when the scene started
-    static PerEngine<bool> isTimeOver;        // the time-up has been reported
-    static PerEngine<bool> isGamePaused;      // holds the countdown while set; nothing in the game sets it
+    float timeToCompleteLevel = 0;       // remaining seconds; set from the table when the scene starts
+    float timeLimit = 0;                 // the whole countdown, as set when the scene started
+    static PerEngine<bool> isTimeOver;   // the time-up has been reported
+    static PerEngine<bool> isGamePaused; // holds the countdown while set; nothing in the game sets it
     Ref<GameObject> GameControls;
 
     // Loops the object's sound source, takes the limit for the active scene's build index and

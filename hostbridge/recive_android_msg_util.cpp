@@ -45,9 +45,8 @@ std::optional<std::int32_t> parseCount(std::string_view text) {
 
 } // namespace
 
-const ClassInfo ReciveAndroidMsgUtil::info{"ReciveAndroidMsgUtil",
-    {WP_OP(GetAndroidMsg), WP_OP(CustomReward)},
-    {WP_STATIC(instance), WP_STATIC(Mark)}};
+const ClassInfo ReciveAndroidMsgUtil::info{
+    "ReciveAndroidMsgUtil", {WP_OP(GetAndroidMsg), WP_OP(CustomReward)}, {WP_STATIC(instance), WP_STATIC(Mark)}};
 
 PerEngine<Ref<ReciveAndroidMsgUtil>> ReciveAndroidMsgUtil::instance;
 PerEngine<std::string> ReciveAndroidMsgUtil::Mark;

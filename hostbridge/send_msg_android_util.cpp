@@ -11,10 +11,10 @@
 namespace wp {
 
 const ClassInfo SendMsgAndroidUtil::info{"SendMsgAndroidUtil",
-    {WP_OP(ClickStatePoint), WP_OP(ClickOpenSettingBtn), WP_OP(ClickPauseBtn), WP_OP(ClickSelectBtn),
-     WP_OP(ClickSkillUpBtn), WP_OP(ClickUseSkillBtn), WP_OP(LoadScene), WP_OP(DispatchRewardEvent),
-     WP_OP(DispatchCustomReward)},
-    {WP_STATIC(instance)}};
+                                         {WP_OP(ClickStatePoint), WP_OP(ClickOpenSettingBtn), WP_OP(ClickPauseBtn),
+                                          WP_OP(ClickSelectBtn), WP_OP(ClickSkillUpBtn), WP_OP(ClickUseSkillBtn),
+                                          WP_OP(LoadScene), WP_OP(DispatchRewardEvent), WP_OP(DispatchCustomReward)},
+                                         {WP_STATIC(instance)}};
 
 PerEngine<Ref<SendMsgAndroidUtil>> SendMsgAndroidUtil::instance;
 PerEngine<JavaObject> SendMsgAndroidUtil::javaObj;

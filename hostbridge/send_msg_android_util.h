@@ -35,14 +35,14 @@ public:
     static SendMsgAndroidUtil& Instance();
 
     // --- Outbound messages ---
-    void ClickStatePoint(const std::string& state);   // "State" + state
-    void ClickOpenSettingBtn(bool isOpen);            // "OpenSetting" / "CloseSetting"
-    void ClickPauseBtn(bool isPause);                 // "PauseGame" / "ContinueGame"
-    void ClickSelectBtn(const std::string& btnName);  // "Click" + btnName
-    void ClickSkillUpBtn(const std::string& skillName); // "SkillUp" + skillName
-    void ClickUseSkillBtn();                          // "UseSkillBtn"
+    void ClickStatePoint(const std::string& state);              // "State" + state
+    void ClickOpenSettingBtn(bool isOpen);                       // "OpenSetting" / "CloseSetting"
+    void ClickPauseBtn(bool isPause);                            // "PauseGame" / "ContinueGame"
+    void ClickSelectBtn(const std::string& btnName);             // "Click" + btnName
+    void ClickSkillUpBtn(const std::string& skillName);          // "SkillUp" + skillName
+    void ClickUseSkillBtn();                                     // "UseSkillBtn"
     void ClickOpenUIBtn(const std::string& uiName, bool isOpen); // "Open" / "Close" + uiName
-    void LoadScene(const std::string& scenceName);    // "Load" + scenceName
+    void LoadScene(const std::string& scenceName);               // "Load" + scenceName
     // Registers `act` under "Reward" + adType (replacing an earlier one; an empty act is kept
     // too), then sends that key. An empty ad type logs "广告类型为空!" and does nothing else.
     void ClickWatchAdBtn(const std::string& adType, std::function<void()> act);

@@ -18,12 +18,13 @@
 
 namespace wp {
 
-const ClassInfo CarSelection::info{"CarSelection",
+const ClassInfo CarSelection::info{
+    "CarSelection",
     {WP_OP(LeftFun), WP_OP(RightFun), WP_OP(BuyFun), WP_OP(NextBtnFun), WP_OP(RewardedVideo), WP_OP(showAd),
      WP_OP(RateUs), WP_OP(MoreApps), WP_OP(shop), WP_OP(Nowatchvideo), WP_OP(BackFun)},
     {WP_FIELD(activeObjectIdx), WP_FIELD(isLocked), WP_FIELD(leftButton), WP_FIELD(rightButton), WP_FIELD(buyBtn),
-     WP_FIELD(playbtn), WP_FIELD(insuficientCash), WP_FIELD(totalEarningTxt), WP_FIELD(loading),
-     WP_FIELD(WatchVideo), WP_FIELD(Vehicle2Price), WP_FIELD(Vehicle3Price), WP_FIELD(Vehicle4Price)}};
+     WP_FIELD(playbtn), WP_FIELD(insuficientCash), WP_FIELD(totalEarningTxt), WP_FIELD(loading), WP_FIELD(WatchVideo),
+     WP_FIELD(Vehicle2Price), WP_FIELD(Vehicle3Price), WP_FIELD(Vehicle4Price)}};
 
 namespace {
 
@@ -163,8 +164,8 @@ void CarSelection::reportMissingSceneData() const {
             log::error("CarSelection.specsliders[" + std::to_string(k) + "] is not set");
     }
     const std::pair<const Ref<GameObject>*, const char*> objects[] = {
-        {&leftButton, "leftButton"}, {&rightButton, "rightButton"}, {&buyBtn, "buyBtn"}, {&playbtn, "playbtn"},
-        {&insuficientCash, "insuficientCash"}, {&loading, "loading"}};
+        {&leftButton, "leftButton"}, {&rightButton, "rightButton"},         {&buyBtn, "buyBtn"},
+        {&playbtn, "playbtn"},       {&insuficientCash, "insuficientCash"}, {&loading, "loading"}};
     for (const auto& [ref, name] : objects)
         if (!*ref)
             log::error(std::string("CarSelection.") + name + " is not set");
@@ -181,7 +182,9 @@ void CarSelection::showVehicle(int index) {
         Tweens& tweens = engine().extension<Tweens>();
         for (std::size_t k = 0; k < tweenobjs.size(); ++k)
             if (GameObject* driver = tweenobjs[k].get())
-                tweens.moveTo(*driver, {.x = static_cast<float>(values[k]) / 100.0f, .duration = 0.5f, .delay = 0.3f,
+                tweens.moveTo(*driver, {.x = static_cast<float>(values[k]) / 100.0f,
+                                        .duration = 0.5f,
+                                        .delay = 0.3f,
                                         .ease = Ease::inOutSine});
     }
     GameObject* vehicle = at(vehicleList, index);

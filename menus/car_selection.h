@@ -38,11 +38,11 @@ public:
     // The stat bars' drivers: bar k shows driver k's world x, and browsing moves the drivers.
     std::array<Ref<GameObject>, 4> tweenobjs;
     std::array<Ref<FilledImage>, 4> specsliders; // acceleration, handling, grip, brake
-    int activeObjectIdx = 0; // the vehicle shown; its value at scene start is shown first
+    int activeObjectIdx = 0;                     // the vehicle shown; its value at scene start is shown first
     Ref<GameObject> leftButton;
     Ref<GameObject> rightButton;
     Ref<GameObject> buyBtn;
-    Ref<GameObject> playbtn; // Next; exactly one of buyBtn and playbtn shows
+    Ref<GameObject> playbtn;         // Next; exactly one of buyBtn and playbtn shows
     Ref<GameObject> insuficientCash; // slides in to local x 0 and back out to -1000
     Ref<Label> totalEarningTxt;      // the bare balance
     Ref<GameObject> loading;         // overlay shown while leaving
@@ -55,12 +55,12 @@ public:
     // Stat bars, coin label, arrows, locks, then the Back key.
     void update();
 
-    void LeftFun();      // previous vehicle, wrapping from the first to the last
-    void RightFun();     // next vehicle, wrapping from the last to the first
-    void BuyFun();       // buys the vehicle shown when it is locked
-    void NextBtnFun();   // stores "Vehicle" and goes on to "Missions"; nothing while locked
+    void LeftFun();       // previous vehicle, wrapping from the first to the last
+    void RightFun();      // next vehicle, wrapping from the last to the first
+    void BuyFun();        // buys the vehicle shown when it is locked
+    void NextBtnFun();    // stores "Vehicle" and goes on to "Missions"; nothing while locked
     void RewardedVideo(); // asks the host for a video that pays rewardCoins
-    void showAd();       // stores freeCash = 0 and FreeCashAdds = 1
+    void showAd();        // stores freeCash = 0 and FreeCashAdds = 1
     void RateUs() {}
     void MoreApps() {}
     void shop();         // opens WatchVideo

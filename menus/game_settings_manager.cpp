@@ -13,11 +13,12 @@
 namespace wp {
 
 const ClassInfo GameSettingsManager::info{"GameSettingsManager",
-    {WP_OP(CheckSettings), WP_OP(SetGfxRight), WP_OP(SetGfxLeft), WP_OP(SetControls), WP_OP(SetSound),
-     WP_OP(SetMusic), WP_OP(CancelSettings)},
-    {WP_FIELD(gfxText), WP_FIELD(leftGfxButton), WP_FIELD(rightGfxButton), WP_FIELD(soundAudioSource),
-     WP_FIELD(musicAudioSource), WP_FIELD(gfxValue), WP_FIELD(controlsValue), WP_FIELD(soundsValue),
-     WP_FIELD(musicValue), WP_FIELD(tempValueofGraphics)}};
+                                          {WP_OP(CheckSettings), WP_OP(SetGfxRight), WP_OP(SetGfxLeft),
+                                           WP_OP(SetControls), WP_OP(SetSound), WP_OP(SetMusic), WP_OP(CancelSettings)},
+                                          {WP_FIELD(gfxText), WP_FIELD(leftGfxButton), WP_FIELD(rightGfxButton),
+                                           WP_FIELD(soundAudioSource), WP_FIELD(musicAudioSource), WP_FIELD(gfxValue),
+                                           WP_FIELD(controlsValue), WP_FIELD(soundsValue), WP_FIELD(musicValue),
+                                           WP_FIELD(tempValueofGraphics)}};
 
 namespace {
 
@@ -87,7 +88,8 @@ void GameSettingsManager::CheckSettings() {
 void GameSettingsManager::applyControls(int value) {
     hideAll(controlsGlow);
     if (value < 0 || value > 3) {
-        log::error("GameSettingsManager: Controls " + std::to_string(value) + " is not a choice 0 to 3; input mode unchanged");
+        log::error("GameSettingsManager: Controls " + std::to_string(value) +
+                   " is not a choice 0 to 3; input mode unchanged");
         return;
     }
     VehicleController::inputMode = kitModes[value];

@@ -21,12 +21,16 @@ constexpr int counterAfterLastWin = LevelSelectionScreen::buttonCount + 1;
 
 } // namespace
 
-#define WP_LEVEL_SCREEN_OPS                                                                                   \
-    {WP_OP(UnlockLevels), WP_OP(LoadLevel), WP_OP(loadscene), WP_OP(Go_To_GamePlay), WP_OP(Back_to_mainmenu), \
-     WP_OP(shop), WP_OP(Nowatchvideo), WP_OP(WatchVideo), WP_OP(YesExit), WP_OP(NoQuit)}
-#define WP_LEVEL_SCREEN_FIELDS                                                                              \
-    {WP_FIELD(levelselection), WP_FIELD(loading), WP_FIELD(watchvideoanel), WP_FIELD(exitpanel),            \
-     WP_FIELD(totalearning), WP_FIELD(unlockLevelNum), WP_FIELD(isWatchVideo), WP_FIELD(isExit)}
+#define WP_LEVEL_SCREEN_OPS                                                                                      \
+    {                                                                                                            \
+        WP_OP(UnlockLevels), WP_OP(LoadLevel), WP_OP(loadscene), WP_OP(Go_To_GamePlay), WP_OP(Back_to_mainmenu), \
+            WP_OP(shop), WP_OP(Nowatchvideo), WP_OP(WatchVideo), WP_OP(YesExit), WP_OP(NoQuit)                   \
+    }
+#define WP_LEVEL_SCREEN_FIELDS                                                                         \
+    {                                                                                                  \
+        WP_FIELD(levelselection), WP_FIELD(loading), WP_FIELD(watchvideoanel), WP_FIELD(exitpanel),    \
+            WP_FIELD(totalearning), WP_FIELD(unlockLevelNum), WP_FIELD(isWatchVideo), WP_FIELD(isExit) \
+    }
 
 const ClassInfo LevelSelection::info{"LevelSelection", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS};
 const ClassInfo LevelSelection1::info{"LevelSelection1", WP_LEVEL_SCREEN_OPS, WP_LEVEL_SCREEN_FIELDS};

@@ -26,11 +26,11 @@ public:
     static constexpr int buttonCount = levelsPerMode;
 
     std::vector<Ref<Button>> levelsHolder; // level buttons in order; child 1 of each is its lock
-    Ref<GameObject> levelselection; // the panel of level buttons, hidden once a level is chosen
-    Ref<GameObject> loading;        // overlay while "Gameplay" is pending
+    Ref<GameObject> levelselection;        // the panel of level buttons, hidden once a level is chosen
+    Ref<GameObject> loading;               // overlay while "Gameplay" is pending
     Ref<GameObject> watchvideoanel;
     Ref<GameObject> exitpanel;
-    Ref<Label> totalearning;        // "￥ " + coins, every frame
+    Ref<Label> totalearning; // "￥ " + coins, every frame
 
     // Keeps the screen awake, reads the counter (storing 1 for a first visit), shows the unlocks,
     // runs the game clock and closes the exit panel's flag.
@@ -48,11 +48,11 @@ public:
     void Go_To_GamePlay(); // overlay and "Gameplay" at once, level index untouched
     // Overlay and "Missions" at once; reports "ClickBackToMissionsBtn".
     void Back_to_mainmenu();
-    void shop();           // opens the watch-video panel
-    void Nowatchvideo();   // closes it
-    void WatchVideo() {}   // the panel asks for no video
-    void YesExit();        // quits the application
-    void NoQuit();         // closes the exit panel
+    void shop();         // opens the watch-video panel
+    void Nowatchvideo(); // closes it
+    void WatchVideo() {} // the panel asks for no video
+    void YesExit();      // quits the application
+    void NoQuit();       // closes the exit panel
 
 protected:
     explicit LevelSelectionScreen(const LevelMode& mode) : mode_(mode) {}

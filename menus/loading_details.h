@@ -23,7 +23,7 @@ public:
 
     Ref<Label> tip;
     Ref<Label> vehicle;
-    Ref<RawImage> vehicleChip;     // hidden with the vehicle line when there is no vehicle to name
+    Ref<RawImage> vehicleChip; // hidden with the vehicle line when there is no vehicle to name
     // The vehicles in garage order, as "Vehicle" counts them from 1; asked the first time the
     // overlay shows (the level data is read only when a wait needs it).
     std::function<std::vector<Vehicle>()> vehicleSource;

@@ -10,10 +10,10 @@
 namespace wp {
 
 const ClassInfo MainMenu::info{"MainMenu",
-    {WP_OP(showbutton), WP_OP(Play), WP_OP(playnextscene), WP_OP(MoreApps), WP_OP(RateUs), WP_OP(Exit),
-     WP_OP(ButtonYes), WP_OP(ButtonNo)},
-    {WP_STATIC(firstcheck), WP_FIELD(btplay), WP_FIELD(btmoreapps), WP_FIELD(btrateus), WP_FIELD(btexit),
-     WP_FIELD(dialogexit), WP_FIELD(loading)}};
+                               {WP_OP(showbutton), WP_OP(Play), WP_OP(playnextscene), WP_OP(MoreApps), WP_OP(RateUs),
+                                WP_OP(Exit), WP_OP(ButtonYes), WP_OP(ButtonNo)},
+                               {WP_STATIC(firstcheck), WP_FIELD(btplay), WP_FIELD(btmoreapps), WP_FIELD(btrateus),
+                                WP_FIELD(btexit), WP_FIELD(dialogexit), WP_FIELD(loading)}};
 
 PerEngine<bool> MainMenu::firstcheck{false};
 

@@ -16,7 +16,7 @@ class MainMenu : public Component {
     WP_COMPONENT(MainMenu)
 public:
     static constexpr float firstPlayDelay = 20; // game-clock seconds
-    static PerEngine<bool> firstcheck; // set by the first Play of the run, never stored
+    static PerEngine<bool> firstcheck;          // set by the first Play of the run, never stored
 
     Ref<GameObject> btplay;
     Ref<GameObject> btmoreapps;

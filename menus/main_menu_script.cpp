@@ -12,16 +12,31 @@
 
 namespace wp {
 
-const ClassInfo MainMenuScript::info{"MainMenuScript",
-    {WP_OP(Play), WP_OP(nextscene), WP_OP(MoreApps), WP_OP(RateUs), WP_OP(PrivacyPolicy), WP_OP(_visitprivacypolicy),
-     WP_OP(PrivacyPolicyShowPanel), WP_OP(PrivacyPolicyHidePanel), WP_OP(SettignsPanelTrue),
-     WP_OP(SettingPanelFalse), WP_OP(SettignsPanelFalse), WP_OP(ExitFun), WP_OP(YesExit), WP_OP(NoQuit),
-     WP_OP(shop), WP_OP(Nowatchvideo), WP_OP(Back_To_MainMenu), WP_OP(RewardedVideo),
-     WP_OP(LevelSelectionFalse), WP_OP(UnlockAll)},
+const ClassInfo MainMenuScript::info{
+    "MainMenuScript",
+    {WP_OP(Play),
+     WP_OP(nextscene),
+     WP_OP(MoreApps),
+     WP_OP(RateUs),
+     WP_OP(PrivacyPolicy),
+     WP_OP(_visitprivacypolicy),
+     WP_OP(PrivacyPolicyShowPanel),
+     WP_OP(PrivacyPolicyHidePanel),
+     WP_OP(SettignsPanelTrue),
+     WP_OP(SettingPanelFalse),
+     WP_OP(SettignsPanelFalse),
+     WP_OP(ExitFun),
+     WP_OP(YesExit),
+     WP_OP(NoQuit),
+     WP_OP(shop),
+     WP_OP(Nowatchvideo),
+     WP_OP(Back_To_MainMenu),
+     WP_OP(RewardedVideo),
+     WP_OP(LevelSelectionFalse),
+     WP_OP(UnlockAll)},
     {WP_FIELD(loading), WP_FIELD(settingsPanel), WP_FIELD(exitPanel), WP_FIELD(privacyPolicyPanel),
-     WP_FIELD(WatchVideo), WP_FIELD(playbutton), WP_FIELD(quitbutton), WP_FIELD(MusicButton),
-     WP_FIELD(totalearning), WP_FIELD(isExit), WP_FIELD(isPrivacyPolicy), WP_FIELD(isWatchVideo),
-     WP_FIELD(isSettingsPanel)}};
+     WP_FIELD(WatchVideo), WP_FIELD(playbutton), WP_FIELD(quitbutton), WP_FIELD(MusicButton), WP_FIELD(totalearning),
+     WP_FIELD(isExit), WP_FIELD(isPrivacyPolicy), WP_FIELD(isWatchVideo), WP_FIELD(isSettingsPanel)}};
 
 void MainMenuScript::start() {
     engine().time().timeScale = 1;

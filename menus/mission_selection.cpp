@@ -9,9 +9,9 @@
 namespace wp {
 
 const ClassInfo MissionSelection::info{"MissionSelection",
-    {WP_OP(mission), WP_OP(mission1), WP_OP(mission2), WP_OP(loadscene), WP_OP(loadscene1), WP_OP(loadscene2),
-     WP_OP(Back_to_mainmenu)},
-    {WP_FIELD(loading)}};
+                                       {WP_OP(mission), WP_OP(mission1), WP_OP(mission2), WP_OP(loadscene),
+                                        WP_OP(loadscene1), WP_OP(loadscene2), WP_OP(Back_to_mainmenu)},
+                                       {WP_FIELD(loading)}};
 
 namespace {
 constexpr float loadDelay = 8;

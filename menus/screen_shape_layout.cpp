@@ -14,7 +14,8 @@ bool isPortrait(Vec2 screen) { return screen.y > screen.x; }
 const ClassInfo ScreenShapeLayout::info{"ScreenShapeLayout", {}, {WP_FIELD(portrait_)}};
 
 void ScreenShapeLayout::add(RectTransform& rect, Vec2 portraitPosition, Vec2 portraitSize) {
-    entries_.push_back({Ref<RectTransform>(rect), {rect.anchoredPosition, rect.size}, {portraitPosition, portraitSize}});
+    entries_.push_back(
+        {Ref<RectTransform>(rect), {rect.anchoredPosition, rect.size}, {portraitPosition, portraitSize}});
 }
 
 void ScreenShapeLayout::start() {

@@ -6,9 +6,10 @@
 
 namespace wp {
 
-const ClassInfo tweens::info{"tweens", {WP_OP(tweenComplete), WP_OP(lateDisable)},
-    {WP_FIELD(startpos_anim), WP_FIELD(delaytime), WP_FIELD(ignoretimescale), WP_FIELD(complete_animtime),
-     WP_FIELD(canDisableOnComplete), WP_FIELD(onchild_obj)}};
+const ClassInfo tweens::info{"tweens",
+                             {WP_OP(tweenComplete), WP_OP(lateDisable)},
+                             {WP_FIELD(startpos_anim), WP_FIELD(delaytime), WP_FIELD(ignoretimescale),
+                              WP_FIELD(complete_animtime), WP_FIELD(canDisableOnComplete), WP_FIELD(onchild_obj)}};
 
 Vec3 tweens::displacement() const {
     const GameObject& o = gameObject();
@@ -30,8 +31,14 @@ void tweens::onEnable() {
         return;
     o.setPosition(o.position() + displacement());
     slide_ = engine().extension<Tweens>().moveTo(o, startPos,
-        {.duration = complete_animtime, .delay = delaytime, .ease = easetype, .loop = Loop::none, .local = true,
-         .realTime = true, .onCompleteTarget = Ref<Component>(*this), .onCompleteOperation = "tweenComplete"});
+                                                 {.duration = complete_animtime,
+                                                  .delay = delaytime,
+                                                  .ease = easetype,
+                                                  .loop = Loop::none,
+                                                  .local = true,
+                                                  .realTime = true,
+                                                  .onCompleteTarget = Ref<Component>(*this),
+                                                  .onCompleteOperation = "tweenComplete"});
 }
 
 void tweens::onDisable() {

@@ -25,13 +25,13 @@ class tweens : public Component {
     WP_COMPONENT(tweens)
 public:
     Tweenbuttons buttonTween = Tweenbuttons::inGameEndScroller; // any other value: no slide
-    float startpos_anim = 1000;         // displacement, world units
+    float startpos_anim = 1000;                                 // displacement, world units
     Ease easetype = Ease::inOutBack;
-    float delaytime = 0;                // seconds before the slide
-    bool ignoretimescale = true;        // not consulted: the slide always runs on real time
-    float complete_animtime = 1;        // seconds of the slide
-    bool canDisableOnComplete = false;  // hide the object when the slide ends
-    bool onchild_obj = false;           // reveal ChildObjs when the slide ends
+    float delaytime = 0;               // seconds before the slide
+    bool ignoretimescale = true;       // not consulted: the slide always runs on real time
+    float complete_animtime = 1;       // seconds of the slide
+    bool canDisableOnComplete = false; // hide the object when the slide ends
+    bool onchild_obj = false;          // reveal ChildObjs when the slide ends
     std::vector<Ref<GameObject>> ChildObjs;
 
     // Remembers the place, displaces the object and starts the slide back to it.

@@ -88,8 +88,8 @@ enum class Event {
     screenDestroyed, // after closed: the ad's screen went away
     validated,       // rewarded video: the server confirmed the reward
     validationFailed,
-    displayed,       // StartApp: the ad is on screen
-    hidden,          // StartApp: the ad left the screen
+    displayed, // StartApp: the ad is on screen
+    hidden,    // StartApp: the ad left the screen
 };
 
 // One ad object of a network: its placement, whether it is loaded, its attached object, and the

@@ -16,12 +16,12 @@ class App {
 public:
     AppPlatform platform = AppPlatform::desktop;
     Reachability reachability = Reachability::lan;
-    std::filesystem::path dataPath;    // persistent data folder
-    std::filesystem::path assetsPath;  // packaged assets folder
-    std::filesystem::path levelsFile;  // a levels file played in place of the packaged levels (empty: none)
+    std::filesystem::path dataPath;   // persistent data folder
+    std::filesystem::path assetsPath; // packaged assets folder
+    std::filesystem::path levelsFile; // a levels file played in place of the packaged levels (empty: none)
     int qualityLevel = 0;
     bool keepAwake = false;
-    bool headless = true;              // headless: URLs are recorded, not opened
+    bool headless = true; // headless: URLs are recorded, not opened
     // A front end draws the scenes each frame; without one, what only shows (wheel poses, the
     // follow camera) is left unplaced.
     bool drawn = false;

@@ -25,9 +25,9 @@ enum class AudioChannel { sound, music };
 struct AudioEvent {
     enum class Kind { play, oneShot, atPoint, stop } kind;
     AudioClip clip;
-    float volume;       // 0 while the source or its channel is muted
+    float volume; // 0 while the source or its channel is muted
     bool loop;
-    std::string source; // name of the object that played it
+    std::string source;    // name of the object that played it
     Ref<AudioSource> from; // the source itself while it lives (empty for a clip played at a point)
     AudioChannel channel = AudioChannel::sound;
 };

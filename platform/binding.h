@@ -18,7 +18,8 @@ namespace wp {
 
 class Component;
 class GameObject;
-template <class T> class PerEngine;
+template <class T>
+class PerEngine;
 
 // An argument of a bound operation, or the value of a plain field.
 using Value = std::variant<std::monostate, int, float, bool, std::string>;
@@ -37,7 +38,7 @@ struct OperationInfo {
 
 struct FieldInfo {
     std::string_view name;
-    ValueKind kind = ValueKind::none;   // none: a reference field
+    ValueKind kind = ValueKind::none; // none: a reference field
     bool isStatic = false;
     Value (*get)(const Component*) = nullptr;
     void (*set)(Component*, const Value&) = nullptr;
@@ -73,21 +74,42 @@ bool invokeByName(Component& target, std::string_view operation, Value argument 
 
 namespace detail {
 
-template <class T> struct ValueKindOf { static constexpr ValueKind kind = ValueKind::none; };
-template <> struct ValueKindOf<int> { static constexpr ValueKind kind = ValueKind::integer; };
-template <> struct ValueKindOf<float> { static constexpr ValueKind kind = ValueKind::real; };
-template <> struct ValueKindOf<bool> { static constexpr ValueKind kind = ValueKind::boolean; };
-template <> struct ValueKindOf<std::string> { static constexpr ValueKind kind = ValueKind::text; };
+template <class T>
+struct ValueKindOf {
+    static constexpr ValueKind kind = ValueKind::none;
+};
+template <>
+struct ValueKindOf<int> {
+    static constexpr ValueKind kind = ValueKind::integer;
+};
+template <>
+struct ValueKindOf<float> {
+    static constexpr ValueKind kind = ValueKind::real;
+};
+template <>
+struct ValueKindOf<bool> {
+    static constexpr ValueKind kind = ValueKind::boolean;
+};
+template <>
+struct ValueKindOf<std::string> {
+    static constexpr ValueKind kind = ValueKind::text;
+};
 
-template <class T> struct Decay { using type = std::remove_cvref_t<T>; };
+template <class T>
+struct Decay {
+    using type = std::remove_cvref_t<T>;
+};
 
-template <auto Method> struct MethodTraits;
-template <class C, class R, R (C::*M)()> struct MethodTraits<M> {
+template <auto Method>
+struct MethodTraits;
+template <class C, class R, R (C::*M)()>
+struct MethodTraits<M> {
     using Class = C;
     static constexpr ValueKind kind = ValueKind::none;
     static void call(Component& c, const Value&) { (static_cast<C&>(c).*M)(); }
 };
-template <class C, class R, class A, R (C::*M)(A)> struct MethodTraits<M> {
+template <class C, class R, class A, R (C::*M)(A)>
+struct MethodTraits<M> {
     using Class = C;
     using Arg = typename Decay<A>::type;
     static constexpr ValueKind kind = ValueKindOf<Arg>::kind;
@@ -95,18 +117,36 @@ template <class C, class R, class A, R (C::*M)(A)> struct MethodTraits<M> {
     static void call(Component& c, const Value& v) { (static_cast<C&>(c).*M)(std::get<Arg>(v)); }
 };
 
-template <auto Member> struct MemberTraits;
-template <class C, class T, T C::*M> struct MemberTraits<M> {
+template <auto Member>
+struct MemberTraits;
+template <class C, class T, T C::*M>
+struct MemberTraits<M> {
     using Class = C;
     using Type = T;
 };
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct StaticValue { using type = T; };
-template <class T> struct StaticValue<PerEngine<T>> { using type = T; };
-template <class T> T& staticValue(T& v) { return v; }
-template <class T> T& staticValue(PerEngine<T>& v) { return v.value(); }
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct StaticValue {
+    using type = T;
+};
+template <class T>
+struct StaticValue<PerEngine<T>> {
+    using type = T;
+};
+template <class T>
+T& staticValue(T& v) {
+    return v;
+}
+template <class T>
+T& staticValue(PerEngine<T>& v) {
+    return v.value();
+}
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
 
 } // namespace detail
 

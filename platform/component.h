@@ -44,19 +44,20 @@ public:
 
     // Hooks. A class may also define `void update()`, `void fixedUpdate()` and `void lateUpdate()`
     // (not virtual): the engine finds them at compile time and calls them grouped by class.
-    virtual void awake() {}          // created: before any component of its scene starts
+    virtual void awake() {} // created: before any component of its scene starts
     virtual void onEnable() {}
-    virtual void start() {}          // once, before its first frame
+    virtual void start() {} // once, before its first frame
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}  // once per physics step
+    virtual void onTriggerStay(Collider&) {} // once per physics step
     virtual void onTriggerExit(Collider&) {}
 
 protected:
     Component() = default;
     Component(const Component& other)
-        : Object(other), enabled_(other.enabled_), hookType_{other.hookType_[0], other.hookType_[1], other.hookType_[2]},
+        : Object(other),
+          enabled_(other.enabled_), hookType_{other.hookType_[0], other.hookType_[1], other.hookType_[2]},
           listType_(other.listType_) {}
     Component& operator=(const Component&) = delete;
 
@@ -79,25 +80,35 @@ private:
 
 // A class that declares `static constexpr bool listed = true;` is kept in the engine's list of its
 // live components (Engine::forEachLive), for readers that would otherwise walk every object.
-template <class T> concept Listed = T::listed;
+template <class T>
+concept Listed = T::listed;
 
 // A class that defines `void update()` etc. gets that hook; found at compile time.
-template <class T> concept HasUpdate = requires(T& t) { t.update(); };
-template <class T> concept HasFixedUpdate = requires(T& t) { t.fixedUpdate(); };
-template <class T> concept HasLateUpdate = requires(T& t) { t.lateUpdate(); };
+template <class T>
+concept HasUpdate = requires(T& t) {
+    t.update();
+};
+template <class T>
+concept HasFixedUpdate = requires(T& t) {
+    t.fixedUpdate();
+};
+template <class T>
+concept HasLateUpdate = requires(T& t) {
+    t.lateUpdate();
+};
 
 } // namespace wp
 
-#define WP_COMPONENT(Class)                                                             \
-public:                                                                                 \
-    using Self = Class;                                                                 \
-    static const ::wp::ClassInfo info;                                                  \
-    const ::wp::ClassInfo& classInfo() const override { return info; }                  \
-    std::unique_ptr<::wp::Component> clone() const override {                           \
-        if constexpr (std::is_copy_constructible_v<Class>)                              \
-            return std::make_unique<Class>(*this);                                      \
-        else                                                                            \
-            return nullptr;                                                             \
-    }                                                                                   \
-                                                                                        \
+#define WP_COMPONENT(Class)                                            \
+public:                                                                \
+    using Self = Class;                                                \
+    static const ::wp::ClassInfo info;                                 \
+    const ::wp::ClassInfo& classInfo() const override { return info; } \
+    std::unique_ptr<::wp::Component> clone() const override {          \
+        if constexpr (std::is_copy_constructible_v<Class>)             \
+            return std::make_unique<Class>(*this);                     \
+        else                                                           \
+            return nullptr;                                            \
+    }                                                                  \
+                                                                       \
 private:

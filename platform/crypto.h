@@ -30,8 +30,8 @@ namespace wp::crypto {
 // iterations must be at least 1 (the configuration documents use 1000). Throws
 // std::runtime_error only when the library itself fails.
 [[nodiscard]] std::vector<std::uint8_t> pbkdf2HmacSha1(std::span<const std::uint8_t> password,
-                                                       std::span<const std::uint8_t> salt,
-                                                       int iterations, std::size_t outputLength);
+                                                       std::span<const std::uint8_t> salt, int iterations,
+                                                       std::size_t outputLength);
 
 // Fills out from the operating system's cryptographic random generator. Throws
 // std::runtime_error when the generator fails.
@@ -47,10 +47,8 @@ public:
 
     explicit Rijndael256(std::span<const std::uint8_t, keySize> key);
 
-    void encryptBlock(std::span<const std::uint8_t, blockSize> in,
-                      std::span<std::uint8_t, blockSize> out) const;
-    void decryptBlock(std::span<const std::uint8_t, blockSize> in,
-                      std::span<std::uint8_t, blockSize> out) const;
+    void encryptBlock(std::span<const std::uint8_t, blockSize> in, std::span<std::uint8_t, blockSize> out) const;
+    void decryptBlock(std::span<const std::uint8_t, blockSize> in, std::span<std::uint8_t, blockSize> out) const;
 
 private:
     using RoundKeys = std::array<std::uint32_t, 8 * (rounds + 1)>;

@@ -13,9 +13,10 @@ namespace wp {
 class DocumentError : public std::runtime_error {
 public:
     DocumentError(std::string_view format, const std::string& message, std::size_t line, std::size_t column)
-        : std::runtime_error(std::string(format) + " error" +
-                             (line > 0 ? " at line " + std::to_string(line) + ", column " + std::to_string(column) : "") +
-                             ": " + message),
+        : std::runtime_error(
+              std::string(format) + " error" +
+              (line > 0 ? " at line " + std::to_string(line) + ", column " + std::to_string(column) : "") + ": " +
+              message),
           line_(line), column_(column) {}
     [[nodiscard]] std::size_t line() const { return line_; }
     [[nodiscard]] std::size_t column() const { return column_; }

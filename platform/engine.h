@@ -52,13 +52,13 @@ public:
 };
 
 struct EngineConfig {
-    std::filesystem::path dataDir;    // persistent data folder (store, log, caches)
-    std::filesystem::path assetsDir;  // packaged assets (Data.xml)
+    std::filesystem::path dataDir;   // persistent data folder (store, log, caches)
+    std::filesystem::path assetsDir; // packaged assets (Data.xml)
     AppPlatform platform = AppPlatform::desktop;
     Reachability reachability = Reachability::lan;
     std::uint32_t seed = 20261222;
-    bool headless = true;             // URLs are recorded, not opened
-    float fixedStep = 1.0f / 60.0f;   // physics step, seconds
+    bool headless = true;           // URLs are recorded, not opened
+    float fixedStep = 1.0f / 60.0f; // physics step, seconds
 };
 
 class Engine {
@@ -146,10 +146,10 @@ public:
     // Visits the live components of a listed class (see Listed) in the order they became live,
     // without walking the objects. The visit must not enable or disable components of that class.
     template <class T, class F>
-        requires Listed<T>
+    requires Listed<T>
     void forEachLive(F&& visit) const;
     template <class T>
-        requires Listed<T>
+    requires Listed<T>
     [[nodiscard]] std::size_t liveCount() const;
 
     // --- Delayed calls and routines (used through Component) ---
@@ -233,14 +233,14 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<Extension>>> extensions_;
 
     std::vector<std::pair<std::string, SceneBuilder>> registry_;
-    std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order
-    std::unique_ptr<Scene> survivors_;            // objects kept across loads
-    std::unique_ptr<Scene> prefabs_;              // templates, never live
+    std::vector<std::unique_ptr<Scene>> scenes_; // loaded scenes in load order
+    std::unique_ptr<Scene> survivors_;           // objects kept across loads
+    std::unique_ptr<Scene> prefabs_;             // templates, never live
     Scene* active_ = nullptr;
     std::vector<PendingLoad> pendingLoads_;
     std::uint64_t loadsApplied_ = 0;
 
-    std::deque<HookList> hooks_[hookKinds]; // per hook kind, one list per class (stable addresses)
+    std::deque<HookList> hooks_[hookKinds];      // per hook kind, one list per class (stable addresses)
     std::vector<std::vector<Component*>> lists_; // live components of listed classes, per class
     int iteratingHook_ = -1;
     RoutineId resuming_ = 0;
@@ -318,7 +318,7 @@ void Engine::registerHooks(T& component) {
 }
 
 template <class T, class F>
-    requires Listed<T>
+requires Listed<T>
 void Engine::forEachLive(F&& visit) const {
     const auto index = static_cast<std::size_t>(classIndex<T>());
     if (index >= lists_.size())
@@ -328,8 +328,8 @@ void Engine::forEachLive(F&& visit) const {
 }
 
 template <class T>
-    requires Listed<T>
-std::size_t Engine::liveCount() const {
+requires Listed<T> std::size_t Engine::liveCount()
+const {
     const auto index = static_cast<std::size_t>(classIndex<T>());
     return index < lists_.size() ? lists_[index].size() : 0;
 }

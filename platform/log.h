@@ -21,7 +21,8 @@ struct Line {
 inline constexpr std::string_view fileName = "wreckpark.log";
 inline constexpr std::string_view previousSuffix = ".1";
 [[nodiscard]] inline bool ownsFile(std::string_view name) {
-    return name.starts_with(fileName) && (name.size() == fileName.size() || name.substr(fileName.size()) == previousSuffix);
+    return name.starts_with(fileName) &&
+           (name.size() == fileName.size() || name.substr(fileName.size()) == previousSuffix);
 }
 
 // Once the log file passes this size it becomes the previous file (replacing the one before)

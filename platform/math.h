@@ -13,9 +13,24 @@ struct Vec2 {
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     friend Vec3 operator+(Vec3 a, Vec3 b) { return a += b; }
     friend Vec3 operator-(Vec3 a, Vec3 b) { return a -= b; }
     friend Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
@@ -44,10 +59,8 @@ struct Quat {
     [[nodiscard]] Quat inverse() const { return {-x, -y, -z, w}; }
 
     friend Quat operator*(Quat a, Quat b) {
-        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-                a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-                a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
     }
     friend Vec3 operator*(Quat q, Vec3 v) {
         Vec3 u{q.x, q.y, q.z};

@@ -14,11 +14,17 @@ namespace wp {
 namespace detail {
 
 template <class T>
-concept Dereferenceable = requires(const T& t) { *t; };
+concept Dereferenceable = requires(const T& t) {
+    *t;
+};
 template <class T>
-concept WithGet = requires(const T& t) { t.get(); };
+concept WithGet = requires(const T& t) {
+    t.get();
+};
 template <class T>
-concept WithArrow = std::is_pointer_v<T> || requires(T& t) { t.operator->(); };
+concept WithArrow = std::is_pointer_v<T> || requires(T& t) {
+    t.operator->();
+};
 
 } // namespace detail
 

@@ -38,9 +38,9 @@ class Collider;
 
 // Where a ray query met a collider.
 struct RayHit {
-    Vec3 point;              // world space, metres
-    Vec3 normal;             // of the surface hit, unit length, facing the ray's start
-    float fraction = 0;      // 0 at the ray's start, 1 at its end
+    Vec3 point;         // world space, metres
+    Vec3 normal;        // of the surface hit, unit length, facing the ray's start
+    float fraction = 0; // 0 at the ray's start, 1 at its end
     Collider* collider = nullptr;
 };
 
@@ -89,7 +89,7 @@ public:
     // A renderer draws a body at the blend of its previousPose() and currentPose() by this amount.
     [[nodiscard]] float interpolationAlpha() const;
 
-    [[nodiscard]] std::size_t colliderCount() const;    // colliders in the world (live ones)
+    [[nodiscard]] std::size_t colliderCount() const; // colliders in the world (live ones)
     // The live colliders, in no particular order; valid until a collider is enabled or disabled.
     [[nodiscard]] std::span<Collider* const> colliders() const;
     [[nodiscard]] std::size_t bodyCount() const;        // live rigid bodies
@@ -113,8 +113,8 @@ public:
     RigidBody(const RigidBody& other);
     ~RigidBody() override;
 
-    float mass = 1;            // kilograms (> 0)
-    bool isKinematic = false;  // follows its object; forces and gravity do not move it
+    float mass = 1;           // kilograms (> 0)
+    bool isKinematic = false; // follows its object; forces and gravity do not move it
     bool useGravity = true;
     float drag = 0;            // linear damping, fraction of velocity lost per second (0..1)
     float angularDrag = 0.05f; // angular damping, the same for spin
@@ -203,9 +203,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f; // local units; the largest axis of the object's scale applies
 
-    [[nodiscard]] Shape shape() const override {
-        return {Shape::Kind::sphere, {2 * radius, 2 * radius, 2 * radius}};
-    }
+    [[nodiscard]] Shape shape() const override { return {Shape::Kind::sphere, {2 * radius, 2 * radius, 2 * radius}}; }
 };
 
 } // namespace wp

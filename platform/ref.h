@@ -19,7 +19,8 @@ protected:
     void endLife() { life_.reset(); }
 
 private:
-    template <class T> friend class Ref;
+    template <class T>
+    friend class Ref;
     std::shared_ptr<char> life_ = std::make_shared<char>();
 };
 
@@ -30,8 +31,8 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target), life_(target ? target->life_ : nullptr) {}
     Ref(T& target) : Ref(&target) {}
-    template <class U> requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     [[nodiscard]] T* get() const { return life_.expired() ? nullptr : target_; }
     T* operator->() const { return get(); }

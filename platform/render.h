@@ -14,9 +14,9 @@ public:
     float fieldOfView = 60; // vertical, degrees
     float nearPlane = 0.3f;
     float farPlane = 1000;
-    int depth = 0;          // the live camera with the highest depth renders
+    int depth = 0;                           // the live camera with the highest depth renders
     Color background{0.45f, 0.62f, 0.8f, 1}; // the sky: its colour at the horizon
-    float fogDistance = 0;  // metres at which the scene has faded into the sky; 0: no fog
+    float fogDistance = 0;                   // metres at which the scene has faded into the sky; 0: no fog
 
     // The live camera tagged "MainCamera" (the first one), or null.
     [[nodiscard]] static Camera* main();
@@ -42,7 +42,18 @@ public:
     static constexpr bool listed = true; // renderers read Engine::forEachLive
     enum class Shape { box, sphere, cylinder, rounded } shape = Shape::box;
     // The surface's pattern, which the renderer makes for itself, under the shape's colour.
-    enum class Surface { plain, asphalt, concrete, ice, water, paint, metal, wood, rock, snow } surface = Surface::plain;
+    enum class Surface {
+        plain,
+        asphalt,
+        concrete,
+        ice,
+        water,
+        paint,
+        metal,
+        wood,
+        rock,
+        snow
+    } surface = Surface::plain;
     Vec3 size{1, 1, 1};
     Vec3 offset;
     Color color{0.8f, 0.8f, 0.8f, 1};
@@ -68,10 +79,10 @@ class ParticleEmitter : public Component {
 public:
     static constexpr bool listed = true;
     enum class Kind { fire, smoke, sparks } kind = Kind::fire;
-    float rate = 20;    // particles a second
-    int burst = 0;      // particles at once when it becomes live
+    float rate = 20;     // particles a second
+    int burst = 0;       // particles at once when it becomes live
     float radius = 0.5f; // metres: they start inside this sphere around the object
-    float size = 1;     // scale of each particle
+    float size = 1;      // scale of each particle
 };
 
 } // namespace wp

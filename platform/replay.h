@@ -19,9 +19,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -34,7 +34,7 @@ namespace wp {
 namespace replay {
 
 inline constexpr std::uint32_t formatVersion = 1;
-inline constexpr std::size_t maxFileBytes = 64u << 20;  // larger files are refused unread
+inline constexpr std::size_t maxFileBytes = 64u << 20;     // larger files are refused unread
 inline constexpr std::size_t maxPayloadBytes = 256u << 20; // what the compressed part may unpack to
 
 // The driving input one physics step read (the engine's Input: throttle and steering -1..1,
@@ -72,8 +72,8 @@ struct Header {
     std::uint32_t seed = 0;       // of the game's random numbers when the drive started
     std::int32_t inputMode = 0;   // the vehicle kit's input mode
     Outcome outcome = Outcome::left;
-    std::uint64_t endHash = 0;    // of the end state, as the recording saw it
-    std::int64_t recordedAt = 0;  // seconds since 1970
+    std::uint64_t endHash = 0;   // of the end state, as the recording saw it
+    std::int64_t recordedAt = 0; // seconds since 1970
 };
 
 struct Replay {

@@ -20,8 +20,8 @@ using RoutineId = std::uint64_t;
 class Routine {
 public:
     struct promise_type {
-        double wakeAt = 0;                 // game-clock time to resume at
-        std::function<bool()> until;       // or: resume once this is true
+        double wakeAt = 0;           // game-clock time to resume at
+        std::function<bool()> until; // or: resume once this is true
         std::exception_ptr failure;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

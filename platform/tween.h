@@ -22,16 +22,36 @@ namespace wp {
 // and punch overshoot in between.
 enum class Ease {
     linear,
-    inQuad, outQuad, inOutQuad,
-    inCubic, outCubic, inOutCubic,
-    inQuart, outQuart, inOutQuart,
-    inQuint, outQuint, inOutQuint,
-    inSine, outSine, inOutSine,
-    inExpo, outExpo, inOutExpo,
-    inCirc, outCirc, inOutCirc,
-    inBack, outBack, inOutBack,
-    inElastic, outElastic, inOutElastic,
-    inBounce, outBounce, inOutBounce,
+    inQuad,
+    outQuad,
+    inOutQuad,
+    inCubic,
+    outCubic,
+    inOutCubic,
+    inQuart,
+    outQuart,
+    inOutQuart,
+    inQuint,
+    outQuint,
+    inOutQuint,
+    inSine,
+    outSine,
+    inOutSine,
+    inExpo,
+    outExpo,
+    inOutExpo,
+    inCirc,
+    outCirc,
+    inOutCirc,
+    inBack,
+    outBack,
+    inOutBack,
+    inElastic,
+    outElastic,
+    inOutElastic,
+    inBounce,
+    outBounce,
+    inOutBounce,
     spring, // overshoots by about 15% and settles softly
     punch,  // shoots past the end by about half the distance, then shakes out
 };
@@ -63,8 +83,8 @@ struct TweenArgs {
     // Target coordinates: a position (metres), local Euler angles (degrees) or a scale. Only the
     // coordinates given are animated; the others are left to whatever else moves the object.
     std::optional<float> x, y, z;
-    float duration = 1;  // seconds of one pass
-    float delay = 0;     // seconds before the pass starts; the start value is read when it ends
+    float duration = 1; // seconds of one pass
+    float delay = 0;    // seconds before the pass starts; the start value is read when it ends
     Ease ease = Ease::linear;
     Loop loop = Loop::none;
     bool local = true;     // local coordinates (else world); scale tweens are always local

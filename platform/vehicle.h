@@ -59,7 +59,7 @@ public:
 private:
     friend class VehicleController;
     bool hasRest_ = false;
-    Vec3 rest_;                     // centre relative to the vehicle, vehicle axes
+    Vec3 rest_; // centre relative to the vehicle, vehicle axes
     bool grounded_ = false;
 };
 
@@ -120,7 +120,7 @@ private:
     std::unique_ptr<vehicle::VehicleState> state_;
     bool engineRunning_ = true;
     bool engineDecided_ = false; // by engineRunningAtStart when first enabled, or by Start/StopEngine
-    float steer_ = 0;         // radians, eased toward the input
+    float steer_ = 0;            // radians, eased toward the input
 };
 
 // Scene setup of the kit's on-screen driving controls (on the object the level shows while the
@@ -150,14 +150,14 @@ class VehicleCamera : public Component {
     WP_COMPONENT(VehicleCamera)
 public:
     Ref<VehicleController> target; // empty: follows VehicleController::player()
-    float distance = 6;      // metres behind the vehicle
-    float height = 2.5f;     // metres above it
-    float lookHeight = 1;    // looks at this point above the vehicle's origin, metres
-    float followSpeed = 6;   // 1/s: how quickly the rig catches up (about 1/followSpeed seconds)
-    float turnSpeed = 4;     // 1/s: how quickly it swings round behind a turning vehicle
-    float clearance = 0.3f;  // metres kept between the rig and the scenery in front of it
-    float maxRise = 80;      // degrees above the horizon the rig may rise to, looking down
-    float fadedAlpha = 0.2f; // MeshRenderer::fade of a vehicle in the way
+    float distance = 6;            // metres behind the vehicle
+    float height = 2.5f;           // metres above it
+    float lookHeight = 1;          // looks at this point above the vehicle's origin, metres
+    float followSpeed = 6;         // 1/s: how quickly the rig catches up (about 1/followSpeed seconds)
+    float turnSpeed = 4;           // 1/s: how quickly it swings round behind a turning vehicle
+    float clearance = 0.3f;        // metres kept between the rig and the scenery in front of it
+    float maxRise = 80;            // degrees above the horizon the rig may rise to, looking down
+    float fadedAlpha = 0.2f;       // MeshRenderer::fade of a vehicle in the way
 
     [[nodiscard]] VehicleController* followed() const;
     // Puts the rig at its place behind the vehicle at once.
@@ -178,12 +178,12 @@ private:
     void fadeVehiclesInTheWay(const VehicleController& followed, const vehicle::Sight& sight, float dt);
     void clearFades();
 
-    Ref<GameObject> last_;       // the vehicle followed last frame (a new one is snapped to)
-    float heading_ = 0;          // radians about +y, 0 looking along +z
-    Vec3 follow_;                // where the rig eases to with nothing in the way
+    Ref<GameObject> last_;          // the vehicle followed last frame (a new one is snapped to)
+    float heading_ = 0;             // radians about +y, 0 looking along +z
+    Vec3 follow_;                   // where the rig eases to with nothing in the way
     Vec3 outlineLow_, outlineHigh_; // the followed vehicle's box, its own axes
-    float elevation_ = 0;        // radians above the horizon, seen from the vehicle, last frame
-    std::vector<Other> others_;  // vehicles near the view, faded or not
+    float elevation_ = 0;           // radians above the horizon, seen from the vehicle, last frame
+    std::vector<Other> others_;     // vehicles near the view, faded or not
 };
 
 // Drives the VehicleController on its object at a target to ram it in the side: it comes round
@@ -218,11 +218,11 @@ private:
     float reverseLeft_ = 0;
     float reverseSteer_ = 0;
     float flippedFor_ = 0;
-    float side_ = 1;                // the target's side it goes for: +1 right, -1 left
-    Ref<GameObject> measured_;      // the target whose box is below
-    Vec3 targetLow_, targetHigh_;   // its box, its own axes
-    float reach_ = -1;              // metres from its own origin to its nose, once measured
-    bool standing_ = false;         // the target stands still: it is taken in the side
+    float side_ = 1;              // the target's side it goes for: +1 right, -1 left
+    Ref<GameObject> measured_;    // the target whose box is below
+    Vec3 targetLow_, targetHigh_; // its box, its own axes
+    float reach_ = -1;            // metres from its own origin to its nose, once measured
+    bool standing_ = false;       // the target stands still: it is taken in the side
 };
 
 } // namespace wp

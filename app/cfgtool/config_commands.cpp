@@ -69,7 +69,8 @@ int check(const std::filesystem::path& file, ReaderXMLController::XMLType kind, 
     ReaderXMLController reader;
     reader.type_xml = kind;
     reader.xmlObj = std::move(root);
-    reader.readAdValues([&](std::string_view property, const Value& value) { out << property << " = " << formatValue(value) << "\n"; });
+    reader.readAdValues(
+        [&](std::string_view property, const Value& value) { out << property << " = " << formatValue(value) << "\n"; });
     for (const AdOrderData& d : ReaderXMLController::adorderhandler->instance.ad_list)
         out << "adorder = " << d.AdOrder << " " << d.AdNumber << " " << d.AdOrderName << "\n";
     for (const std::string& link : reader.Iconlist)

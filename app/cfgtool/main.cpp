@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Encrypts, decrypts and checks wreckpark's configuration documents."};
     app.require_subcommand(1);
     std::string passphrase = wp::build::configPassphrase;
-    app.add_option("--passphrase", passphrase, "Passphrase of the documents (default: the build's)")->option_text("TEXT");
+    app.add_option("--passphrase", passphrase, "Passphrase of the documents (default: the build's)")
+        ->option_text("TEXT");
     app.fallthrough();
 
     CLI::App* encryptCommand = app.add_subcommand("encrypt", "Encrypts standard input to standard output");

@@ -71,7 +71,7 @@ autodrive::View look(const ObjectivesHandler& handler) {
         } else if (o->getComponent<ParksDetector>()) {
             t.kind = autodrive::Target::Kind::bay;
             if (const auto* zone = o->getComponent<BoxCollider>()) {
-                    t.area.center = t.at;
+                t.area.center = t.at;
                 t.area.half = {zone->size.x / 2, zone->size.z / 2};
                 t.area.axis = autodrive::flat(normalized(Vec3{f.x, 0, f.z}));
             }

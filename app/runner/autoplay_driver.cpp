@@ -17,22 +17,22 @@ namespace {
 // [SECTION] Geometry
 
 constexpr float pi = 3.14159265358979f;
-constexpr float kmh = 3.6f;              // km/h per m/s
+constexpr float kmh = 3.6f; // km/h per m/s
 constexpr float headingStep = 10 * degToRad;
-constexpr int headingSteps = 17;         // candidates each side of the wanted heading
-constexpr float solidMargin = 1.9f;      // metres from the car's centre line to a wall
-constexpr float deadlyMargin = 4.5f;     // ... to the edge of a death zone
+constexpr int headingSteps = 17;          // candidates each side of the wanted heading
+constexpr float solidMargin = 1.9f;       // metres from the car's centre line to a wall
+constexpr float deadlyMargin = 4.5f;      // ... to the edge of a death zone
 constexpr float fullLock = 30 * degToRad; // heading error that takes full steering
-constexpr float ramKmh = 28;             // speed into an enemy
-constexpr float approachFrom = 35;       // metres from an enemy where it slows to ramming speed
-constexpr float contactLimit = 3;        // seconds pressed against an enemy before backing off
-constexpr float backOffDistance = 9;     // metres between centres before ramming again
-constexpr float backKmh = 14;            // speed of backing off
-constexpr float circleLimit = 2.5f;      // seconds of an enemy off the nose before drawing away
-constexpr float extendTo = 28;           // metres to draw away to out of a circling fight
-constexpr float giveUpAfter = 12;        // seconds without a hit before it starts the attack afresh
-constexpr float openGround = 13;         // metres from a death zone that count as open ground
-constexpr float brakeDecel = 3.5f;       // m/s^2 the driver counts on when it must stop
+constexpr float ramKmh = 28;              // speed into an enemy
+constexpr float approachFrom = 35;        // metres from an enemy where it slows to ramming speed
+constexpr float contactLimit = 3;         // seconds pressed against an enemy before backing off
+constexpr float backOffDistance = 9;      // metres between centres before ramming again
+constexpr float backKmh = 14;             // speed of backing off
+constexpr float circleLimit = 2.5f;       // seconds of an enemy off the nose before drawing away
+constexpr float extendTo = 28;            // metres to draw away to out of a circling fight
+constexpr float giveUpAfter = 12;         // seconds without a hit before it starts the attack afresh
+constexpr float openGround = 13;          // metres from a death zone that count as open ground
+constexpr float brakeDecel = 3.5f;        // m/s^2 the driver counts on when it must stop
 
 float headingOf(Vec2 d) { return std::atan2(d.x, d.y); }
 
@@ -110,7 +110,8 @@ Driver::Steer Driver::choose(Vec2 from, float wanted, float reach, float goalDis
     return best;
 }
 
-DriveInput Driver::toward(const View& view, const GroundPlan& plan, Vec2 goal, float speedKmh, const GameObject* goalObject) {
+DriveInput Driver::toward(const View& view, const GroundPlan& plan, Vec2 goal, float speedKmh,
+                          const GameObject* goalObject) {
     const Vec2 me = view.at;
     const float speed = view.speed;
     const float heading = view.heading;
@@ -152,7 +153,8 @@ DriveInput Driver::ram(const View& view, const GroundPlan& plan, const Target& e
     // Slowly, so that a pushing enemy does not run it far (on ice least of all).
     const bool tooFast = view.speed < -backKmh;
     // Pushed back faster than that: brake, nose still to it.
-    const DriveInput backing{tooFast ? 0.0f : -1.0f, -std::clamp(bearing / fullLock, -1.0f, 1.0f), tooFast ? 1.0f : 0.0f, 0};
+    const DriveInput backing{tooFast ? 0.0f : -1.0f, -std::clamp(bearing / fullLock, -1.0f, 1.0f),
+                             tooFast ? 1.0f : 0.0f, 0};
     if (mode_ == Mode::backOff) {
         modeTime_ += dt;
         if ((gap > backOffDistance && modeTime_ > 0.5f) || modeTime_ > 2.5f)
@@ -204,7 +206,8 @@ DriveInput Driver::ram(const View& view, const GroundPlan& plan, const Target& e
     if (mode_ == Mode::extend) {
         modeTime_ += dt;
         if (modeTime_ < 3 && distance(me, extendFrom_) < extendTo)
-            return toward(view, plan, {me.x + (me.x - extendFrom_.x) * 3, me.y + (me.y - extendFrom_.y) * 3}, cruiseKmh(view), nullptr);
+            return toward(view, plan, {me.x + (me.x - extendFrom_.x) * 3, me.y + (me.y - extendFrom_.y) * 3},
+                          cruiseKmh(view), nullptr);
         mode_ = Mode::chase;
     }
     // Nose to nose costs only the enemy: face it and drive into it. One that turns away is run
@@ -257,7 +260,8 @@ DriveInput Driver::guard(const View& view, const GroundPlan& plan, DriveInput in
         return false;
     };
     const bool rollingInto = std::abs(speed) > 0.5f && danger(speed < 0 ? pi : 0, std::abs(speed));
-    const bool pushingInto = std::abs(in.throttle) > 0.05f && danger(in.throttle < 0 ? pi : 0, in.throttle < 0 ? -speed : speed);
+    const bool pushingInto =
+        std::abs(in.throttle) > 0.05f && danger(in.throttle < 0 ? pi : 0, in.throttle < 0 ? -speed : speed);
     if (rollingInto || pushingInto)
         return {0, in.steering, 1, 0};
     return in;

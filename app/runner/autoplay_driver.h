@@ -50,7 +50,8 @@ private:
     [[nodiscard]] const Target* pick(const View& view) const;
     [[nodiscard]] Steer choose(Vec2 from, float wanted, float reach, float goalDistance, const GroundPlan& plan,
                                const GameObject* goal);
-    [[nodiscard]] DriveInput toward(const View& view, const GroundPlan& plan, Vec2 goal, float speedKmh, const GameObject* goalObject);
+    [[nodiscard]] DriveInput toward(const View& view, const GroundPlan& plan, Vec2 goal, float speedKmh,
+                                    const GameObject* goalObject);
     [[nodiscard]] DriveInput ram(const View& view, const GroundPlan& plan, const Target& enemy, float dt);
     [[nodiscard]] DriveInput park(const View& view, const GroundPlan& plan, const Target& bay);
     [[nodiscard]] DriveInput guard(const View& view, const GroundPlan& plan, DriveInput in) const;
@@ -61,8 +62,8 @@ private:
     Mode mode_ = Mode::chase;
     const GameObject* target_ = nullptr;
     float lastFill_ = -1;
-    float modeTime_ = 0;   // seconds in the current mode
-    float stuckTime_ = 0;  // seconds of pushing without moving
+    float modeTime_ = 0;  // seconds in the current mode
+    float stuckTime_ = 0; // seconds of pushing without moving
     float contactTime_ = 0;
     float circleTime_ = 0; // seconds of the enemy staying off the nose
     Vec2 extendFrom_;      // what it draws away from
@@ -71,10 +72,10 @@ private:
     float unstickSteer_ = 0;
     float unstickThrottle_ = -1;
     float unstickTime_ = 1.2f;
-    int tries_ = 0;        // unsticking again and again at one place
+    int tries_ = 0; // unsticking again and again at one place
     Vec2 stuckAt_;
     float stuckClock_ = -100;
-    float clock_ = 0;      // seconds driven
+    float clock_ = 0; // seconds driven
     int preferredSide_ = 1;
 };
 

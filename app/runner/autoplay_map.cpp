@@ -11,9 +11,9 @@
 namespace wp::autodrive {
 namespace {
 
-constexpr float groundTop = 0.35f;    // boxes whose top is below this are driven over
-constexpr float overheadFrom = 2.5f;  // boxes whose bottom is above this are driven under
-constexpr float deadlyBelow = -5;     // death zones whose top is deeper than this are the abyss
+constexpr float groundTop = 0.35f;   // boxes whose top is below this are driven over
+constexpr float overheadFrom = 2.5f; // boxes whose bottom is above this are driven under
+constexpr float deadlyBelow = -5;    // death zones whose top is deeper than this are the abyss
 
 } // namespace
 
@@ -89,7 +89,8 @@ GroundPlan readGroundPlan(const PhysicsWorld& physics) {
         if (box->isTrigger ? !deadly : body && !body->isKinematic)
             continue; // other triggers and moving vehicles are not part of the plan
         const Vec3 scale = o.lossyScale();
-        const Vec3 size{std::abs(shape.size.x * scale.x), std::abs(shape.size.y * scale.y), std::abs(shape.size.z * scale.z)};
+        const Vec3 size{std::abs(shape.size.x * scale.x), std::abs(shape.size.y * scale.y),
+                        std::abs(shape.size.z * scale.z)};
         const Quat turn = o.rotation();
         const Vec3 middle = o.position() + turn * (box->center * scale);
         // The vertical reach of the turned box (ramps lean).
@@ -105,10 +106,14 @@ GroundPlan readGroundPlan(const PhysicsWorld& physics) {
         f.axis = length(along) > 0.5f ? Vec2{along.x, along.z} : Vec2{0, 1};
         // The footprint of the turned box: its extents projected on the ground along its axes.
         const Vec2 across{f.axis.y, -f.axis.x};
-        f.half = {(std::abs(side.x * across.x + side.z * across.y) * size.x + std::abs(up.x * across.x + up.z * across.y) * size.y +
-                   std::abs(fwd.x * across.x + fwd.z * across.y) * size.z) / 2,
-                  (std::abs(side.x * f.axis.x + side.z * f.axis.y) * size.x + std::abs(up.x * f.axis.x + up.z * f.axis.y) * size.y +
-                   std::abs(fwd.x * f.axis.x + fwd.z * f.axis.y) * size.z) / 2};
+        f.half = {(std::abs(side.x * across.x + side.z * across.y) * size.x +
+                   std::abs(up.x * across.x + up.z * across.y) * size.y +
+                   std::abs(fwd.x * across.x + fwd.z * across.y) * size.z) /
+                      2,
+                  (std::abs(side.x * f.axis.x + side.z * f.axis.y) * size.x +
+                   std::abs(up.x * f.axis.x + up.z * f.axis.y) * size.y +
+                   std::abs(fwd.x * f.axis.x + fwd.z * f.axis.y) * size.z) /
+                      2};
         f.owner = body ? static_cast<const void*>(&body->gameObject()) : &o;
         if (deadly) {
             if (top > deadlyBelow)

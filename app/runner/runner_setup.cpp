@@ -32,7 +32,8 @@ void setUpRunner(ScenarioRunner& runner) {
 }
 
 std::filesystem::path demoScriptPath(const GameOptions& options) {
-    const std::filesystem::path assets = options.assetsDir.empty() ? std::filesystem::path(build::defaultAssetsDir) : options.assetsDir;
+    const std::filesystem::path assets =
+        options.assetsDir.empty() ? std::filesystem::path(build::defaultAssetsDir) : options.assetsDir;
     return assets / "demo.scenario";
 }
 

@@ -379,7 +379,8 @@ void ScenarioRunner::print(std::string_view what) {
     } else if (kind == "text") {
         emit(widgetOf<Label>(referenceOf(engine_, argument), argument, "label")->text);
     } else if (kind == "fill") {
-        emit(formatValue(widgetOf<FilledImage>(referenceOf(engine_, argument), argument, "filled image")->fillAmount()));
+        emit(
+            formatValue(widgetOf<FilledImage>(referenceOf(engine_, argument), argument, "filled image")->fillAmount()));
     } else if (kind == "active") {
         Object* o = referenceOf(engine_, argument);
         GameObject* object = dynamic_cast<GameObject*>(o);

@@ -62,20 +62,16 @@ Reachability parseReachability(std::string_view text) {
 
 Value parseValue(std::string_view text, ValueKind kind) {
     switch (kind) {
-    case ValueKind::none:
-        return {};
-    case ValueKind::integer:
-        return parseInt(text, "argument");
-    case ValueKind::real:
-        return parseFloat(text, "argument");
+    case ValueKind::none: return {};
+    case ValueKind::integer: return parseInt(text, "argument");
+    case ValueKind::real: return parseFloat(text, "argument");
     case ValueKind::boolean:
         if (text == "true")
             return true;
         if (text == "false")
             return false;
         throw Error("expected true or false, got \"" + std::string(text) + "\"");
-    case ValueKind::text:
-        return std::string(text);
+    case ValueKind::text: return std::string(text);
     }
     return {};
 }

@@ -18,8 +18,8 @@ std::vector<EnvironmentDef> readEnvironments(const DataNode& root);
 // mode's environment, clear of holes and obstacles. Every problem found goes into `problems`
 // and reading goes on; the levels are only whole when it stays empty.
 std::vector<LevelDef> readLevels(const DataNode& root, const std::vector<EnvironmentDef>& environments,
-                                  const std::vector<EnemyKind>& kinds, std::vector<DataError>& problems,
-                                  std::size_t fewest = levelCount);
+                                 const std::vector<EnemyKind>& kinds, std::vector<DataError>& problems,
+                                 std::size_t fewest = levelCount);
 
 // The footprint of a block (x, z), grown by `margin` metres on every side, holds `p`.
 [[nodiscard]] bool footprintHolds(const Block& block, Vec2 p, float margin);

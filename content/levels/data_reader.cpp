@@ -21,9 +21,7 @@ std::string shortNumber(double v) {
 DataNode::DataNode(const json::Value& value, std::string file, std::string path)
     : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
 
-void DataNode::fail(const std::string& problem) const {
-    throw DataError(file_, path_, problem);
-}
+void DataNode::fail(const std::string& problem) const { throw DataError(file_, path_, problem); }
 
 void DataNode::expect(json::Kind kind) const {
     if (value_->kind != kind)
@@ -74,7 +72,8 @@ double DataNode::number(double min, double max) const {
 float DataNode::real(float min, float max) const {
     expect(json::Kind::number);
     const double v = value_->number;
-    if (!(std::fabs(v) <= std::numeric_limits<float>::max()) || !(static_cast<float>(v) >= min && static_cast<float>(v) <= max))
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max()) ||
+        !(static_cast<float>(v) >= min && static_cast<float>(v) <= max))
         fail(shortNumber(v) + " is outside " + shortNumber(min) + " to " + shortNumber(max));
     return static_cast<float>(v);
 }

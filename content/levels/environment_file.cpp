@@ -78,7 +78,8 @@ DeathZone::Kind readZoneKind(const DataNode& n) {
 }
 
 EnvironmentDef readEnvironment(const DataNode& e) {
-    e.allowOnly({"name", "gripScale", "sky", "fog", "surface", "wallSurface", "colors", "ground", "walls", "props", "ramps", "deathZones"});
+    e.allowOnly({"name", "gripScale", "sky", "fog", "surface", "wallSurface", "colors", "ground", "walls", "props",
+                 "ramps", "deathZones"});
     EnvironmentDef env;
     env.name = e.at("name").text();
     env.gripScale = e.at("gripScale").real(0.1f, 2);
@@ -159,8 +160,9 @@ std::vector<EnvironmentDef> readEnvironments(const DataNode& root) {
     root.allowOnly({"environments"});
     const std::vector<DataNode> entries = root.at("environments").items();
     if (entries.size() != environmentCount)
-        root.at("environments").fail("expected " + std::to_string(environmentCount) + " environments (one per mode), found " +
-                                     std::to_string(entries.size()));
+        root.at("environments")
+            .fail("expected " + std::to_string(environmentCount) + " environments (one per mode), found " +
+                  std::to_string(entries.size()));
     std::vector<EnvironmentDef> out;
     for (const DataNode& e : entries)
         out.push_back(readEnvironment(e));

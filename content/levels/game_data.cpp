@@ -48,7 +48,9 @@ bool readText(const std::filesystem::path& path, std::string& text, std::string&
 
 // Adds a file's name and text to the data's fingerprint.
 void fingerprint(GameData& data, const std::string& name, const std::string& text) {
-    const auto bytes = [](const std::string& t) { return std::span(reinterpret_cast<const std::uint8_t*>(t.data()), t.size()); };
+    const auto bytes = [](const std::string& t) {
+        return std::span(reinterpret_cast<const std::uint8_t*>(t.data()), t.size());
+    };
     data.fingerprint = replay::fnv1a(bytes(text), replay::fnv1a(bytes(name), data.fingerprint));
 }
 
@@ -122,7 +124,8 @@ LevelsFile readLevelsFile(const std::filesystem::path& file, const GameData& gam
 GameData loadGameData(const std::filesystem::path& dataDir, const std::filesystem::path& levelsFile) {
     GameData data;
     readFile(dataDir, "vehicles.json", data, [&](const DataNode& root, auto&) { data.vehicles = readVehicles(root); });
-    readFile(dataDir, "enemies.json", data, [&](const DataNode& root, auto&) { data.enemyKinds = readEnemyKinds(root); });
+    readFile(dataDir, "enemies.json", data,
+             [&](const DataNode& root, auto&) { data.enemyKinds = readEnemyKinds(root); });
     readFile(dataDir, "environments.json", data,
              [&](const DataNode& root, auto&) { data.environments = readEnvironments(root); });
     readFile(dataDir, "levels.json", data, [&](const DataNode& root, std::vector<DataError>& problems) {

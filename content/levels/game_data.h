@@ -18,7 +18,7 @@
 namespace wp::content {
 
 inline constexpr int environmentCount = static_cast<int>(levelModes.size()); // one per mode
-inline constexpr int playerVehicleCount = 4;   // the garage offers four
+inline constexpr int playerVehicleCount = 4;                                 // the garage offers four
 // A data file longer than this is refused before it is parsed.
 inline constexpr std::size_t maxDataFileBytes = 16 * 1024 * 1024;
 
@@ -75,7 +75,17 @@ struct Ramp {
 // A piece of an arena's scenery that stands on the ground and collides: `block` is the box it
 // stands in (centre, size, yaw), its kind how it looks inside that box (arena_props.h).
 struct ArenaProp {
-    enum class Kind { container, crate, bollard, crane, boulder, rockWall, iceBlock, snowBank, railing } kind = Kind::crate;
+    enum class Kind {
+        container,
+        crate,
+        bollard,
+        crane,
+        boulder,
+        rockWall,
+        iceBlock,
+        snowBank,
+        railing
+    } kind = Kind::crate;
     Block block;
 };
 
@@ -92,7 +102,7 @@ struct EnvironmentDef {
     std::string name;
     float gripScale = 1; // the vehicles' grip percentage is scaled by this on its surface
     Color sky;
-    float fog = 0;             // metres at which the haze hides everything; 0: clear air
+    float fog = 0; // metres at which the haze hides everything; 0: clear air
     MeshRenderer::Surface surface = MeshRenderer::Surface::concrete; // the ground's look
     std::vector<Block> ground; // slabs whose top face is the driving surface (y = 0)
     std::vector<Block> walls;
@@ -181,7 +191,8 @@ struct LevelsFile {
 
 // The data of the assets folder `assetsDir` (its data/ subfolder) with `levelsFile` (if any) in
 // place of the shipped levels, loaded on first use and kept for the rest of the run.
-[[nodiscard]] const GameData& gameData(const std::filesystem::path& assetsDir, const std::filesystem::path& levelsFile = {});
+[[nodiscard]] const GameData& gameData(const std::filesystem::path& assetsDir,
+                                       const std::filesystem::path& levelsFile = {});
 
 // The simulation a level run plays on: the build's simulation code and this level data. A replay
 // recorded on another one is refused.

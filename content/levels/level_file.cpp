@@ -13,8 +13,8 @@ namespace wp::content {
 namespace {
 
 constexpr float worldLimit = 1000;
-constexpr float clearance = 1.5f;    // metres kept between a placed vehicle and an obstacle or a hole
-constexpr float vehicleRoom = 5;     // metres between two vehicles placed at the start
+constexpr float clearance = 1.5f; // metres kept between a placed vehicle and an obstacle or a hole
+constexpr float vehicleRoom = 5;  // metres between two vehicles placed at the start
 
 // Levels that start on another level's spawn point have none of their own.
 bool sharesSpawn(int level) { return ObjectivesHandler::spawnPointOf(level) != level; }
@@ -163,7 +163,8 @@ std::optional<PropDef> readProp(const DataNode& n, const Context& c) {
 // Reads the array `key` of `n` (when present) item by item with `read`; `count` is how many
 // items it holds, read or not. False when the member is there but not an array.
 template <class T, class Read>
-bool readList(const DataNode& n, std::string_view key, const Context& c, std::vector<T>& out, std::size_t& count, Read read) {
+bool readList(const DataNode& n, std::string_view key, const Context& c, std::vector<T>& out, std::size_t& count,
+              Read read) {
     return attempt(c.problems, [&] {
         const std::optional<DataNode> list = n.find(key);
         if (!list)
@@ -228,8 +229,8 @@ void checkRoom(const DataNode& level, const LevelDef& def, const std::optional<P
             const DataNode at = level.at("objectives").items()[o].at("enemies").items()[e].at("at");
             for (const auto& [other, name] : placed)
                 if (std::hypot(p.x - other.x, p.y - other.y) < vehicleRoom)
-                    problems.emplace_back(DataError(at.file(), at.path(),
-                                                    where(p) + " is less than 5 m from " + name + " at " + where(other)));
+                    problems.emplace_back(DataError(
+                        at.file(), at.path(), where(p) + " is less than 5 m from " + name + " at " + where(other)));
             placed.emplace_back(p, "objectives[" + std::to_string(o) + "].enemies[" + std::to_string(e) + "]");
         }
 }
@@ -249,8 +250,7 @@ LevelDef readLevel(const DataNode& n, int index, const std::optional<Placement>&
         }
         if (sharesSpawn(index))
             spawn->fail("level " + std::to_string(index) + " starts on the spawn point of level " +
-                        std::to_string(ObjectivesHandler::spawnPointOf(index)) +
-                        " and has none of its own");
+                        std::to_string(ObjectivesHandler::spawnPointOf(index)) + " and has none of its own");
         spawn->expectObject();
         attempt(c.problems, [&] { spawn->allowOnly({"at", "heading"}); });
         level.spawn = readPlacement(*spawn, c);
@@ -271,8 +271,9 @@ LevelDef readLevel(const DataNode& n, int index, const std::optional<Placement>&
     });
     if (totalRead && listRead && enemiesCounted && enemies != static_cast<std::size_t>(level.totalenemies))
         attempt(c.problems, [&] {
-            n.at("totalenemies").fail("says " + std::to_string(level.totalenemies) + ", but the objectives hold " +
-                                      std::to_string(enemies) + " enemies");
+            n.at("totalenemies")
+                .fail("says " + std::to_string(level.totalenemies) + ", but the objectives hold " +
+                      std::to_string(enemies) + " enemies");
         });
     if (c.problems.size() == before)
         checkRoom(n, level, startsOn, c.problems);
@@ -282,8 +283,8 @@ LevelDef readLevel(const DataNode& n, int index, const std::optional<Placement>&
 } // namespace
 
 std::vector<LevelDef> readLevels(const DataNode& root, const std::vector<EnvironmentDef>& environments,
-                                  const std::vector<EnemyKind>& kinds, std::vector<DataError>& problems,
-                                  std::size_t fewest) {
+                                 const std::vector<EnemyKind>& kinds, std::vector<DataError>& problems,
+                                 std::size_t fewest) {
     std::vector<LevelDef> out;
     attempt(problems, [&] {
         root.expectObject();
@@ -292,8 +293,8 @@ std::vector<LevelDef> readLevels(const DataNode& root, const std::vector<Environ
         if (entries.size() < fewest || entries.size() > levelCount)
             root.at("levels").fail(fewest == levelCount ? "expected " + std::to_string(levelCount) + " levels, found " +
                                                               std::to_string(entries.size())
-                                                        : "expected 1 to " + std::to_string(levelCount) + " levels, found " +
-                                                              std::to_string(entries.size()));
+                                                        : "expected 1 to " + std::to_string(levelCount) +
+                                                              " levels, found " + std::to_string(entries.size()));
         for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
             const std::size_t mode = static_cast<std::size_t>(i / 10);
             const Context c{kinds, mode < environments.size() ? &environments[mode] : nullptr, problems};

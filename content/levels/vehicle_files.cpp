@@ -32,14 +32,18 @@ std::vector<VehicleDef> readVehicles(const DataNode& root) {
     root.allowOnly({"vehicles"});
     const std::vector<DataNode> entries = root.at("vehicles").items();
     if (entries.size() != playerVehicleCount)
-        root.at("vehicles").fail("expected " + std::to_string(playerVehicleCount) + " vehicles, found " +
-                                 std::to_string(entries.size()));
+        root.at("vehicles")
+            .fail("expected " + std::to_string(playerVehicleCount) + " vehicles, found " +
+                  std::to_string(entries.size()));
     std::vector<VehicleDef> out;
     std::set<std::string> names;
     for (const DataNode& e : entries) {
-        e.allowOnly({"name", "price", "color", "mass", "size", "acceleration", "handling", "grip", "brake", "topSpeed"});
-        VehicleDef v{.name = e.at("name").text(), .price = e.at("price").integer(0, 1000000), .build = readBuild(e),
-                      .handling = readHandling(e)};
+        e.allowOnly(
+            {"name", "price", "color", "mass", "size", "acceleration", "handling", "grip", "brake", "topSpeed"});
+        VehicleDef v{.name = e.at("name").text(),
+                     .price = e.at("price").integer(0, 1000000),
+                     .build = readBuild(e),
+                     .handling = readHandling(e)};
         checkUnique(e, names, v.name);
         out.push_back(std::move(v));
     }

@@ -29,14 +29,18 @@ UiQuad box(Vec2 topLeft, Vec2 size) {
     return {{bl, br, tr, topLeft}};
 }
 
-void fill(UiDisplayList& list, const UiQuad& q, Color c) { list.items.push_back({.kind = UiItem::Kind::fill, .quad = q, .color = c}); }
+void fill(UiDisplayList& list, const UiQuad& q, Color c) {
+    list.items.push_back({.kind = UiItem::Kind::fill, .quad = q, .color = c});
+}
 
 void image(UiDisplayList& list, const UiQuad& q, std::shared_ptr<const Texture> t) {
     list.items.push_back({.kind = UiItem::Kind::image, .quad = q, .color = white, .texture = std::move(t)});
 }
 
-void text(UiDisplayList& list, const UiQuad& q, std::string s, float px, Color c, Label::Align align = Label::Align::center) {
-    list.items.push_back({.kind = UiItem::Kind::text, .quad = q, .color = c, .text = std::move(s), .fontPx = px, .align = align});
+void text(UiDisplayList& list, const UiQuad& q, std::string s, float px, Color c,
+          Label::Align align = Label::Align::center) {
+    list.items.push_back(
+        {.kind = UiItem::Kind::text, .quad = q, .color = c, .text = std::move(s), .fontPx = px, .align = align});
 }
 
 } // namespace
@@ -122,7 +126,8 @@ void HouseAds::fullScreen(UiDisplayList& list, const ShownAd& ad, Vec2 screen) {
     if (const auto shown = picture(ad.content.picture)) {
         // The picture as large as fits, keeping its shape.
         const Vec2 room{screen.x - 160 * unit, screen.y - 120 * unit};
-        const float scale = std::min(room.x / static_cast<float>(shown->width), room.y / static_cast<float>(shown->height));
+        const float scale =
+            std::min(room.x / static_cast<float>(shown->width), room.y / static_cast<float>(shown->height));
         const Vec2 size{static_cast<float>(shown->width) * scale, static_cast<float>(shown->height) * scale};
         area_ = box({(screen.x - size.x) / 2, (screen.y - size.y) / 2}, size);
         image(list, area_, shown);
@@ -135,7 +140,8 @@ void HouseAds::fullScreen(UiDisplayList& list, const ShownAd& ad, Vec2 screen) {
         text(list, box({at.x, at.y + 60 * unit}, {size.x, 110 * unit}), ad.content.title, 84 * unit, accent);
         const bool game = !ad.content.package.empty();
         text(list, box({at.x, at.y + 190 * unit}, {size.x, 60 * unit}),
-             game ? "Another game from the same makers." : "Discover more games from the same makers.", 28 * unit, soft);
+             game ? "Another game from the same makers." : "Discover more games from the same makers.", 28 * unit,
+             soft);
         const Vec2 action{300 * unit, 72 * unit};
         const UiQuad play = box({at.x + (size.x - action.x) / 2, at.y + size.y - 120 * unit}, action);
         fill(list, play, install);

@@ -195,15 +195,17 @@ SoundBuffer music(float rate) {
     const float beat = 60.0f / 112;
     const int loopLength = w.samples(16 * beat);
     const int chords[4][3] = {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}; // A C E, F A C, C E G, G B D
-    const int roots[4] = {-24, -28, -21, -26};                              // A2 F2 C3 G2
+    const int roots[4] = {-24, -28, -21, -26};                                // A2 F2 C3 G2
     for (int bar = 0; bar < 4; ++bar) {
         const float barStart = static_cast<float>(bar) * 4 * beat;
         for (int q = 0; q < 4; ++q)
-            w.pluck(barStart + static_cast<float>(q) * beat, noteHz(roots[bar] + (q == 2 ? 7 : 0)), beat * 1.6f, 0.5f, 0.5f);
+            w.pluck(barStart + static_cast<float>(q) * beat, noteHz(roots[bar] + (q == 2 ? 7 : 0)), beat * 1.6f, 0.5f,
+                    0.5f);
         for (int e = 0; e < 8; ++e) {
             const int step[8] = {0, 1, 2, 1, 0, 2, 1, 2};
             const int octave = e >= 4 ? 12 : 0;
-            w.pluck(barStart + static_cast<float>(e) * beat / 2, noteHz(chords[bar][step[e]] + octave), beat * 1.2f, 0.22f, 0.1f);
+            w.pluck(barStart + static_cast<float>(e) * beat / 2, noteHz(chords[bar][step[e]] + octave), beat * 1.2f,
+                    0.22f, 0.1f);
         }
     }
     Noise noise;
@@ -213,14 +215,16 @@ SoundBuffer music(float rate) {
         for (int i = 0; i < w.samples(0.18f); ++i) {
             const float t = static_cast<float>(i) / rate;
             w.grow(static_cast<std::size_t>(kick + i + 1));
-            b.samples[static_cast<std::size_t>(kick + i)] += 0.55f * std::sin(twoPi * (55 + 90 * std::exp(-t * 30)) * t) * std::exp(-t * 18);
+            b.samples[static_cast<std::size_t>(kick + i)] +=
+                0.55f * std::sin(twoPi * (55 + 90 * std::exp(-t * 30)) * t) * std::exp(-t * 18);
         }
         const int hat = w.samples((static_cast<float>(q) + 0.5f) * beat);
         for (int i = 0; i < w.samples(0.05f); ++i) {
             const float t = static_cast<float>(i) / rate;
             const float n = noise.next();
             w.grow(static_cast<std::size_t>(hat + i + 1));
-            b.samples[static_cast<std::size_t>(hat + i)] += 0.12f * (n - hatFilter.run(n, 6000, rate)) * std::exp(-t * 70);
+            b.samples[static_cast<std::size_t>(hat + i)] +=
+                0.12f * (n - hatFilter.run(n, 6000, rate)) * std::exp(-t * 70);
         }
     }
     // Fold what rings past the end back over the start.
@@ -239,9 +243,11 @@ struct Named {
     Sound sound;
 };
 constexpr Named clipSounds[] = {
-    {"button_click", Sound::click}, {"click", Sound::click},          {"car_parked", Sound::chime},
-    {"level_won", Sound::won},      {"level_lost", Sound::lost},      {"explosion", Sound::explosion},
-    {"crash", Sound::crash},        {"engine_ambience", Sound::engine}, {"menu music", Sound::music},
+    {"button_click", Sound::click}, {"click", Sound::click},
+    {"car_parked", Sound::chime},   {"level_won", Sound::won},
+    {"level_lost", Sound::lost},    {"explosion", Sound::explosion},
+    {"crash", Sound::crash},        {"engine_ambience", Sound::engine},
+    {"menu music", Sound::music},
 };
 
 } // namespace

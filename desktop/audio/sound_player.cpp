@@ -21,7 +21,7 @@ namespace wp {
 namespace {
 
 constexpr std::size_t maxVoices = 24;
-constexpr float fadeSeconds = 0.08f;   // a stopped sound fades this fast instead of clicking
+constexpr float fadeSeconds = 0.08f; // a stopped sound fades this fast instead of clicking
 constexpr float master = 0.8f;
 constexpr float engineGain = 0.16f;
 constexpr float squealGain = 0.35f;
@@ -52,7 +52,8 @@ SoundPlayer::SoundPlayer() {
     }
     flushAudioLibraryLog();
     if (!device_) {
-        log::info("sound: no audio device (" + (why.empty() ? std::string("none found") : why) + "); the game plays silent");
+        log::info("sound: no audio device (" + (why.empty() ? std::string("none found") : why) +
+                  "); the game plays silent");
         return;
     }
     bank_ = std::make_unique<SoundBank>(sampleRate_);
@@ -122,8 +123,7 @@ void SoundPlayer::update(wp::Engine& engine) {
     // The player's vehicle while the game clock runs.
     VehicleNoise noise;
     const VehicleController* player = VehicleController::player();
-    const bool running = engine.time().timeScale > 0 && player && engineSource_ &&
-                         engineSource_->isActiveAndEnabled();
+    const bool running = engine.time().timeScale > 0 && player && engineSource_ && engineSource_->isActiveAndEnabled();
     if (player && Ref<GameObject>(player->gameObject()) != followed_) {
         vehicle_.forget();
         followed_ = player->gameObject();
@@ -233,10 +233,12 @@ void SoundPlayer::mix(float* out, int count) {
         noiseSeed_ = noiseSeed_ * 1664525u + 1013904223u;
         const float n = static_cast<float>(noiseSeed_ >> 8) / 8388608.0f - 1;
         noiseState_ += 0.2f * (n - noiseState_);
-        const float note = static_cast<float>(std::sin(p) + 0.5 * bright * std::sin(2 * p + 0.3) +
-                                              0.33 * bright * std::sin(3 * p + 0.7) + 0.2 * bright * bright * std::sin(5 * p)) +
-                           0.25f * bright * noiseState_;
-        const float loudness = engineGain * (0.45f + 0.55f * heard_.load) * (0.7f + 0.3f * heard_.rpm / VehicleSounds::redlineRpm);
+        const float note =
+            static_cast<float>(std::sin(p) + 0.5 * bright * std::sin(2 * p + 0.3) +
+                               0.33 * bright * std::sin(3 * p + 0.7) + 0.2 * bright * bright * std::sin(5 * p)) +
+            0.25f * bright * noiseState_;
+        const float loudness =
+            engineGain * (0.45f + 0.55f * heard_.load) * (0.7f + 0.3f * heard_.rpm / VehicleSounds::redlineRpm);
         float tyres = 0;
         if (!squeal.empty() && heard_.squeal > 1e-3f) {
             squealPosition_ = std::fmod(squealPosition_ + 1, static_cast<double>(squeal.size()));

@@ -42,7 +42,7 @@ public:
 private:
     struct Voice {
         Sound sound;
-        double position = 0;   // in samples of its buffer
+        double position = 0; // in samples of its buffer
         float gain = 1;
         float pitch = 1;
         bool loop = false;
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<SoundBank> bank_;
     VehicleSounds vehicle_;
     Ref<GameObject> followed_;
-    std::vector<Source> sources_; // sources with a voice, game thread only
+    std::vector<Source> sources_;   // sources with a voice, game thread only
     Ref<AudioSource> engineSource_; // the source whose clip is the engine note
     std::set<std::string> warnedClips_;
     std::uint64_t nextKey_ = 1;

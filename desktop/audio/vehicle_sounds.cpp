@@ -8,12 +8,12 @@ namespace wp {
 namespace {
 
 constexpr int gears = 5;
-constexpr float shiftRpm = 2200;    // revs just after an upshift
-constexpr float revFollow = 7;      // 1/s: how fast the revs reach their target
-constexpr float slideFrom = 2.0f;   // m/s across the vehicle where the tyres start to squeal
-constexpr float slideFull = 7.0f;   // m/s across for a full squeal
-constexpr float crashFull = 12.0f;  // m/s of sudden change for the loudest crash
-constexpr float crashGap = 0.25f;   // seconds: one crash, not a rattle of them
+constexpr float shiftRpm = 2200;   // revs just after an upshift
+constexpr float revFollow = 7;     // 1/s: how fast the revs reach their target
+constexpr float slideFrom = 2.0f;  // m/s across the vehicle where the tyres start to squeal
+constexpr float slideFull = 7.0f;  // m/s across for a full squeal
+constexpr float crashFull = 12.0f; // m/s of sudden change for the loudest crash
+constexpr float crashGap = 0.25f;  // seconds: one crash, not a rattle of them
 
 } // namespace
 

@@ -9,22 +9,22 @@ namespace wp {
 
 // One frame of the vehicle, as the game left it.
 struct VehicleMotion {
-    Vec3 velocity;      // metres per second, world
-    Vec3 forward;       // unit, world
-    Vec3 right;         // unit, world
+    Vec3 velocity;        // metres per second, world
+    Vec3 forward;         // unit, world
+    Vec3 right;           // unit, world
     float topSpeed = 140; // km/h
-    float throttle = 0; // -1..1, the player's input
-    float brake = 0;    // 0..1
+    float throttle = 0;   // -1..1, the player's input
+    float brake = 0;      // 0..1
     float handbrake = 0;
     int wheelsOnGround = 4;
     bool engineRunning = true;
 };
 
 struct VehicleNoise {
-    float rpm = 0;     // engine revolutions per minute (0: engine off)
-    float load = 0;    // 0..1, how hard the engine works
-    float squeal = 0;  // 0..1
-    float crash = 0;   // 0 none, else how hard a crash began this frame (0..1)
+    float rpm = 0;    // engine revolutions per minute (0: engine off)
+    float load = 0;   // 0..1, how hard the engine works
+    float squeal = 0; // 0..1
+    float crash = 0;  // 0 none, else how hard a crash began this frame (0..1)
 };
 
 class VehicleSounds {

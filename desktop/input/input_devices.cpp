@@ -63,8 +63,10 @@ void InputDevices::handle(const SDL_Event& e, Vec2 windowSize, bool overlayHasPo
         if (key == SDLK_TAB)
             focusMoves_.push_back(e.key.keysym.mod & KMOD_SHIFT ? FocusMove::previous : FocusMove::next);
         else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN)
-            focusMoves_.push_back(key == SDLK_LEFT ? FocusMove::left : key == SDLK_RIGHT ? FocusMove::right
-                                  : key == SDLK_UP ? FocusMove::up : FocusMove::down);
+            focusMoves_.push_back(key == SDLK_LEFT    ? FocusMove::left
+                                  : key == SDLK_RIGHT ? FocusMove::right
+                                  : key == SDLK_UP    ? FocusMove::up
+                                                      : FocusMove::down);
         if (e.key.repeat)
             break; // held arrows and Tab step on; the rest act once per press
         if (isBack(key))
@@ -77,9 +79,7 @@ void InputDevices::handle(const SDL_Event& e, Vec2 windowSize, bool overlayHasPo
             ++focusPresses_;
         break;
     }
-    case SDL_KEYUP:
-        keys_[e.key.keysym.scancode] = false;
-        break;
+    case SDL_KEYUP: keys_[e.key.keysym.scancode] = false; break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             keys_.fill(false); // the key-up events go to another window
@@ -134,17 +134,10 @@ void InputDevices::handle(const SDL_Event& e, Vec2 windowSize, bool overlayHasPo
         release(mouseId, mouse_);
         break;
     }
-    case SDL_FINGERDOWN:
-        press(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
-        break;
-    case SDL_FINGERMOTION:
-        moveTo(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
-        break;
-    case SDL_FINGERUP:
-        release(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger));
-        break;
-    default:
-        break;
+    case SDL_FINGERDOWN: press(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger)); break;
+    case SDL_FINGERMOTION: moveTo(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger)); break;
+    case SDL_FINGERUP: release(static_cast<std::int64_t>(e.tfinger.fingerId), finger(e.tfinger)); break;
+    default: break;
     }
 }
 

@@ -29,7 +29,7 @@ struct PointerEvent {
 
 class InputDevices {
 public:
-    InputDevices();  // opens the gamepads that are already plugged in
+    InputDevices(); // opens the gamepads that are already plugged in
     ~InputDevices();
     InputDevices(const InputDevices&) = delete;
     InputDevices& operator=(const InputDevices&) = delete;
@@ -40,9 +40,9 @@ public:
     // debug overlay holds it.
     void handle(const SDL_Event& event, Vec2 windowSize, bool overlayHasPointer);
 
-    [[nodiscard]] DriveControls controls() const; // keyboard and gamepads, the stronger wins
-    [[nodiscard]] bool backPressed() const { return back_; }                    // Escape, Backspace, pad B/Back
-    [[nodiscard]] bool overlayToggled() const { return overlayToggled_; }       // F1
+    [[nodiscard]] DriveControls controls() const;                         // keyboard and gamepads, the stronger wins
+    [[nodiscard]] bool backPressed() const { return back_; }              // Escape, Backspace, pad B/Back
+    [[nodiscard]] bool overlayToggled() const { return overlayToggled_; } // F1
     [[nodiscard]] bool fullscreenToggled() const { return fullscreenToggled_; } // F11, Alt+Enter
     // Focus keys of this frame: Tab, Shift+Tab, arrows, d-pad; and presses: Enter, Space, pad A.
     [[nodiscard]] const std::vector<FocusMove>& focusMoves() const { return focusMoves_; }

@@ -64,9 +64,7 @@ void TouchControls::layout(InputMode mode, Vec2 size) {
         left(K::joystick, {200, 190}, {280, 280}, true);
         right(K::handbrake, {110, 110}, {130, 130}, true);
         break;
-    case InputMode::gyroscope:
-        pedals();
-        break;
+    case InputMode::gyroscope: pedals(); break;
     }
 }
 
@@ -107,8 +105,10 @@ DriveControls TouchControls::read(const std::vector<Pointer>& held, float tilt) 
         c.value = 0;
     }
     for (Grab& g : grabs_) {
-        const auto pointer = std::find_if(held.begin(), held.end(), [&](const Pointer& p) { return p.id == g.pointer; });
-        const auto control = std::find_if(controls_.begin(), controls_.end(), [&](const TouchControl& c) { return c.kind == g.control; });
+        const auto pointer =
+            std::find_if(held.begin(), held.end(), [&](const Pointer& p) { return p.id == g.pointer; });
+        const auto control = std::find_if(controls_.begin(), controls_.end(),
+                                          [&](const TouchControl& c) { return c.kind == g.control; });
         if (pointer == held.end() || control == controls_.end())
             continue;
         control->held = true;

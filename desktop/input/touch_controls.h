@@ -18,7 +18,7 @@ namespace wp {
 struct TouchControl {
     enum class Kind { steerLeft, steerRight, gas, brake, handbrake, wheel, joystick } kind;
     Vec2 center;
-    Vec2 size;     // a box; a round control's diameter in x
+    Vec2 size; // a box; a round control's diameter in x
     bool round = false;
     bool held = false;
     float value = 0; // the wheel's turn (-1..1) or, with knob, the joystick's deflection

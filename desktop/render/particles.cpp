@@ -20,7 +20,8 @@ ParticleLook lookOf(const Particle& p) {
     case ParticleEmitter::Kind::fire: {
         // White-yellow at the root, orange, then a dim red as it dies; it swells, then shrinks.
         const float heat = 1 - t;
-        const Color c{1, 0.35f + 0.6f * heat * heat, 0.08f + 0.5f * heat * heat * heat, (1 - t) * (0.35f + 0.25f * p.spin)};
+        const Color c{1, 0.35f + 0.6f * heat * heat, 0.08f + 0.5f * heat * heat * heat,
+                      (1 - t) * (0.35f + 0.25f * p.spin)};
         return {c, p.size * (0.5f + 0.9f * std::sin(3.14159f * std::min(1.0f, t * 1.3f + 0.1f))), true};
     }
     case ParticleEmitter::Kind::smoke: {
@@ -28,8 +29,7 @@ ParticleLook lookOf(const Particle& p) {
         const float fadeIn = std::min(1.0f, t * 6);
         return {{grey, grey, grey, 0.5f * fadeIn * (1 - t)}, p.size * (0.7f + 2.3f * t), false};
     }
-    case ParticleEmitter::Kind::sparks:
-        return {{1, 0.8f, 0.35f, 1 - t}, p.size * 0.12f, true};
+    case ParticleEmitter::Kind::sparks: return {{1, 0.8f, 0.35f, 1 - t}, p.size * 0.12f, true};
     }
     return {};
 }
@@ -51,9 +51,7 @@ void ParticleSystem::update(const Engine& engine, float dt, float rateScale, int
             p.velocity += Vec3{0.6f, 0.2f, 0.25f} * dt; // drifts downwind
             p.velocity *= 1 - 0.3f * dt;
             break;
-        case ParticleEmitter::Kind::sparks:
-            p.velocity.y -= gravity * dt;
-            break;
+        case ParticleEmitter::Kind::sparks: p.velocity.y -= gravity * dt; break;
         }
         p.position += p.velocity * dt;
         if (p.kind == ParticleEmitter::Kind::sparks && p.position.y < 0.02f && p.velocity.y < 0) {
@@ -69,7 +67,8 @@ void ParticleSystem::update(const Engine& engine, float dt, float rateScale, int
     budget_ = std::max(0, maxParticles - static_cast<int>(particles_.size()));
     engine.forEachLive<ParticleEmitter>([&](ParticleEmitter& live) {
         ParticleEmitter* emitter = &live;
-        auto found = std::find_if(sources_.begin(), sources_.end(), [&](const Source& s) { return s.emitter.get() == emitter; });
+        auto found =
+            std::find_if(sources_.begin(), sources_.end(), [&](const Source& s) { return s.emitter.get() == emitter; });
         if (found == sources_.end()) {
             sources_.push_back({emitter, 0, true});
             emit(*emitter, static_cast<int>(std::lround(static_cast<float>(emitter->burst) * rateScale)));

@@ -6,16 +6,16 @@
 namespace wp {
 
 struct RenderQuality {
-    int level = 0;             // 0..2
-    int shadowMapSize = 0;     // texels on a side; 0: no shadows
-    int shadowTaps = 0;        // filtered samples per shaded pixel (each a 2x2 comparison)
-    float shadowReach = 0;     // metres of ground round the view that get shadows
-    int msaaSamples = 1;       // 1: no multisampling
+    int level = 0;              // 0..2
+    int shadowMapSize = 0;      // texels on a side; 0: no shadows
+    int shadowTaps = 0;         // filtered samples per shaded pixel (each a 2x2 comparison)
+    float shadowReach = 0;      // metres of ground round the view that get shadows
+    int msaaSamples = 1;        // 1: no multisampling
     bool edgeSmoothing = false; // a post pass that blends stair-stepped edges (FXAA)
-    bool shine = false;        // the sun's highlight on paint, ice and water
-    float drawDistance = 0;    // metres: farther shapes are left out, the fog hides the edge
+    bool shine = false;         // the sun's highlight on paint, ice and water
+    float drawDistance = 0;     // metres: farther shapes are left out, the fog hides the edge
     int maxParticles = 0;
-    float particleRate = 0;    // share of each emitter's rate that is emitted
+    float particleRate = 0; // share of each emitter's rate that is emitted
 };
 
 [[nodiscard]] RenderQuality renderQualityOf(int level); // level must be 0..2

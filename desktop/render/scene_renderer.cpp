@@ -84,9 +84,7 @@ const Camera* renderCamera(const Engine& engine) {
 }
 
 // The sky straight up: deeper and bluer than at the horizon, whatever the horizon's tint.
-Color zenithOf(Color horizon) {
-    return {horizon.r * 0.5f, horizon.g * 0.66f, std::min(1.0f, horizon.b * 1.02f), 1};
-}
+Color zenithOf(Color horizon) { return {horizon.r * 0.5f, horizon.g * 0.66f, std::min(1.0f, horizon.b * 1.02f), 1}; }
 
 void uniform(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
 void uniform(GLint at, Color c) { glUniform3f(at, c.r, c.g, c.b); }
@@ -106,7 +104,8 @@ SceneRenderer::Look SceneRenderer::lookFor(const ShapeBatch& b) {
     if (b.surface == MeshRenderer::Surface::water)
         return Look::flowing;
     // Ice and the vehicles' rounded bodies catch the sun; the rest is matte and skips the cost.
-    return b.surface == MeshRenderer::Surface::ice || b.shape == MeshRenderer::Shape::rounded ? Look::shiny : Look::matte;
+    return b.surface == MeshRenderer::Surface::ice || b.shape == MeshRenderer::Shape::rounded ? Look::shiny
+                                                                                              : Look::matte;
 }
 
 const SceneRenderer::Program& SceneRenderer::shapeProgram(Look look) const {
@@ -174,7 +173,8 @@ SceneRenderer::SceneRenderer() {
                      mesh.indices.data(), GL_STATIC_DRAW);
         auto attribute = [](GLuint index, GLint count, std::size_t offset) {
             glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), reinterpret_cast<const void*>(offset));
+            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                                  reinterpret_cast<const void*>(offset));
         };
         attribute(0, 3, offsetof(ShapeVertex, position));
         attribute(1, 3, offsetof(ShapeVertex, normal));
@@ -209,10 +209,12 @@ SceneRenderer::SceneRenderer() {
                  GL_UNSIGNED_BYTE, nullptr);
     for (int layer = 0; layer < surfaceCount; ++layer) {
         const Texture t = surfaceTexture(static_cast<MeshRenderer::Surface>(layer), surfaceTextureSize);
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, t.width, t.height, 1, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, t.width, t.height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.rgba.data());
     }
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST); // bilinear: half the cost of trilinear
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
+                    GL_LINEAR_MIPMAP_NEAREST); // bilinear: half the cost of trilinear
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -375,14 +377,15 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     glViewport(0, 0, windowWidth, windowHeight);
 }
 
-void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality, GLuint framebuffer,
-                             int width, int height, bool withParticles) {
+void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality,
+                             GLuint framebuffer, int width, int height, bool withParticles) {
     const Camera* const cameraPointer = &camera;
     const GameObject& eyeObject = cameraPointer->gameObject();
     const Vec3 eye = eyeObject.position();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const float far = std::min(cameraPointer->farPlane, quality.drawDistance * 1.05f);
-    const Mat4 viewProjection = perspective(cameraPointer->fieldOfView, aspect, cameraPointer->nearPlane, far) * viewMatrix(eyeObject);
+    const Mat4 viewProjection =
+        perspective(cameraPointer->fieldOfView, aspect, cameraPointer->nearPlane, far) * viewMatrix(eyeObject);
     const Vec3 forward = eyeObject.forward();
     Vec3 flatForward = normalized(Vec3{forward.x, 0, forward.z});
     if (length(flatForward) < 0.5f)
@@ -396,14 +399,17 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
 
     // Every instance of the frame in one buffer: opaque, see-through, casters.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t total = shapes.opaque.instances.size() + shapes.seeThrough.instances.size() + shapes.casters.instances.size();
+    const std::size_t total =
+        shapes.opaque.instances.size() + shapes.seeThrough.instances.size() + shapes.casters.instances.size();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(ShapeInstance)), nullptr, GL_STREAM_DRAW);
-    instanceBase_ = {0, shapes.opaque.instances.size(), shapes.opaque.instances.size() + shapes.seeThrough.instances.size()};
+    instanceBase_ = {0, shapes.opaque.instances.size(),
+                     shapes.opaque.instances.size() + shapes.seeThrough.instances.size()};
     std::size_t at = 0;
     for (const ShapeList* list : {&shapes.opaque, &shapes.seeThrough, &shapes.casters}) {
         if (!list->instances.empty())
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(ShapeInstance)),
-                        static_cast<GLsizeiptr>(list->instances.size() * sizeof(ShapeInstance)), list->instances.data());
+                            static_cast<GLsizeiptr>(list->instances.size() * sizeof(ShapeInstance)),
+                            list->instances.data());
         at += list->instances.size();
     }
 
@@ -423,10 +429,12 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     FrameLight light;
     light.viewProjection = viewProjection;
     light.sunViewProjection = sunView;
-    light.normalOffset = quality.shadowMapSize > 0 ? 3.0f * quality.shadowReach / static_cast<float>(quality.shadowMapSize) : 0;
+    light.normalOffset =
+        quality.shadowMapSize > 0 ? 3.0f * quality.shadowReach / static_cast<float>(quality.shadowMapSize) : 0;
     light.time = static_cast<float>(std::fmod(engine.time().time, 3600.0));
     light.shadowTexel = 1.0f / static_cast<float>(std::max(1, quality.shadowMapSize));
-    light.fog = cameraPointer->fogDistance > 0 ? std::min(cameraPointer->fogDistance, quality.drawDistance) : quality.drawDistance;
+    light.fog = cameraPointer->fogDistance > 0 ? std::min(cameraPointer->fogDistance, quality.drawDistance)
+                                               : quality.drawDistance;
     light.eye = eye;
     light.horizon = horizon;
     light.zenith = zenith;
@@ -477,7 +485,8 @@ void SceneRenderer::drawPictures(const Engine& engine, const RenderQuality& qual
         const auto* picture = object.getComponent<PictureCamera>();
         const auto* camera = object.getComponent<Camera>();
         RawImage* image = picture ? picture->image.get() : nullptr;
-        if (!image || image->texture || !camera || !picture->isActiveAndEnabled() || picture->width < 1 || picture->height < 1)
+        if (!image || image->texture || !camera || !picture->isActiveAndEnabled() || picture->width < 1 ||
+            picture->height < 1)
             return;
         RenderQuality still = quality;
         still.msaaSamples = 1;
@@ -496,7 +505,8 @@ void SceneRenderer::drawPictures(const Engine& engine, const RenderQuality& qual
         for (int y = 0; y < picture->height / 2; ++y)
             std::swap_ranges(pixels->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
                              pixels->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
-                             pixels->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture->height - 1 - y)));
+                             pixels->rgba.begin() +
+                                 static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture->height - 1 - y)));
         for (std::size_t a = 3; a < pixels->rgba.size(); a += 4)
             pixels->rgba[a] = 255;
         image->texture = std::move(pixels);
@@ -540,7 +550,8 @@ void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
         glUniform2f(program.at("flow"), flowing ? 0.35f : 0, flowing ? 0.2f : 0);
         // The engine's left-handed view flips the screen winding: front faces turn clockwise.
         glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
     }
 }
@@ -561,7 +572,8 @@ void SceneRenderer::drawShadows(const ShapeList& casters, const Mat4& sunView) {
         const GpuMesh& mesh = meshes_[static_cast<std::size_t>(b.shape)];
         glBindVertexArray(mesh.vertexArray);
         pointInstancesAt(instanceBase_.casters + b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(b.count));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -33,9 +33,9 @@ public:
 
     struct Stats {
         int drawCalls = 0;
-        int shapes = 0;    // drawn, after culling
+        int shapes = 0; // drawn, after culling
         int particles = 0;
-        int quality = 0;   // the level drawn at
+        int quality = 0; // the level drawn at
     };
     [[nodiscard]] const Stats& lastFrame() const { return stats_; }
 
@@ -59,8 +59,8 @@ private:
     static void releaseTarget(Target& target); // its objects and their memory
     void prepareTargets(int width, int height, const RenderQuality& quality);
     // The 3D pass from `camera` into `framebuffer` (0: the window) of width x height.
-    void drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality, GLuint framebuffer, int width,
-                  int height, bool withParticles);
+    void drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality, GLuint framebuffer,
+                  int width, int height, bool withParticles);
     void drawPictures(const Engine& engine, const RenderQuality& quality);
     void prepareShadowMap(int size);
     void drawShadows(const ShapeList& casters, const Mat4& sunViewProjection);
@@ -85,7 +85,9 @@ private:
     Program depth_, sky_, particles_, smooth_;
     std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
     GLuint instanceBuffer_ = 0;
-    struct { std::size_t opaque = 0, seeThrough = 0, casters = 0; } instanceBase_; // this frame's lists in it
+    struct {
+        std::size_t opaque = 0, seeThrough = 0, casters = 0;
+    } instanceBase_; // this frame's lists in it
     GLuint particleArray_ = 0, particleBuffer_ = 0;
     GLuint emptyArray_ = 0; // for the sky's triangle
     GLuint surfaces_ = 0;   // texture array, one layer per MeshRenderer::Surface

@@ -54,7 +54,8 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
     engine.forEachLive<MeshRenderer>([&](const MeshRenderer& live) {
         const MeshRenderer* mesh = &live;
         const GameObject& object = mesh->gameObject();
-        const Color color{mesh->color.r, mesh->color.g, mesh->color.b, mesh->color.a * std::clamp(mesh->fade, 0.0f, 1.0f)};
+        const Color color{mesh->color.r, mesh->color.g, mesh->color.b,
+                          mesh->color.a * std::clamp(mesh->fade, 0.0f, 1.0f)};
         if (color.a <= 0)
             return;
         const Mat4 m = shownMatrix(object) * translation(mesh->offset);
@@ -62,7 +63,8 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
         // World-space half extents of the shape's box, and the sphere round it.
         Vec3 half;
         for (int r = 0; r < 3; ++r) {
-            const float e = std::abs(m.at(r, 0)) * size.x + std::abs(m.at(r, 1)) * size.y + std::abs(m.at(r, 2)) * size.z;
+            const float e =
+                std::abs(m.at(r, 0)) * size.x + std::abs(m.at(r, 1)) * size.y + std::abs(m.at(r, 2)) * size.z;
             (r == 0 ? half.x : r == 1 ? half.y : half.z) = e / 2;
         }
         const float radius = length(half);
@@ -92,10 +94,13 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
         (solid ? opaque : seeThrough).push_back(g);
     });
     // Batches by key, each near to far so that hidden pixels are rejected before shading.
-    auto byKey = [](const Gathered& a, const Gathered& b) { return std::tuple(key(a), a.depth) < std::tuple(key(b), b.depth); };
+    auto byKey = [](const Gathered& a, const Gathered& b) {
+        return std::tuple(key(a), a.depth) < std::tuple(key(b), b.depth);
+    };
     std::sort(opaque.begin(), opaque.end(), byKey);
     std::sort(casters.begin(), casters.end(), byKey);
-    std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Gathered& a, const Gathered& b) { return a.depth > b.depth; });
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [](const Gathered& a, const Gathered& b) { return a.depth > b.depth; });
     return {batch(opaque), batch(seeThrough), batch(casters)};
 }
 

@@ -17,7 +17,7 @@ class Engine;
 struct ShapeInstance {
     Vec4 row0, row1, row2; // the top three rows of its local-to-world matrix (shape offset included)
     Color color;
-    Vec4 size;             // x, y, z: the shape's size in metres; w: its bevel radius
+    Vec4 size; // x, y, z: the shape's size in metres; w: its bevel radius
 };
 
 // Instances that share a mesh, a surface and a winding, drawn with one instanced draw.

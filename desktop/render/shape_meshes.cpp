@@ -96,8 +96,10 @@ ShapeMesh wheel(int segments) {
             };
             ring(wall, tyreRadius, wall, rimRadius, out, {0, 0, 0, 0});
             const Vec3 inward = -normalized(a + b);
-            const std::uint16_t l0 = add(mesh, wall + a * rimRadius, inward, dish), l1 = add(mesh, wall + b * rimRadius, inward, dish);
-            const std::uint16_t l2 = add(mesh, face + b * rimRadius, inward, dish), l3 = add(mesh, face + a * rimRadius, inward, dish);
+            const std::uint16_t l0 = add(mesh, wall + a * rimRadius, inward, dish),
+                                l1 = add(mesh, wall + b * rimRadius, inward, dish);
+            const std::uint16_t l2 = add(mesh, face + b * rimRadius, inward, dish),
+                                l3 = add(mesh, face + a * rimRadius, inward, dish);
             if (side > 0)
                 quad(mesh, l0, l1, l2, l3);
             else
@@ -105,7 +107,8 @@ ShapeMesh wheel(int segments) {
             const Color metal = (s % 6) < 2 ? spoke : dish;
             ring(face, rimRadius, face, hubRadius, out, metal);
             const std::uint16_t c = add(mesh, face + out * 0.03f, out, hub);
-            const std::uint16_t h0 = add(mesh, face + a * hubRadius, out, hub), h1 = add(mesh, face + b * hubRadius, out, hub);
+            const std::uint16_t h0 = add(mesh, face + a * hubRadius, out, hub),
+                                h1 = add(mesh, face + b * hubRadius, out, hub);
             if (side > 0)
                 triangle(mesh, c, h0, h1);
             else
@@ -150,14 +153,10 @@ ShapeMesh rounded(int steps) {
 
 ShapeMesh unitShape(MeshRenderer::Shape shape) {
     switch (shape) {
-    case MeshRenderer::Shape::sphere:
-        return sphere(12, 18);
-    case MeshRenderer::Shape::cylinder:
-        return wheel(30);
-    case MeshRenderer::Shape::rounded:
-        return rounded(3);
-    case MeshRenderer::Shape::box:
-        break;
+    case MeshRenderer::Shape::sphere: return sphere(12, 18);
+    case MeshRenderer::Shape::cylinder: return wheel(30);
+    case MeshRenderer::Shape::rounded: return rounded(3);
+    case MeshRenderer::Shape::box: break;
     }
     return box();
 }

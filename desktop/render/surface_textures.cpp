@@ -97,7 +97,8 @@ Texel ice(float grain, float patches, float cracks) {
 
 Texel water(float u, float v, float grain, float patches) {
     const float pi2 = 6.2831853f;
-    const float waves = std::sin((u * 3 + v * 2) * pi2 + patches * 4) * 0.5f + std::sin((u * -2 + v * 5) * pi2 + grain * 2) * 0.5f;
+    const float waves =
+        std::sin((u * 3 + v * 2) * pi2 + patches * 4) * 0.5f + std::sin((u * -2 + v * 5) * pi2 + grain * 2) * 0.5f;
     return {0.9f + 0.12f * waves, 0.8f, 0};
 }
 
@@ -177,7 +178,9 @@ Texture surfaceTexture(MeshRenderer::Surface surface, int size) {
             case MeshRenderer::Surface::plain: break;
             }
             // Stored at half brightness, so the shader's doubling lets patterns go above white.
-            std::uint8_t* p = &t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
+            std::uint8_t* p =
+                &t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) *
+                        4];
             p[0] = byte(texel.brightness * (1 - texel.blue) / 2);
             p[1] = byte(texel.brightness / 2);
             p[2] = byte(texel.brightness * (1 + texel.blue) / 2);

@@ -7,8 +7,8 @@
 #include "platform/render.h"
 #include "platform/vehicle.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,7 +49,8 @@ public:
         : engine_(engine), window_(window), loop_(engine, window), source_(std::move(source)) {
         const auto* found = std::find(std::begin(replaySpeeds), std::end(replaySpeeds), speed);
         speedIndex_ = found == std::end(replaySpeeds) ? 2 : static_cast<int>(found - std::begin(replaySpeeds));
-        loop_.setOverlay([this](ImDrawList& out, const FontAtlas& fonts, Vec2 screen) { drawKeys(out, fonts, screen); });
+        loop_.setOverlay(
+            [this](ImDrawList& out, const FontAtlas& fonts, Vec2 screen) { drawKeys(out, fonts, screen); });
     }
 
     // One drawn frame of dt real seconds. False once the viewer is done.
@@ -95,7 +96,9 @@ private:
             case SDLK_RIGHT:
             case SDLK_PLUS:
             case SDLK_EQUALS:
-            case SDLK_KP_PLUS: speedIndex_ = std::min(static_cast<int>(std::size(replaySpeeds)) - 1, speedIndex_ + 1); break;
+            case SDLK_KP_PLUS:
+                speedIndex_ = std::min(static_cast<int>(std::size(replaySpeeds)) - 1, speedIndex_ + 1);
+                break;
             case SDLK_c: switchCamera(); break;
             default: break;
             }
@@ -123,7 +126,8 @@ private:
         const float px = std::clamp(screen.y / 40, 13.0f, 22.0f);
         ImFont* font = fonts.labelFont(px);
         std::string state = ended_ ? source_.ending : paused_ ? "paused" : speedText(replaySpeeds[speedIndex_]);
-        const std::string top = "REPLAY  " + source_.title + "  |  " + state + "  |  camera: " + cameraViews[camera_].name;
+        const std::string top =
+            "REPLAY  " + source_.title + "  |  " + state + "  |  camera: " + cameraViews[camera_].name;
         const std::string keys = "Space: pause    Left / Right: speed 0.25x - 4x    C: camera    Esc: close";
         const float pad = px * 0.5f;
         const ImVec2 topSize = font->CalcTextSizeA(px, 10000, 0, top.c_str());
@@ -156,7 +160,8 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 
 } // namespace
 
-int playReplayInWindow(Engine& engine, std::unique_ptr<Window> window, ReplaySource source, const ReplayViewStart& start) {
+int playReplayInWindow(Engine& engine, std::unique_ptr<Window> window, ReplaySource source,
+                       const ReplayViewStart& start) {
     Texture last;
     {
         ReplayView view(engine, *window, std::move(source), start.speed);

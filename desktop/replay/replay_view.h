@@ -32,6 +32,7 @@ struct ReplayViewStart {
 
 // Plays `source` on `engine` (whose level scene is open) until the window closes, Escape, or the
 // counted frames are done. Returns the process exit status (1: the screenshot was not written).
-int playReplayInWindow(Engine& engine, std::unique_ptr<Window> window, ReplaySource source, const ReplayViewStart& start);
+int playReplayInWindow(Engine& engine, std::unique_ptr<Window> window, ReplaySource source,
+                       const ReplayViewStart& start);
 
 } // namespace wp

@@ -25,7 +25,8 @@ void drawDebugOverlay(const Engine& engine, const FrameStats& frames, int drawCa
         ImGui::Text("p99 frame: %.2f ms", static_cast<double>(frames.p99() * 1000));
         ImGui::Text("draw calls: %d", drawCalls);
         ImGui::Text("scene: %s", engine.activeSceneName().c_str());
-        ImGui::Text("time scale: %g  game time: %.1f s", static_cast<double>(engine.time().timeScale), engine.time().time);
+        ImGui::Text("time scale: %g  game time: %.1f s", static_cast<double>(engine.time().timeScale),
+                    engine.time().time);
         if (engine.loadedScenes().size() > 1)
             for (const auto& scene : engine.loadedScenes())
                 ImGui::BulletText("%s", scene->name().c_str());

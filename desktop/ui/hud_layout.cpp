@@ -11,13 +11,17 @@ namespace {
 constexpr Vec2 referenceScreen{1280, 720};
 constexpr float smallestTextPx = 12;
 
-bool insideScreen(const UiRect& r, Vec2 size) { return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= size.x && r.max.y <= size.y; }
+bool insideScreen(const UiRect& r, Vec2 size) {
+    return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= size.x && r.max.y <= size.y;
+}
 
 bool clearOf(const UiRect& r, const std::vector<UiRect>& areas) {
     return std::none_of(areas.begin(), areas.end(), [&](const UiRect& a) { return overlaps(r, a); });
 }
 
-UiRect around(Vec2 centre, Vec2 half) { return {{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}}; }
+UiRect around(Vec2 centre, Vec2 half) {
+    return {{centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y}};
+}
 
 UiRect pointerBox(Vec2 tip, float w) { return {{tip.x - w, tip.y - 1.6f * w}, {tip.x + w, tip.y}}; }
 
@@ -26,7 +30,8 @@ UiRect pointerBox(Vec2 tip, float w) { return {{tip.x - w, tip.y - 1.6f * w}, {t
 Vec2 clearPointer(Vec2 tip, float w, Vec2 size, const std::vector<UiRect>& blocked) {
     for (int pass = 0; pass < 8; ++pass) {
         const UiRect box = pointerBox(tip, w);
-        const auto hit = std::find_if(blocked.begin(), blocked.end(), [&](const UiRect& a) { return overlaps(box, a); });
+        const auto hit =
+            std::find_if(blocked.begin(), blocked.end(), [&](const UiRect& a) { return overlaps(box, a); });
         if (hit == blocked.end())
             break;
         if ((hit->min.y + hit->max.y) / 2 < size.y / 2)
@@ -65,7 +70,8 @@ Vec2 keepInside(Vec2 p, const UiRect& map, float margin) {
 HudTargetLayout layOutTargets(std::vector<HudTarget> targets, Vec2 size, const std::vector<UiRect>& blocked,
                               const TextWidth& textWidth) {
     HudTargetLayout out;
-    std::stable_sort(targets.begin(), targets.end(), [](const HudTarget& a, const HudTarget& b) { return a.distance < b.distance; });
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const HudTarget& a, const HudTarget& b) { return a.distance < b.distance; });
     const float s = hudScale(size);
     const float w = std::max(16 * s, 8.0f);
     const float px = hudTextPx(size, 22);
@@ -89,8 +95,10 @@ HudTargetLayout layOutTargets(std::vector<HudTarget> targets, Vec2 size, const s
         const float above = tip.y - 1.6f * w - gap - half.y;
         const float below = tip.y + gap + half.y;
         // Above the pointer first, then beside it, then below, then further up or down.
-        std::vector<Vec2> places{{tip.x, above}, {tip.x + w + gap + half.x, tip.y - 0.8f * w},
-                                 {tip.x - w - gap - half.x, tip.y - 0.8f * w}, {tip.x, below}};
+        std::vector<Vec2> places{{tip.x, above},
+                                 {tip.x + w + gap + half.x, tip.y - 0.8f * w},
+                                 {tip.x - w - gap - half.x, tip.y - 0.8f * w},
+                                 {tip.x, below}};
         for (int step = 1; step <= 8; ++step) {
             places.push_back({tip.x, above - static_cast<float>(step) * (px + gap)});
             places.push_back({tip.x, below + static_cast<float>(step) * (px + gap)});

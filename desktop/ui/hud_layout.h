@@ -57,8 +57,8 @@ using TextWidth = std::function<float(const std::string& text, float px)>;
 // The pointers over the on-screen targets (nearest first), each with its distance ("12 m") where
 // a place is free of `blocked` areas, the other labels and the window's edges; and, when the
 // nearest target is out of view, an arrow toward it at the edge, clear of `blocked`.
-[[nodiscard]] HudTargetLayout layOutTargets(std::vector<HudTarget> targets, Vec2 size, const std::vector<UiRect>& blocked,
-                                            const TextWidth& textWidth);
+[[nodiscard]] HudTargetLayout layOutTargets(std::vector<HudTarget> targets, Vec2 size,
+                                            const std::vector<UiRect>& blocked, const TextWidth& textWidth);
 
 [[nodiscard]] bool overlaps(const UiRect& a, const UiRect& b);
 

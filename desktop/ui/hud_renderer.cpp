@@ -6,8 +6,8 @@
 // [SECTION] Arena map
 #include "desktop/ui/hud_renderer.h"
 
-#include "desktop/ui/hud_layout.h"
 #include "desktop/render/view_math.h"
+#include "desktop/ui/hud_layout.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
@@ -102,8 +102,8 @@ void drawControls(ImDrawList& out, const FontAtlas& fonts, const TouchControls& 
             const float turn = c.value * TouchControls::wheelLock;
             out.AddCircle(im(c.center), r * 0.82f, controlEdge, 48, 14 * s);
             out.AddCircleFilled(im(c.center), r * 0.22f, controlEdge, 24);
-            for (float spoke : {-std::numbers::pi_v<float> / 2, std::numbers::pi_v<float> / 6,
-                                5 * std::numbers::pi_v<float> / 6}) {
+            for (float spoke :
+                 {-std::numbers::pi_v<float> / 2, std::numbers::pi_v<float> / 6, 5 * std::numbers::pi_v<float> / 6}) {
                 const float a = spoke + turn + std::numbers::pi_v<float>; // the top spoke points down at rest
                 out.AddLine(im(c.center), {c.center.x + std::cos(a) * r * 0.8f, c.center.y + std::sin(a) * r * 0.8f},
                             controlEdge, 8 * s);
@@ -121,8 +121,8 @@ void drawControls(ImDrawList& out, const FontAtlas& fonts, const TouchControls& 
         const Vec2 c{size.x / 2, size.y - 110 * s};
         const float a = controls.tilt() * 0.6f;
         const float half = 120 * s;
-        out.AddLine({c.x - std::cos(a) * half, c.y - std::sin(a) * half}, {c.x + std::cos(a) * half, c.y + std::sin(a) * half},
-                    controlEdge, 6 * s);
+        out.AddLine({c.x - std::cos(a) * half, c.y - std::sin(a) * half},
+                    {c.x + std::cos(a) * half, c.y + std::sin(a) * half}, controlEdge, 6 * s);
         out.AddCircleFilled(im(c), 9 * s, controlEdge);
         drawCaption(out, fonts, {c.x, c.y - 26 * s}, hudTextPx(size, 18), "TILT");
     }
@@ -156,12 +156,14 @@ void drawTargets(ImDrawList& out, const FontAtlas& fonts, const HudTargetLayout&
     const float s = scaleFor(size);
     for (const HudPointer& p : layout.pointers) {
         const ImU32 color = p.enemy ? enemyColor : bayColor;
-        const ImVec2 left{p.tip.x - p.width, p.tip.y - 1.6f * p.width}, right{p.tip.x + p.width, p.tip.y - 1.6f * p.width};
+        const ImVec2 left{p.tip.x - p.width, p.tip.y - 1.6f * p.width},
+            right{p.tip.x + p.width, p.tip.y - 1.6f * p.width};
         out.AddTriangleFilled(left, right, im(p.tip), color);
         out.AddTriangle(left, right, im(p.tip), IM_COL32(0, 0, 0, 160), 2 * s);
     }
     for (const HudText& t : layout.labels)
-        drawCaption(out, fonts, {(t.box.min.x + t.box.max.x) / 2, (t.box.min.y + t.box.max.y) / 2}, t.px, t.text.c_str());
+        drawCaption(out, fonts, {(t.box.min.x + t.box.max.x) / 2, (t.box.min.y + t.box.max.y) / 2}, t.px,
+                    t.text.c_str());
     if (const auto& e = layout.edge) {
         const Vec2 d = e->direction, side{-d.y, d.x};
         const float w = e->width;
@@ -191,7 +193,8 @@ std::optional<UiRect> drawMap(ImDrawList& out, const std::vector<const MapMarker
     const float s = scaleFor(size);
     const float pad = 8 * s;
     MapBox box = mapBoxFor(size);
-    const float scale = std::min((box.max.x - box.min.x - 2 * pad) / (maxX - minX), (box.max.y - box.min.y - 2 * pad) / (maxZ - minZ));
+    const float scale =
+        std::min((box.max.x - box.min.x - 2 * pad) / (maxX - minX), (box.max.y - box.min.y - 2 * pad) / (maxZ - minZ));
     // The box shrinks round the arena, keeping to the right edge and the top.
     box.min.x = box.max.x - (maxX - minX) * scale - 2 * pad;
     box.max.y = box.min.y + (maxZ - minZ) * scale + 2 * pad;
@@ -211,8 +214,10 @@ std::optional<UiRect> drawMap(ImDrawList& out, const std::vector<const MapMarker
             ImVec2 corners[4];
             const float signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
             for (int i = 0; i < 4; ++i)
-                corners[i] = toMap(o.position() + o.rotation() * (mesh->offset + Vec3{signs[i][0] * e.x, 0, signs[i][1] * e.z}));
-            const ImU32 color = layer == MapMarker::Kind::ground ? IM_COL32(120, 128, 135, 200) : IM_COL32(230, 225, 210, 230);
+                corners[i] =
+                    toMap(o.position() + o.rotation() * (mesh->offset + Vec3{signs[i][0] * e.x, 0, signs[i][1] * e.z}));
+            const ImU32 color =
+                layer == MapMarker::Kind::ground ? IM_COL32(120, 128, 135, 200) : IM_COL32(230, 225, 210, 230);
             out.AddQuadFilled(corners[0], corners[1], corners[2], corners[3], color);
         }
     // Markers stay wholly inside the frame, at its edge when their object is beyond the ground.
@@ -223,7 +228,9 @@ std::optional<UiRect> drawMap(ImDrawList& out, const std::vector<const MapMarker
         const ImVec2 p{kept.x, kept.y};
         switch (m->kind) {
         case MapMarker::Kind::enemy: out.AddCircleFilled(p, 5 * s, enemyColor); break;
-        case MapMarker::Kind::bay: out.AddRectFilled({p.x - 5 * s, p.y - 5 * s}, {p.x + 5 * s, p.y + 5 * s}, bayColor); break;
+        case MapMarker::Kind::bay:
+            out.AddRectFilled({p.x - 5 * s, p.y - 5 * s}, {p.x + 5 * s, p.y + 5 * s}, bayColor);
+            break;
         case MapMarker::Kind::player: {
             // A dart pointing where the vehicle heads.
             const Vec3 f = m->gameObject().forward();
@@ -231,7 +238,8 @@ std::optional<UiRect> drawMap(ImDrawList& out, const std::vector<const MapMarker
             const float len = std::sqrt(d.x * d.x + d.y * d.y);
             d = len > 1e-3f ? Vec2{d.x / len, d.y / len} : Vec2{0, -1};
             const float w = 7 * s;
-            out.AddTriangleFilled({p.x + d.x * 1.6f * w, p.y + d.y * 1.6f * w}, {p.x - d.x * w - d.y * w, p.y - d.y * w + d.x * w},
+            out.AddTriangleFilled({p.x + d.x * 1.6f * w, p.y + d.y * 1.6f * w},
+                                  {p.x - d.x * w - d.y * w, p.y - d.y * w + d.x * w},
                                   {p.x - d.x * w + d.y * w, p.y - d.y * w - d.x * w}, playerColor);
             break;
         }
@@ -271,7 +279,8 @@ void drawHud(ImDrawList& out, const Engine& engine, const FontAtlas& fonts, cons
         const TextWidth width = [&](const std::string& text, float px) {
             return fonts.labelFont(px)->CalcTextSizeA(px, FLT_MAX, 0, text.c_str()).x;
         };
-        drawTargets(out, fonts, layOutTargets(sightTargets(*camera, *player, markers, size), size, blocked, width), size);
+        drawTargets(out, fonts, layOutTargets(sightTargets(*camera, *player, markers, size), size, blocked, width),
+                    size);
     }
     drawControls(out, fonts, *controls, size);
 }
@@ -280,8 +289,9 @@ std::vector<UiRect> hudBlockedAreas(const UiDisplayList& ui, const TouchControls
     std::vector<UiRect> out;
     const float screenArea = size.x * size.y;
     for (const UiItem& item : ui.items) {
-        const bool seen = item.kind == UiItem::Kind::text || ((item.kind == UiItem::Kind::fill || item.kind == UiItem::Kind::image) &&
-                                                               item.color.a > 0.05f);
+        const bool seen =
+            item.kind == UiItem::Kind::text ||
+            ((item.kind == UiItem::Kind::fill || item.kind == UiItem::Kind::image) && item.color.a > 0.05f);
         const UiRect r = item.quad.bounds();
         if (seen && r.width() * r.height() < screenArea / 4 && overlaps(r, {{0, 0}, size}))
             out.push_back(r);

@@ -3,8 +3,8 @@
 // edge toward the nearest one out of view), and a small map of the arena.
 #pragma once
 
-#include "desktop/ui/font_atlas.h"
 #include "desktop/input/touch_controls.h"
+#include "desktop/ui/font_atlas.h"
 #include "desktop/ui/ui_display_list.h"
 #include "platform/math.h"
 

@@ -65,10 +65,13 @@ public:
         if (const auto* raw = liveComponent<RawImage>(object)) {
             // Without pixels it shows as a plain rectangle of its colour.
             const Texture* t = raw->texture.get();
-            const bool hasPixels = t && t->width > 0 && t->height > 0 &&
-                                   t->rgba.size() >= static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
-            add({.kind = hasPixels ? UiItem::Kind::image : UiItem::Kind::fill, .quad = quad,
-                 .color = tinted(raw->color, dim), .texture = hasPixels ? raw->texture : nullptr});
+            const bool hasPixels =
+                t && t->width > 0 && t->height > 0 &&
+                t->rgba.size() >= static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+            add({.kind = hasPixels ? UiItem::Kind::image : UiItem::Kind::fill,
+                 .quad = quad,
+                 .color = tinted(raw->color, dim),
+                 .texture = hasPixels ? raw->texture : nullptr});
             isTarget = true;
         }
         if (isTarget)
@@ -76,8 +79,13 @@ public:
         if (own && own->interactable)
             add({.kind = UiItem::Kind::highlight, .quad = quad, .button = Ref<Button>(own)});
         if (const auto* label = liveComponent<Label>(object); label && !label->text.empty())
-            add({.kind = UiItem::Kind::text, .quad = quad, .color = label->color, .text = label->text,
-                 .fontPx = label->fontSize * frame.scale(), .align = label->align, .wrap = label->wrap});
+            add({.kind = UiItem::Kind::text,
+                 .quad = quad,
+                 .color = label->color,
+                 .text = label->text,
+                 .fontPx = label->fontSize * frame.scale(),
+                 .align = label->align,
+                 .wrap = label->wrap});
 
         for (const GameObject* child : object.children())
             if (child->activeSelf())

@@ -97,7 +97,8 @@ std::vector<Button*> UiFocus::reachable(const UiDisplayList& list) {
 }
 
 Button* UiFocus::start(const std::vector<Button*>& buttons) {
-    const auto main = std::find_if(buttons.begin(), buttons.end(), [](const Button* b) { return b->focus == Button::Focus::first; });
+    const auto main =
+        std::find_if(buttons.begin(), buttons.end(), [](const Button* b) { return b->focus == Button::Focus::first; });
     if (main != buttons.end())
         return *main;
     const auto other = std::find_if(buttons.begin(), buttons.end(), [](const Button* b) { return !isAd(b); });

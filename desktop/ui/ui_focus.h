@@ -43,9 +43,9 @@ private:
 
     Ref<Button> focus_;
     bool shown_ = false;
-    bool moved_ = false;                  // the player put the focus where it is
+    bool moved_ = false;                   // the player put the focus where it is
     FocusMove lastMove_ = FocusMove::next; // how the player moved it last
-    UiRect lastPlace_{};                  // the focused button's rectangle when last seen
+    UiRect lastPlace_{};                   // the focused button's rectangle when last seen
 };
 
 // The screen quad of a button in the list (its own rectangle), or null when it is not there.

@@ -10,7 +10,7 @@
 namespace wp {
 
 UiFrame UiFrame::then(const UiFrame& in) const {
-    return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
+    return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
             b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
 }
 
@@ -72,7 +72,10 @@ UiFrame widgetFrame(const UiFrame& parent, const GameObject& object, const UiRec
     Vec2 p = rect.at(pivot);
     Vec2 move{object.localPosition.x, object.localPosition.y};
     // p' = move + p + L (q - p)
-    UiFrame local{xAxis.x, xAxis.y, yAxis.x, yAxis.y,
+    UiFrame local{xAxis.x,
+                  xAxis.y,
+                  yAxis.x,
+                  yAxis.y,
                   move.x + p.x - (xAxis.x * p.x + yAxis.x * p.y),
                   move.y + p.y - (xAxis.y * p.x + yAxis.y * p.y)};
     return parent.then(local);

@@ -16,9 +16,7 @@ struct UiRect {
     Vec2 min, max;
     [[nodiscard]] float width() const { return max.x - min.x; }
     [[nodiscard]] float height() const { return max.y - min.y; }
-    [[nodiscard]] Vec2 at(Vec2 fraction) const {
-        return {min.x + fraction.x * width(), min.y + fraction.y * height()};
-    }
+    [[nodiscard]] Vec2 at(Vec2 fraction) const { return {min.x + fraction.x * width(), min.y + fraction.y * height()}; }
 };
 
 // A 2D affine map p -> (a*x + c*y + tx, b*x + d*y + ty).

@@ -31,7 +31,9 @@ std::array<ImVec2, 4> grown(const UiQuad& quad, float by) {
     };
     const Vec2 u = unit(q[0], q[1]); // along the bottom edge
     const Vec2 v = unit(q[0], q[3]); // up the left edge
-    auto at = [&](Vec2 p, float su, float sv) { return ImVec2{p.x + (u.x * su + v.x * sv) * by, p.y + (u.y * su + v.y * sv) * by}; };
+    auto at = [&](Vec2 p, float su, float sv) {
+        return ImVec2{p.x + (u.x * su + v.x * sv) * by, p.y + (u.y * su + v.y * sv) * by};
+    };
     return {at(q[0], -1, -1), at(q[1], 1, -1), at(q[2], 1, 1), at(q[3], -1, 1)};
 }
 
@@ -81,9 +83,7 @@ void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pre
                 ring = &item.quad;
             }
             break;
-        case UiItem::Kind::text:
-            drawText(item);
-            break;
+        case UiItem::Kind::text: drawText(item); break;
         }
     }
     if (ring)
@@ -100,7 +100,8 @@ void UiRenderer::drawText(const UiItem& item) {
     if (!item.wrap) {
         // Unwrapped lines never leave the screen: the widest one shrinks to fit its width.
         const float room = ImGui::GetIO().DisplaySize.x * 0.96f;
-        const float widest = font->CalcTextSizeA(px, FLT_MAX, 0, item.text.data(), item.text.data() + item.text.size()).x;
+        const float widest =
+            font->CalcTextSizeA(px, FLT_MAX, 0, item.text.data(), item.text.data() + item.text.size()).x;
         if (room > 0 && widest > room)
             px *= room / widest;
     }

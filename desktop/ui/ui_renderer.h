@@ -2,8 +2,8 @@
 // texture and kept while the picture lives), wrapped and aligned label text, button highlights.
 #pragma once
 
-#include "desktop/ui/font_atlas.h"
 #include "desktop/render/gl.h"
+#include "desktop/ui/font_atlas.h"
 #include "desktop/ui/ui_display_list.h"
 
 #include <memory>

@@ -41,7 +41,8 @@ void ReplayGhost::start() {
                 if (auto* r = o.getComponent<MeshRenderer>()) {
                     // A pale blue glass copy of the car.
                     const Color c = r->color;
-                    r->color = {c.r + (tint.r - c.r) * 0.6f, c.g + (tint.g - c.g) * 0.6f, c.b + (tint.b - c.b) * 0.6f, c.a};
+                    r->color = {c.r + (tint.r - c.r) * 0.6f, c.g + (tint.g - c.g) * 0.6f, c.b + (tint.b - c.b) * 0.6f,
+                                c.a};
                     r->fade = seeThrough;
                 }
             });

@@ -19,12 +19,12 @@ class ReplayGhost : public Component {
     WP_COMPONENT(ReplayGhost)
 public:
     static constexpr std::string_view storeKey = "GhostCar"; // int: 1 on (the default), 0 off
-    static constexpr float seeThrough = 0.45f;                // MeshRenderer::fade of its looks
+    static constexpr float seeThrough = 0.45f;               // MeshRenderer::fade of its looks
 
-    std::uint64_t simulation = 0;        // scene data: this build and level data's simulation hash
-    std::vector<Ref<GameObject>> looks;  // scene data: one per player vehicle, in garage order
-    Ref<Label> toggleLabel;              // scene data: the caption of the pause panel's button
-    Ref<GameObject> car;                 // the looks that drive, shown while a best win drives
+    std::uint64_t simulation = 0;       // scene data: this build and level data's simulation hash
+    std::vector<Ref<GameObject>> looks; // scene data: one per player vehicle, in garage order
+    Ref<Label> toggleLabel;             // scene data: the caption of the pause panel's button
+    Ref<GameObject> car;                // the looks that drive, shown while a best win drives
 
     [[nodiscard]] static bool switchedOn(const Engine& engine);
     // The best run found, once the lookup is done (null: none).

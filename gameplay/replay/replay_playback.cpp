@@ -62,8 +62,8 @@ bool ReplayPlayback::next(const std::function<void(float)>& tick) {
     step_ += f.steps;
     if (ran != f.steps) {
         diverged_ = true;
-        divergence_ = "frame " + std::to_string(frame_) + " ran " + std::to_string(ran) + " physics steps where the recording ran " +
-                      std::to_string(f.steps);
+        divergence_ = "frame " + std::to_string(frame_) + " ran " + std::to_string(ran) +
+                      " physics steps where the recording ran " + std::to_string(f.steps);
         return false;
     }
     if (frame_ == replay_.frames.size())

@@ -14,7 +14,8 @@ namespace {
 
 // "com.example.night_racer" -> "Night racer": the last part of the package, readable.
 std::string titleOf(std::string_view package) {
-    std::string title(package.substr(package.find_last_of('.') == std::string_view::npos ? 0 : package.find_last_of('.') + 1));
+    std::string title(
+        package.substr(package.find_last_of('.') == std::string_view::npos ? 0 : package.find_last_of('.') + 1));
     std::replace(title.begin(), title.end(), '_', ' ');
     if (!title.empty())
         title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));

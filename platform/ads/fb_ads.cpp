@@ -76,8 +76,12 @@ bool InterstitialAd::show() {
 void InterstitialAd::dispose() { markDisposed(); }
 
 void InterstitialAd::deliver(ads::Event event, const std::string& text) {
-    dispatch({.loaded = &onLoaded, .failed = &onFailed, .impression = &onImpression, .clicked = &onClicked,
-              .closed = &onClosed, .screenDestroyed = &onScreenDestroyed},
+    dispatch({.loaded = &onLoaded,
+              .failed = &onFailed,
+              .impression = &onImpression,
+              .clicked = &onClicked,
+              .closed = &onClosed,
+              .screenDestroyed = &onScreenDestroyed},
              event, text);
 }
 
@@ -98,8 +102,13 @@ bool RewardedVideoAd::show() {
 void RewardedVideoAd::dispose() { markDisposed(); }
 
 void RewardedVideoAd::deliver(ads::Event event, const std::string& text) {
-    dispatch({.loaded = &onLoaded, .failed = &onFailed, .impression = &onImpression, .clicked = &onClicked,
-              .closed = &onClosed, .screenDestroyed = &onScreenDestroyed, .validated = &onValidated,
+    dispatch({.loaded = &onLoaded,
+              .failed = &onFailed,
+              .impression = &onImpression,
+              .clicked = &onClicked,
+              .closed = &onClosed,
+              .screenDestroyed = &onScreenDestroyed,
+              .validated = &onValidated,
               .validationFailed = &onValidationFailed},
              event, text);
 }

@@ -20,7 +20,8 @@ std::shared_ptr<const Texture> houseCardIcon() {
                 const int cx = x - margin, cy = y - margin;
                 const bool inTile = cx >= 0 && cy >= 0 && cx < 2 * tile + gap && cy < 2 * tile + gap &&
                                     cx % (tile + gap) < tile && cy % (tile + gap) < tile;
-                const Rgb& c = inTile ? tiles[static_cast<std::size_t>((cy / (tile + gap)) * 2 + cx / (tile + gap))] : back;
+                const Rgb& c =
+                    inTile ? tiles[static_cast<std::size_t>((cy / (tile + gap)) * 2 + cx / (tile + gap))] : back;
                 std::uint8_t* px = &texture->rgba[static_cast<std::size_t>((y * side + x) * 4)];
                 px[0] = c[0];
                 px[1] = c[1];

@@ -20,11 +20,26 @@ bool StartAppAd::showAd(AdDisplayListener& listener) {
 
 void StartAppAd::deliver(ads::Event event, const std::string&) {
     switch (event) {
-    case ads::Event::loaded: if (events_) events_->onReceiveAd(*this); break;
-    case ads::Event::failed: if (events_) events_->onFailedToReceiveAd(*this); break;
-    case ads::Event::displayed: if (display_) display_->adDisplayed(*this); break;
-    case ads::Event::hidden: if (display_) display_->adHidden(*this); break;
-    case ads::Event::clicked: if (display_) display_->adClicked(*this); break;
+    case ads::Event::loaded:
+        if (events_)
+            events_->onReceiveAd(*this);
+        break;
+    case ads::Event::failed:
+        if (events_)
+            events_->onFailedToReceiveAd(*this);
+        break;
+    case ads::Event::displayed:
+        if (display_)
+            display_->adDisplayed(*this);
+        break;
+    case ads::Event::hidden:
+        if (display_)
+            display_->adHidden(*this);
+        break;
+    case ads::Event::clicked:
+        if (display_)
+            display_->adClicked(*this);
+        break;
     default: break;
     }
 }

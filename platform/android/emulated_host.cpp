@@ -18,7 +18,8 @@ JavaObject HostHelper::call(std::string_view method, const std::vector<JavaObjec
         throw JavaError("java.lang.NoSuchMethodError: " + std::string(method));
     interop_.messages_.push_back(*message);
     if (interop_.mode_ == HostMode::reward && message->starts_with("Reward"))
-        interop_.replies_.push_back({interop_.engine_.time().realtimeSinceStartup + 1.0, "Util", "GetAndroidMsg", *message});
+        interop_.replies_.push_back(
+            {interop_.engine_.time().realtimeSinceStartup + 1.0, "Util", "GetAndroidMsg", *message});
     return {};
 }
 

@@ -61,17 +61,13 @@ std::string formatValue(const Value& value) {
 
 bool coerceValue(Value& value, ValueKind kind) {
     switch (kind) {
-    case ValueKind::none:
-        value = std::monostate{};
-        return true;
-    case ValueKind::integer:
-        return std::holds_alternative<int>(value);
+    case ValueKind::none: value = std::monostate{}; return true;
+    case ValueKind::integer: return std::holds_alternative<int>(value);
     case ValueKind::real:
         if (auto* i = std::get_if<int>(&value))
             value = static_cast<float>(*i);
         return std::holds_alternative<float>(value);
-    case ValueKind::boolean:
-        return std::holds_alternative<bool>(value);
+    case ValueKind::boolean: return std::holds_alternative<bool>(value);
     case ValueKind::text:
         if (!std::holds_alternative<std::string>(value) && !std::holds_alternative<std::monostate>(value))
             value = formatValue(value);

@@ -16,7 +16,9 @@ void Component::setEnabled(bool enabled) {
     engine().refresh(*this);
 }
 
-void Component::invoke(std::string_view operation, float seconds) { engine().scheduleInvoke(*this, operation, seconds); }
+void Component::invoke(std::string_view operation, float seconds) {
+    engine().scheduleInvoke(*this, operation, seconds);
+}
 void Component::cancelInvokes() { engine().cancelInvokes(*this); }
 RoutineId Component::startRoutine(Routine routine) { return engine().startRoutine(*this, std::move(routine)); }
 void Component::stopRoutine(RoutineId id) { engine().stopRoutine(id); }

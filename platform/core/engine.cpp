@@ -383,13 +383,15 @@ void Engine::runRoutines() {
 }
 
 std::size_t Engine::runningRoutines() const {
-    return static_cast<std::size_t>(
-        std::count_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return r.handle && !r.stopRequested; }));
+    return static_cast<std::size_t>(std::count_if(
+        routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return r.handle && !r.stopRequested; }));
 }
 
 // [SECTION] Scenes
 
-void Engine::registerScene(std::string name, SceneBuilder builder) { registry_.emplace_back(std::move(name), std::move(builder)); }
+void Engine::registerScene(std::string name, SceneBuilder builder) {
+    registry_.emplace_back(std::move(name), std::move(builder));
+}
 
 int Engine::buildIndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < registry_.size(); ++i)
@@ -399,7 +401,8 @@ int Engine::buildIndexOf(std::string_view name) const {
 }
 
 std::string_view Engine::sceneNameAt(int buildIndex) const {
-    return buildIndex >= 0 && buildIndex < sceneCount() ? std::string_view(registry_[buildIndex].first) : std::string_view();
+    return buildIndex >= 0 && buildIndex < sceneCount() ? std::string_view(registry_[buildIndex].first)
+                                                        : std::string_view();
 }
 
 bool Engine::requestLoad(std::string_view name, bool additive) {
@@ -570,7 +573,8 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat 
     Scene& scene = active_ ? *active_ : *survivors_;
     std::map<const Object*, Object*> copies;
     ++constructing_;
-    std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& from, GameObject* parent) -> GameObject& {
+    std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& from,
+                                                                          GameObject* parent) -> GameObject& {
         GameObject& to = scene.create(from.name, parent);
         copies[&from] = &to;
         to.tag = from.tag;

@@ -101,9 +101,7 @@ void GameObject::setPosition(Vec3 world) {
 
 Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
-void GameObject::setRotation(Quat world) {
-    localRotation = parent_ ? parent_->rotation().inverse() * world : world;
-}
+void GameObject::setRotation(Quat world) { localRotation = parent_ ? parent_->rotation().inverse() * world : world; }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <system_error>
-#include <fstream>
 
 namespace wp::log {
 namespace {

@@ -9,7 +9,8 @@ const ClassInfo Camera::info{"Camera", {}, {WP_FIELD(fieldOfView), WP_FIELD(dept
 const ClassInfo MeshRenderer::info{"MeshRenderer", {}, {}};
 const ClassInfo PictureCamera::info{"PictureCamera", {}, {WP_FIELD(image), WP_FIELD(width), WP_FIELD(height)}};
 const ClassInfo MapMarker::info{"MapMarker", {}, {}};
-const ClassInfo ParticleEmitter::info{"ParticleEmitter", {}, {WP_FIELD(rate), WP_FIELD(burst), WP_FIELD(radius), WP_FIELD(size)}};
+const ClassInfo ParticleEmitter::info{
+    "ParticleEmitter", {}, {WP_FIELD(rate), WP_FIELD(burst), WP_FIELD(radius), WP_FIELD(size)}};
 
 Camera* Camera::main() {
     Camera* found = nullptr;

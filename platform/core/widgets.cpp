@@ -43,7 +43,8 @@ void AudioSource::onDisable() { stop(); }
 void AudioSource::play() {
     playing_ = true;
     if (!clip.empty())
-        engine().audio().record({AudioEvent::Kind::play, clip, mute ? 0 : volume, loop, gameObject().name, this, channel});
+        engine().audio().record(
+            {AudioEvent::Kind::play, clip, mute ? 0 : volume, loop, gameObject().name, this, channel});
 }
 
 void AudioSource::stop() {
@@ -54,7 +55,8 @@ void AudioSource::stop() {
 
 void AudioSource::playOneShot(const AudioClip& oneShot, float volumeScale) {
     if (!oneShot.empty())
-        engine().audio().record({AudioEvent::Kind::oneShot, oneShot, mute ? 0 : volume * volumeScale, false, gameObject().name, this, channel});
+        engine().audio().record({AudioEvent::Kind::oneShot, oneShot, mute ? 0 : volume * volumeScale, false,
+                                 gameObject().name, this, channel});
 }
 
 void AudioSource::playClipAtPoint(const AudioClip& clip, Vec3, float volume) {

@@ -29,8 +29,8 @@ std::string base64Encode(std::span<const std::uint8_t> bytes) {
         const std::size_t at = text.size();
         // EVP_EncodeBlock writes a terminating NUL after the characters.
         text.resize(at + (count + 2) / 3 * 4 + 1);
-        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + at),
-                                            bytes.data() + offset, static_cast<int>(count));
+        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + at), bytes.data() + offset,
+                                            static_cast<int>(count));
         text.resize(at + static_cast<std::size_t>(written));
     }
     return text;
@@ -59,9 +59,9 @@ std::optional<std::vector<std::uint8_t>> base64Decode(std::string_view text) {
     std::size_t written = 0;
     for (std::size_t offset = 0; offset < clean.size(); offset += decodeChunk) {
         const std::size_t count = std::min(decodeChunk, clean.size() - offset);
-        const int decoded = EVP_DecodeBlock(bytes.data() + written,
-                                            reinterpret_cast<const unsigned char*>(clean.data() + offset),
-                                            static_cast<int>(count));
+        const int decoded =
+            EVP_DecodeBlock(bytes.data() + written, reinterpret_cast<const unsigned char*>(clean.data() + offset),
+                            static_cast<int>(count));
         if (decoded < 0)
             return std::nullopt;
         written += static_cast<std::size_t>(decoded);

@@ -15,8 +15,7 @@ void xorInto(Block target, ConstBlock with) {
 
 } // namespace
 
-std::vector<std::uint8_t> cbcEncrypt(const Rijndael256& cipher, ConstBlock iv,
-                                     std::span<const std::uint8_t> plain) {
+std::vector<std::uint8_t> cbcEncrypt(const Rijndael256& cipher, ConstBlock iv, std::span<const std::uint8_t> plain) {
     const std::size_t padding = blockSize - plain.size() % blockSize;
     std::vector<std::uint8_t> out(plain.begin(), plain.end());
     out.resize(plain.size() + padding, static_cast<std::uint8_t>(padding));

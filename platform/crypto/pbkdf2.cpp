@@ -16,9 +16,8 @@ std::vector<std::uint8_t> pbkdf2HmacSha1(std::span<const std::uint8_t> password,
         throw std::invalid_argument("PBKDF2 input too long");
     std::vector<std::uint8_t> key(outputLength);
     const int ok = PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(password.data()),
-                                          static_cast<int>(password.size()), salt.data(),
-                                          static_cast<int>(salt.size()), iterations,
-                                          static_cast<int>(outputLength), key.data());
+                                          static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
+                                          iterations, static_cast<int>(outputLength), key.data());
     if (ok != 1)
         throw std::runtime_error("PBKDF2-HMAC-SHA1 failed");
     return key;

@@ -9,14 +9,13 @@
 namespace wp::crypto {
 namespace {
 
-using tables::sbox;
 using tables::inverseSbox;
+using tables::sbox;
 
 constexpr int columns = 8;
 
 std::uint32_t load(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-           std::uint32_t{p[3]} << 24;
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 
 void store(std::uint32_t word, std::uint8_t* p) {
@@ -26,13 +25,10 @@ void store(std::uint32_t word, std::uint8_t* p) {
     p[3] = static_cast<std::uint8_t>(word >> 24);
 }
 
-constexpr std::uint8_t byteOf(std::uint32_t word, int row) {
-    return static_cast<std::uint8_t>(word >> (8 * row));
-}
+constexpr std::uint8_t byteOf(std::uint32_t word, int row) { return static_cast<std::uint8_t>(word >> (8 * row)); }
 
 std::uint32_t subWord(std::uint32_t word) {
-    return tables::column(sbox[byteOf(word, 0)], sbox[byteOf(word, 1)], sbox[byteOf(word, 2)],
-                          sbox[byteOf(word, 3)]);
+    return tables::column(sbox[byteOf(word, 0)], sbox[byteOf(word, 1)], sbox[byteOf(word, 2)], sbox[byteOf(word, 3)]);
 }
 
 // InvMixColumns of one column: the decrypt tables undo the S-box that is applied first.
@@ -53,8 +49,7 @@ inline std::uint32_t tableColumn(const tables::RoundTable& table, std::uint32_t 
 // One column of the last round: substitution and shift only, no column mixing.
 inline std::uint32_t boxColumn(const std::array<std::uint8_t, 256>& box, std::uint32_t row0, std::uint32_t row1,
                                std::uint32_t row2, std::uint32_t row3, std::uint32_t key) {
-    return tables::column(box[byteOf(row0, 0)], box[byteOf(row1, 1)], box[byteOf(row2, 2)], box[byteOf(row3, 3)]) ^
-           key;
+    return tables::column(box[byteOf(row0, 0)], box[byteOf(row1, 1)], box[byteOf(row2, 2)], box[byteOf(row3, 3)]) ^ key;
 }
 
 } // namespace
@@ -95,7 +90,8 @@ void Rijndael256::encryptBlock(std::span<const std::uint8_t, blockSize> in,
     const std::uint32_t* k = encryptKeys.data();
     const std::uint8_t* p = in.data();
     std::uint32_t s0 = load(p) ^ k[0], s1 = load(p + 4) ^ k[1], s2 = load(p + 8) ^ k[2], s3 = load(p + 12) ^ k[3];
-    std::uint32_t s4 = load(p + 16) ^ k[4], s5 = load(p + 20) ^ k[5], s6 = load(p + 24) ^ k[6], s7 = load(p + 28) ^ k[7];
+    std::uint32_t s4 = load(p + 16) ^ k[4], s5 = load(p + 20) ^ k[5], s6 = load(p + 24) ^ k[6],
+                  s7 = load(p + 28) ^ k[7];
     for (int round = 1; round < rounds; ++round) {
         k += columns;
         const std::uint32_t t0 = tableColumn(te, s0, s1, s3, s4, k[0]);
@@ -126,7 +122,8 @@ void Rijndael256::decryptBlock(std::span<const std::uint8_t, blockSize> in,
     const std::uint32_t* k = decryptKeys.data();
     const std::uint8_t* p = in.data();
     std::uint32_t s0 = load(p) ^ k[0], s1 = load(p + 4) ^ k[1], s2 = load(p + 8) ^ k[2], s3 = load(p + 12) ^ k[3];
-    std::uint32_t s4 = load(p + 16) ^ k[4], s5 = load(p + 20) ^ k[5], s6 = load(p + 24) ^ k[6], s7 = load(p + 28) ^ k[7];
+    std::uint32_t s4 = load(p + 16) ^ k[4], s5 = load(p + 20) ^ k[5], s6 = load(p + 24) ^ k[6],
+                  s7 = load(p + 28) ^ k[7];
     for (int round = 1; round < rounds; ++round) {
         k += columns;
         const std::uint32_t t0 = tableColumn(td, s0, s7, s5, s4, k[0]);

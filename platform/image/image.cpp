@@ -43,8 +43,8 @@ std::vector<std::uint8_t> encodePng(const Texture& picture) {
         return png;
     auto append = [](void* context, void* data, int size) {
         auto* bytes = static_cast<std::uint8_t*>(data);
-        static_cast<std::vector<std::uint8_t>*>(context)->insert(static_cast<std::vector<std::uint8_t>*>(context)->end(),
-                                                                  bytes, bytes + size);
+        static_cast<std::vector<std::uint8_t>*>(context)->insert(
+            static_cast<std::vector<std::uint8_t>*>(context)->end(), bytes, bytes + size);
     };
     stbi_write_png_to_func(append, &png, picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4);
     return png;

@@ -48,7 +48,8 @@ Step decode(jpeg_decompress_struct& info, Errors& errors, std::span<const std::u
     info.mem->max_memory_to_use = static_cast<long>(workingMemory);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > static_cast<unsigned>(maxPictureSide) || info.image_height > static_cast<unsigned>(maxPictureSide)) {
+    if (info.image_width > static_cast<unsigned>(maxPictureSide) ||
+        info.image_height > static_cast<unsigned>(maxPictureSide)) {
         out.width = static_cast<int>(info.image_width);
         out.height = static_cast<int>(info.image_height);
         return Step::tooLarge;
@@ -68,7 +69,9 @@ Step decode(jpeg_decompress_struct& info, Errors& errors, std::span<const std::u
 
 } // namespace
 
-bool isJpeg(std::span<const std::uint8_t> bytes) { return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff; }
+bool isJpeg(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
 
 std::shared_ptr<Texture> decodeJpeg(std::span<const std::uint8_t> bytes, std::string& error) {
     jpeg_decompress_struct info{};
@@ -83,14 +86,12 @@ std::shared_ptr<Texture> decodeJpeg(std::span<const std::uint8_t> bytes, std::st
     const Step step = decode(info, errors, bytes, *texture);
     jpeg_destroy_decompress(&info);
     switch (step) {
-    case Step::decoded:
-        return texture;
+    case Step::decoded: return texture;
     case Step::tooLarge:
         error = "the picture is " + std::to_string(texture->width) + "x" + std::to_string(texture->height) +
                 " pixels, above " + std::to_string(maxPictureSide) + "x" + std::to_string(maxPictureSide);
         return nullptr;
-    case Step::failed:
-        break;
+    case Step::failed: break;
     }
     error = std::string("the JPEG file cannot be decoded: ") + errors.message;
     return nullptr;

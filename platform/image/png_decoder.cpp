@@ -69,7 +69,8 @@ std::uint64_t rowBytes(std::uint64_t width, unsigned bitsPerPixel) { return (wid
 std::uint64_t expectedImageData(const Header& h) {
     unsigned channels = 0;
     switch (h.colorType) {
-    case 0: case 3: channels = 1; break;
+    case 0:
+    case 3: channels = 1; break;
     case 2: channels = 3; break;
     case 4: channels = 2; break;
     case 6: channels = 4; break;
@@ -78,8 +79,11 @@ std::uint64_t expectedImageData(const Header& h) {
     const unsigned bits = channels * h.depth;
     if (h.interlace == 0)
         return std::uint64_t{h.height} * (1 + rowBytes(h.width, bits));
-    struct Pass { std::uint32_t x, y, dx, dy; };
-    constexpr Pass adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    struct Pass {
+        std::uint32_t x, y, dx, dy;
+    };
+    constexpr Pass adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                              {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     std::uint64_t total = 0;
     for (const Pass& p : adam7) {
         const std::uint64_t w = h.width > p.x ? (h.width - p.x + p.dx - 1) / p.dx : 0;

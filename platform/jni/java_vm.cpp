@@ -73,8 +73,8 @@ JavaVM* createVm() {
     std::string classPathOption = "-Djava.class.path=" + classPathSetting;
     // -Xrs leaves the process's signals (Ctrl-C, termination) to the game; a small heap and the
     // quick compiler suit the few calls the game makes; no performance files in /tmp.
-    std::vector<std::string> texts{classPathOption, "-Xrs", "-Xmx64m", "-XX:+UseSerialGC",
-                                   "-XX:TieredStopAtLevel=1", "-XX:-UsePerfData"};
+    std::vector<std::string> texts{classPathOption,   "-Xrs", "-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
+                                   "-XX:-UsePerfData"};
     std::vector<JavaVMOption> options;
     for (std::string& text : texts)
         options.push_back({text.data(), nullptr});

@@ -35,8 +35,10 @@ Converted<std::string> utf16ToUtf8(std::u16string_view utf16) {
     auto text = std::back_inserter(out.text);
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t unit = utf16[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            utf8::unchecked::append(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00), text);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            utf8::unchecked::append(0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00),
+                                    text);
             ++i;
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             utf8::unchecked::append(replacement, text); // an unpaired surrogate
@@ -52,7 +54,8 @@ jstring toJava(JNIEnv& env, std::string_view utf8) {
     const Converted<std::u16string> converted = utf8ToUtf16(utf8);
     if (converted.replaced)
         log::error("text for Java was not valid UTF-8, malformed parts replaced: " + utf16ToUtf8(converted.text).text);
-    jstring text = env.NewString(reinterpret_cast<const jchar*>(converted.text.data()), static_cast<jsize>(converted.text.size()));
+    jstring text =
+        env.NewString(reinterpret_cast<const jchar*>(converted.text.data()), static_cast<jsize>(converted.text.size()));
     check(env, "NewString");
     return text;
 }

@@ -21,7 +21,8 @@ void JNICALL post(JNIEnv* env, jclass, jint ad, jint event, jstring text) {
 } // namespace
 
 void registerAdEvents(JNIEnv& env) {
-    registerNative(env, "com/wreckpark/ads/AdEvents", "post", "(IILjava/lang/String;)V", reinterpret_cast<void*>(&post));
+    registerNative(env, "com/wreckpark/ads/AdEvents", "post", "(IILjava/lang/String;)V",
+                   reinterpret_cast<void*>(&post));
 }
 
 std::vector<AdEventMessage> takeAdEvents() {

@@ -12,8 +12,8 @@
 namespace wp::jni {
 
 struct AdEventMessage {
-    std::int32_t ad;   // the handle the game gave the adapter
-    int event;         // an ads::Event
+    std::int32_t ad; // the handle the game gave the adapter
+    int event;       // an ads::Event
     std::string text;
 };
 

@@ -41,8 +41,10 @@ void bind() {
     b->string = GlobalRef(e, findClass(e, "java/lang/String"));
     const jclass calls = b->calls.asClass();
     b->create = staticMethod(e, calls, "create", "(Ljava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;");
-    b->call = staticMethod(e, calls, "call", "(Ljava/lang/Object;Ljava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;");
-    b->callStatic = staticMethod(e, calls, "callStatic", "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;");
+    b->call =
+        staticMethod(e, calls, "call", "(Ljava/lang/Object;Ljava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;");
+    b->callStatic = staticMethod(e, calls, "callStatic",
+                                 "(Ljava/lang/String;Ljava/lang/String;[Ljava/lang/Object;)Ljava/lang/Object;");
     b->getStatic = staticMethod(e, calls, "getStatic", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/Object;");
     b->integerOf = staticMethod(e, b->integer.asClass(), "valueOf", "(I)Ljava/lang/Integer;");
     b->booleanOf = staticMethod(e, b->boolean.asClass(), "valueOf", "(Z)Ljava/lang/Boolean;");

@@ -16,7 +16,8 @@ using Arguments = std::vector<JavaObject::Argument>;
 
 // Each throws JavaError (after logging it) when the Java side raises.
 [[nodiscard]] JavaObject create(std::string_view className, const Arguments& arguments = {});
-[[nodiscard]] JavaObject callStatic(std::string_view className, std::string_view method, const Arguments& arguments = {});
+[[nodiscard]] JavaObject callStatic(std::string_view className, std::string_view method,
+                                    const Arguments& arguments = {});
 [[nodiscard]] JavaObject getStatic(std::string_view className, std::string_view field);
 // The text of a Java String object (empty for anything else).
 [[nodiscard]] std::string textOf(const JavaObject& object);

@@ -49,7 +49,8 @@ JavaObject JvmHost::create(std::string_view className, const std::vector<JavaObj
 JavaObject JvmHost::getStatic(std::string_view className, std::string_view field) {
     JavaObject value = jni::getStatic(className, field);
     if (value.empty())
-        throw JavaError("java.lang.NullPointerException: " + std::string(className) + "." + std::string(field) + " is null");
+        throw JavaError("java.lang.NullPointerException: " + std::string(className) + "." + std::string(field) +
+                        " is null");
     return value;
 }
 
@@ -80,7 +81,8 @@ void JvmHost::frame(AndroidInterop& interop, double realtime) {
     }
     for (const GameMessage& message : takeGameMessages()) {
         if (message.replaced)
-            log::error("a message from Java held unpaired surrogates, replaced: " + message.operation + " " + message.argument);
+            log::error("a message from Java held unpaired surrogates, replaced: " + message.operation + " " +
+                       message.argument);
         interop.sendMessage(message.object, message.operation, message.argument);
     }
 }

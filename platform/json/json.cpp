@@ -32,8 +32,8 @@ std::string plainMessage(const std::string& what) {
 class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
 public:
     Value root;
-    std::string failure;     // a refusal of ours (repeated key, too deep)
-    std::string syntax;      // the library's message
+    std::string failure;      // a refusal of ours (repeated key, too deep)
+    std::string syntax;       // the library's message
     std::size_t syntaxAt = 0; // byte offset of the library's error
 
     bool null() override { return place(Value{}) != nullptr; }
@@ -65,7 +65,7 @@ public:
 private:
     struct Frame {
         Value* container;
-        std::string key;           // objects: the member being read
+        std::string key;            // objects: the member being read
         std::set<std::string> keys; // objects: keys seen so far
     };
 

@@ -23,7 +23,9 @@ namespace wp::physics {
 }
 
 // Changes whenever a static solid collider comes, moves or goes.
-[[nodiscard]] inline const std::uint64_t& staticsVersion(PhysicsWorld& world) { return Access::of(world).staticsVersion; }
+[[nodiscard]] inline const std::uint64_t& staticsVersion(PhysicsWorld& world) {
+    return Access::of(world).staticsVersion;
+}
 
 // Where the Bullet body's frame sits: the centre of mass from the object's origin, in the object's
 // axes (metres).

@@ -16,8 +16,8 @@ struct BodyState;
 
 // What a Bullet collision object stands for (its user pointer).
 struct Handle {
-    Collider* collider = nullptr;    // a collider with a collision object of its own
-    BodyState* body = nullptr;       // a body: its compound holds its solid colliders
+    Collider* collider = nullptr;     // a collider with a collision object of its own
+    BodyState* body = nullptr;        // a body: its compound holds its solid colliders
     const RigidBody* owner = nullptr; // the body both kinds move with; no pairs form within one
 
     // The collider behind a contact on this object (index: the compound child, -1 otherwise).
@@ -25,11 +25,11 @@ struct Handle {
 };
 
 struct ColliderState {
-    std::uint32_t id = 0;      // registration number; 0 while not in the world
-    std::size_t slot = 0;      // index in WorldState::colliders
+    std::uint32_t id = 0; // registration number; 0 while not in the world
+    std::size_t slot = 0; // index in WorldState::colliders
     RigidBody* owner = nullptr;
     const GameObject* searchedFrom = nullptr; // the object's parent when the owner was looked up
-    bool dirty = true;         // rebuild before the next step
+    bool dirty = true;                        // rebuild before the next step
 
     // What the Bullet side was built from.
     Collider::Shape builtShape;
@@ -42,15 +42,15 @@ struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     bool inWorld = false;
-    bool awake = false;        // simulated this step (built or moved); asleep otherwise
+    bool awake = false; // simulated this step (built or moved); asleep otherwise
     Handle handle;
-    Pose synced;               // the object pose last given to Bullet
-    Pose seen;                 // the object's world pose and scale when this step began
+    Pose synced; // the object pose last given to Bullet
+    Pose seen;   // the object's world pose and scale when this step began
     Vec3 seenScale{1, 1, 1};
 };
 
 struct BodyState {
-    bool registered = false;   // the body is live and in WorldState::bodies
+    bool registered = false; // the body is live and in WorldState::bodies
     std::size_t slot = 0;
     bool dirty = true;
     std::vector<Collider*> members; // colliders that move with this body, triggers included
@@ -67,13 +67,13 @@ struct BodyState {
     bool builtKinematic = false;
     bool builtGravity = true;
     Vec3 builtCenterOfMass;
-    Vec3 centerOffset;         // centre of mass from the object's origin, object axes, metres
-    Pose written;              // the object pose after the last write-back or move
+    Vec3 centerOffset; // centre of mass from the object's origin, object axes, metres
+    Pose written;      // the object pose after the last write-back or move
 
     // Kept on this side while no Bullet body is in the world.
     Vec3 velocity;
     Vec3 angularVelocity;
-    Vec3 force;                // pending for the next step
+    Vec3 force; // pending for the next step
     Pose previous;
     Pose current;
 };

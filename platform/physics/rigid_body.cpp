@@ -9,10 +9,10 @@
 
 namespace wp {
 
-const ClassInfo RigidBody::info{"RigidBody",
-                                {WP_OP(wakeUp)},
-                                {WP_FIELD(mass), WP_FIELD(isKinematic), WP_FIELD(useGravity), WP_FIELD(drag),
-                                 WP_FIELD(angularDrag)}};
+const ClassInfo RigidBody::info{
+    "RigidBody",
+    {WP_OP(wakeUp)},
+    {WP_FIELD(mass), WP_FIELD(isKinematic), WP_FIELD(useGravity), WP_FIELD(drag), WP_FIELD(angularDrag)}};
 
 RigidBody::RigidBody() : state_(std::make_unique<physics::BodyState>()) {}
 
@@ -56,9 +56,7 @@ void RigidBody::setAngularVelocity(Vec3 velocity) {
 
 void RigidBody::addForce(Vec3 force) { state_->force += force; }
 
-bool RigidBody::isSleeping() const {
-    return state_->inWorld && state_->rigid->getActivationState() == ISLAND_SLEEPING;
-}
+bool RigidBody::isSleeping() const { return state_->inWorld && state_->rigid->getActivationState() == ISLAND_SLEEPING; }
 
 void RigidBody::wakeUp() {
     if (state_->inWorld)

@@ -56,8 +56,9 @@ void TriggerTracker::update(btDispatcher& dispatcher) {
         }
     }
     std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    current_.erase(std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                   current_.end());
+    current_.erase(
+        std::unique(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+        current_.end());
 
     // Merge with the reported pairs: those missing now have ended, the others carry on.
     exits_.clear();

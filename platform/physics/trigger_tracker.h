@@ -30,8 +30,8 @@ private:
         std::uint64_t key = 0; // the two colliders' registration numbers, lower one first
         Collider* a = nullptr;
         Collider* b = nullptr;
-        bool entered = false;  // onTriggerEnter has been sent
-        bool ended = false;    // ended during update(); dropped afterwards
+        bool entered = false; // onTriggerEnter has been sent
+        bool ended = false;   // ended during update(); dropped afterwards
     };
     enum class Call { enter, stay, exit };
 

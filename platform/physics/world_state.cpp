@@ -18,8 +18,8 @@ namespace {
 
 // [SECTION] Helpers
 
-constexpr float minExtent = 1e-3f;   // metres: no shape is thinner than this
-constexpr float minMass = 1e-4f;     // kilograms
+constexpr float minExtent = 1e-3f; // metres: no shape is thinner than this
+constexpr float minMass = 1e-4f;   // kilograms
 constexpr float defaultMargin = 0.04f;
 
 Pose objectPose(const GameObject& o) {
@@ -35,7 +35,8 @@ bool sameShape(const Collider::Shape& a, const Collider::Shape& b) { return a.ki
 
 // The collider's frame in the world: its object's pose moved by the scaled centre offset.
 btTransform colliderFrame(const Collider& c, const Pose& objectWorld, Vec3 scale) {
-    return btTransform(toBullet(objectWorld.rotation), toBullet(objectWorld.position + objectWorld.rotation * (c.center * scale)));
+    return btTransform(toBullet(objectWorld.rotation),
+                       toBullet(objectWorld.position + objectWorld.rotation * (c.center * scale)));
 }
 
 btTransform colliderFrame(const Collider& c) {
@@ -68,7 +69,8 @@ void swapRemove(std::vector<T*>& items, std::size_t slot) {
 } // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
     const auto* ha = static_cast<const Handle*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
     const auto* hb = static_cast<const Handle*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
@@ -302,7 +304,8 @@ void WorldState::rebuildBody(RigidBody& b) {
     s.children = std::move(children);
 
     btRigidBody& rigid = *s.rigid;
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kinematic)
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rigid.setCollisionFlags(flags);

@@ -36,13 +36,13 @@ struct WorldState {
     PairFilter filter;
     TriggerTracker triggers;
 
-    std::vector<Collider*> colliders; // registered (live) colliders
-    std::vector<RigidBody*> bodies;   // registered (live) bodies
+    std::vector<Collider*> colliders;  // registered (live) colliders
+    std::vector<RigidBody*> bodies;    // registered (live) bodies
     std::vector<ColliderState*> awake; // own collision objects simulated this step
     std::uint32_t nextId = 1;
-    bool ownersDirty = false;         // a body came or went: colliders look for theirs again
+    bool ownersDirty = false; // a body came or went: colliders look for theirs again
     std::uint64_t steps = 0;
-    std::uint64_t staticsVersion = 0;  // changes when a solid collider of no body comes, moves or goes
+    std::uint64_t staticsVersion = 0; // changes when a solid collider of no body comes, moves or goes
 
     // --- Registration (component hooks) ---
     void addCollider(Collider& c);

@@ -103,7 +103,8 @@ std::uint64_t fnv1a(std::span<const std::uint8_t> bytes, std::uint64_t seed) {
 
 std::vector<std::uint8_t> encode(const Replay& replay) {
     std::vector<std::uint8_t> raw;
-    raw.reserve(replay.frames.size() * frameBytes + replay.inputs.size() * inputBytes + replay.track.size() * poseBytes);
+    raw.reserve(replay.frames.size() * frameBytes + replay.inputs.size() * inputBytes +
+                replay.track.size() * poseBytes);
     Writer body(raw);
     for (const Frame& f : replay.frames) {
         body.f32(f.dt);
@@ -113,7 +114,8 @@ std::vector<std::uint8_t> encode(const Replay& replay) {
         for (float v : {in.throttle, in.steering, in.brake, in.handbrake})
             body.f32(v);
     for (const TrackPose& p : replay.track)
-        for (float v : {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w})
+        for (float v :
+             {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w})
             body.f32(v);
 
     ZSTD_CCtx* context = ZSTD_createCCtx();
@@ -191,8 +193,8 @@ Replay decode(std::span<const std::uint8_t> bytes, const std::string& name) {
         h.vehicle > 99 || h.inputMode < 0 || h.inputMode > 3 || (poses != 0 && poses != steps))
         refuse(name, "damaged: a field of its header is out of range");
     h.outcome = static_cast<Outcome>(outcome);
-    const std::uint64_t expectedRaw = std::uint64_t{frames} * frameBytes + std::uint64_t{steps} * inputBytes +
-                                      std::uint64_t{poses} * poseBytes;
+    const std::uint64_t expectedRaw =
+        std::uint64_t{frames} * frameBytes + std::uint64_t{steps} * inputBytes + std::uint64_t{poses} * poseBytes;
     if (expectedRaw != rawSize || rawSize > maxPayloadBytes)
         refuse(name, "damaged: its sizes do not agree");
 
@@ -230,7 +232,8 @@ Replay decode(std::span<const std::uint8_t> bytes, const std::string& name) {
     for (TrackPose& p : replay.track) {
         p.position = {body.f32(), body.f32(), body.f32()};
         p.rotation = {body.f32(), body.f32(), body.f32(), body.f32()};
-        for (float v : {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w})
+        for (float v :
+             {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w})
             if (!std::isfinite(v))
                 refuse(name, "damaged: a pose out of range");
     }

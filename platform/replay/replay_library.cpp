@@ -118,9 +118,8 @@ void ReplayLibrary::save(replay::Replay replay) {
         const replay::Header& h = shared->header;
         char count[16];
         std::snprintf(count, sizeof count, "%06llu", static_cast<unsigned long long>(written_++ % 1000000));
-        const std::string name = "run-" + timeStamp(at) + "-" + count + "-level" +
-                                 std::to_string(h.level) + "-vehicle" + std::to_string(h.vehicle) +
-                                 std::string(extension);
+        const std::string name = "run-" + timeStamp(at) + "-" + count + "-level" + std::to_string(h.level) +
+                                 "-vehicle" + std::to_string(h.vehicle) + std::string(extension);
         std::vector<std::uint8_t> bytes;
         try {
             bytes = replay::encode(*shared);

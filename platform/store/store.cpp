@@ -58,8 +58,7 @@ void exec(sqlite3* db, const char* sql) {
 
 sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    if (const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
-        rc != SQLITE_OK)
+    if (const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr); rc != SQLITE_OK)
         fail(db, rc);
     return statement;
 }
@@ -255,7 +254,9 @@ void Store::open(const fs::path& file) {
     if (fresh) {
         const std::string create = "BEGIN;"
                                    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                                   "PRAGMA user_version = " + std::to_string(schemaVersion) + ";"
+                                   "PRAGMA user_version = " +
+                                   std::to_string(schemaVersion) +
+                                   ";"
                                    "COMMIT";
         exec(raw, create.c_str());
     }
@@ -271,14 +272,9 @@ Store::Values Store::readEntries(sqlite3* db) {
         // Integers and texts are ours; anything else was written by someone else and reads as missing.
         std::string key = columnText(all.get(), 0);
         switch (sqlite3_column_type(all.get(), 1)) {
-        case SQLITE_INTEGER:
-            entries.insert_or_assign(key, Value(columnInt32(all.get(), 1, key)));
-            break;
-        case SQLITE_TEXT:
-            entries.insert_or_assign(std::move(key), Value(columnText(all.get(), 1)));
-            break;
-        default:
-            break;
+        case SQLITE_INTEGER: entries.insert_or_assign(key, Value(columnInt32(all.get(), 1, key))); break;
+        case SQLITE_TEXT: entries.insert_or_assign(std::move(key), Value(columnText(all.get(), 1))); break;
+        default: break;
         }
     }
     if (step != SQLITE_DONE)
@@ -406,11 +402,11 @@ void Store::transaction(const std::function<void()>& writes) {
 
 std::uint64_t Store::savedThrough() const { return writer_->savedThrough(); }
 
-bool Store::waitUntilSaved(std::chrono::milliseconds timeout) const { return writer_->waitUntilSaved(lastWrite_, timeout); }
-
-Store::LockWaitCounts Store::lockWaits() const {
-    return {lockWaits_->byOpener.load(), lockWaits_->byWriter.load()};
+bool Store::waitUntilSaved(std::chrono::milliseconds timeout) const {
+    return writer_->waitUntilSaved(lastWrite_, timeout);
 }
+
+Store::LockWaitCounts Store::lockWaits() const { return {lockWaits_->byOpener.load(), lockWaits_->byWriter.load()}; }
 
 void Store::reportSaves() {
     if (!writer_)

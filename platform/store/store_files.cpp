@@ -1,7 +1,7 @@
 // The files of a progress store on disk: which names it owns, and moving a damaged store aside
 // without ever replacing an existing file.
-#include "platform/store.h"
 #include "platform/store/store_files.h"
+#include "platform/store.h"
 
 #include <array>
 #include <cerrno>

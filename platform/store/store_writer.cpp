@@ -108,7 +108,8 @@ void Writer::run() {
             const std::string failure = save(groups);
             if (failure.empty()) {
                 if (logged)
-                    note(false, "progress store: saved the waiting progress after " + std::to_string(attempt) + " tries");
+                    note(false,
+                         "progress store: saved the waiting progress after " + std::to_string(attempt) + " tries");
                 break;
             }
             // A lock held for a moment is no news; a lock held on, or any other failure, is.
@@ -121,8 +122,9 @@ void Writer::run() {
             changed_.notify_all();
             if (!logged && (!locked || std::chrono::steady_clock::now() - started >= quietLockWait)) {
                 const std::string& key = groups.front().changes.front().key;
-                note(true, "progress store: cannot save " + (key.empty() ? std::string("the deletion") : "\"" + key + "\"") +
-                               " (" + failure + "); it stays in memory and the save is retried");
+                note(true, "progress store: cannot save " +
+                               (key.empty() ? std::string("the deletion") : "\"" + key + "\"") + " (" + failure +
+                               "); it stays in memory and the save is retried");
                 logged = true;
             }
             lock.lock();
@@ -147,8 +149,9 @@ void Writer::run() {
 }
 
 std::string Writer::save(const std::vector<Group>& groups) {
-    if (!upsert_ && sqlite3_prepare_v3(db_, "INSERT INTO entries (key, value) VALUES (?1, ?2) "
-                                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+    if (!upsert_ && sqlite3_prepare_v3(db_,
+                                       "INSERT INTO entries (key, value) VALUES (?1, ?2) "
+                                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                                        -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
         lastError_ = sqlite3_errcode(db_);
         return sqlite3_errmsg(db_);

@@ -15,9 +15,13 @@ constexpr float pi = std::numbers::pi_v<float>;
 // "Out" is the "in" curve mirrored through the middle, "in-out" runs "in" over the first half
 // and "out" over the second.
 template <class In>
-float out(In in, float t) { return 1.0f - in(1.0f - t); }
+float out(In in, float t) {
+    return 1.0f - in(1.0f - t);
+}
 template <class In>
-float inOut(In in, float t) { return t < 0.5f ? in(2.0f * t) * 0.5f : 1.0f - in(2.0f - 2.0f * t) * 0.5f; }
+float inOut(In in, float t) {
+    return t < 0.5f ? in(2.0f * t) * 0.5f : 1.0f - in(2.0f - 2.0f * t) * 0.5f;
+}
 
 float power(float t, int n) {
     float r = 1;
@@ -30,7 +34,7 @@ float inSine(float t) { return 1.0f - std::cos(t * pi * 0.5f); }
 float inExpo(float t) { return t <= 0.0f ? 0.0f : std::exp2(10.0f * t - 10.0f); }
 float inCirc(float t) { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t)); }
 
-constexpr float backOvershoot = 1.70158f;        // about 10% below the start
+constexpr float backOvershoot = 1.70158f; // about 10% below the start
 constexpr float backInOutOvershoot = 1.70158f * 1.525f;
 float inBack(float t, float s) { return t * t * ((s + 1.0f) * t - s); }
 
@@ -69,19 +73,11 @@ float spring(float t) { return 1.0f - (1.0f - t) * std::exp(-4.0f * t) * std::co
 float punch(float t) { return 1.0f - (1.0f - t) * (1.0f - t) * std::cos(4.0f * pi * t); }
 
 constexpr std::array<std::string_view, easeCount> names{
-    "linear",
-    "inQuad", "outQuad", "inOutQuad",
-    "inCubic", "outCubic", "inOutCubic",
-    "inQuart", "outQuart", "inOutQuart",
-    "inQuint", "outQuint", "inOutQuint",
-    "inSine", "outSine", "inOutSine",
-    "inExpo", "outExpo", "inOutExpo",
-    "inCirc", "outCirc", "inOutCirc",
-    "inBack", "outBack", "inOutBack",
-    "inElastic", "outElastic", "inOutElastic",
-    "inBounce", "outBounce", "inOutBounce",
-    "spring",
-    "punch",
+    "linear",    "inQuad",    "outQuad",     "inOutQuad", "inCubic",   "outCubic",   "inOutCubic",
+    "inQuart",   "outQuart",  "inOutQuart",  "inQuint",   "outQuint",  "inOutQuint", "inSine",
+    "outSine",   "inOutSine", "inExpo",      "outExpo",   "inOutExpo", "inCirc",     "outCirc",
+    "inOutCirc", "inBack",    "outBack",     "inOutBack", "inElastic", "outElastic", "inOutElastic",
+    "inBounce",  "outBounce", "inOutBounce", "spring",    "punch",
 };
 
 } // namespace
@@ -122,7 +118,8 @@ float ease(Ease curve, float t) {
     case Ease::inOutElastic: return inOutElastic(t);
     case Ease::inBounce: return out(outBounce, t);
     case Ease::outBounce: return outBounce(t);
-    case Ease::inOutBounce: return t < 0.5f ? 0.5f - 0.5f * outBounce(1.0f - 2.0f * t) : 0.5f + 0.5f * outBounce(2.0f * t - 1.0f);
+    case Ease::inOutBounce:
+        return t < 0.5f ? 0.5f - 0.5f * outBounce(1.0f - 2.0f * t) : 0.5f + 0.5f * outBounce(2.0f * t - 1.0f);
     case Ease::spring: return spring(t);
     case Ease::punch: return punch(t);
     }

@@ -61,7 +61,10 @@ TweenId Tweens::scaleTo(GameObject& object, Vec3 scale, TweenArgs args) {
 TweenId Tweens::start(Kind kind, GameObject& object, TweenArgs args) {
     args.duration = std::max(args.duration, 0.0f);
     args.delay = std::max(args.delay, 0.0f);
-    Tween tween{.id = nextId_++, .kind = kind, .object = &object, .args = std::move(args),
+    Tween tween{.id = nextId_++,
+                .kind = kind,
+                .object = &object,
+                .args = std::move(args),
                 .bornFrame = engine_.time().frameCount};
     const std::optional<float>* targets[] = {&tween.args.x, &tween.args.y, &tween.args.z};
     for (int axis = 0; axis < 3; ++axis) {
@@ -197,8 +200,8 @@ void Tweens::apply(const Tween& tween, GameObject& object, float eased) {
         if (!tween.animated[axis])
             continue;
         // Positions and scales land exactly on the target, whatever the rounding of from + span.
-        value[axis] = eased == 1.0f && tween.kind != Kind::rotate ? tween.to[axis]
-                                                                   : tween.from[axis] + tween.span[axis] * eased;
+        value[axis] =
+            eased == 1.0f && tween.kind != Kind::rotate ? tween.to[axis] : tween.from[axis] + tween.span[axis] * eased;
     }
     write(tween, object, {value[0], value[1], value[2]});
 }

@@ -13,23 +13,23 @@
 namespace wp {
 namespace {
 
-constexpr float aimSpread = 25 * degToRad;  // a target this far to the side gets full lock
+constexpr float aimSpread = 25 * degToRad; // a target this far to the side gets full lock
 constexpr float stuckBelowKmh = 3;
-constexpr float maxLead = 1.5f;             // seconds
-constexpr float laneWidth = 4;              // metres beside the target it swings out to
-constexpr float corridor = 2.5f;            // metres beside the target's nose and tail that count as in front of them
-constexpr float sideHysteresis = 1;         // metres past the middle before it picks the other side
-constexpr float movingSpeed = 1.5f;         // m/s of a target that is on the move
-constexpr float contactDistance = 0.5f;     // metres between its nose and the target that count as a hit
+constexpr float maxLead = 1.5f;         // seconds
+constexpr float laneWidth = 4;          // metres beside the target it swings out to
+constexpr float corridor = 2.5f;        // metres beside the target's nose and tail that count as in front of them
+constexpr float sideHysteresis = 1;     // metres past the middle before it picks the other side
+constexpr float movingSpeed = 1.5f;     // m/s of a target that is on the move
+constexpr float contactDistance = 0.5f; // metres between its nose and the target that count as a hit
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
 } // namespace
 
-const ClassInfo EnemyDriver::info{"EnemyDriver",
-                                  {},
-                                  {WP_FIELD(target), WP_FIELD(aggression), WP_FIELD(stuckTime), WP_FIELD(reverseTime),
-                                   WP_FIELD(flippedTime)}};
+const ClassInfo EnemyDriver::info{
+    "EnemyDriver",
+    {},
+    {WP_FIELD(target), WP_FIELD(aggression), WP_FIELD(stuckTime), WP_FIELD(reverseTime), WP_FIELD(flippedTime)}};
 
 // Where to drive now: a door of the target, or first a lane beside it while in front of its nose
 // or behind its tail, so that the ram lands on the side.

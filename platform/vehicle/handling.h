@@ -25,7 +25,7 @@ struct Handling {
 inline constexpr float suspensionStiffness = 40;
 inline constexpr float dampingCompression = 3.8f;
 inline constexpr float dampingRelaxation = 5.0f;
-inline constexpr float rollInfluence = 0.1f;  // how much side forces roll the body (1: fully)
+inline constexpr float rollInfluence = 0.1f;     // how much side forces roll the body (1: fully)
 inline constexpr float coastDeceleration = 0.6f; // m/s^2 of rolling resistance off the throttle
 inline constexpr float holdBelowKmh = 1.5f;      // standing still: the brakes hold it
 inline constexpr float handbrakeGrip = 0.45f;    // friction left on handbraked wheels at full pull

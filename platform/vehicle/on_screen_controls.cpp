@@ -26,7 +26,8 @@ OnScreenControls* OnScreenControls::live() {
         return nullptr;
     const Engine& current = Engine::current();
     auto& live = liveControls();
-    const auto it = std::find_if(live.rbegin(), live.rend(), [&](OnScreenControls* c) { return &c->engine() == &current; });
+    const auto it =
+        std::find_if(live.rbegin(), live.rend(), [&](OnScreenControls* c) { return &c->engine() == &current; });
     return it == live.rend() ? nullptr : *it;
 }
 

@@ -85,8 +85,8 @@ Blocked blockedFrom(PhysicsWorld& world, const vehicle::Sight& sight, Vec3 eye, 
 const ClassInfo VehicleCamera::info{"VehicleCamera",
                                     {WP_OP(Snap)},
                                     {WP_FIELD(target), WP_FIELD(distance), WP_FIELD(height), WP_FIELD(lookHeight),
-                                     WP_FIELD(followSpeed), WP_FIELD(turnSpeed), WP_FIELD(clearance),
-                                     WP_FIELD(maxRise), WP_FIELD(fadedAlpha)}};
+                                     WP_FIELD(followSpeed), WP_FIELD(turnSpeed), WP_FIELD(clearance), WP_FIELD(maxRise),
+                                     WP_FIELD(fadedAlpha)}};
 
 VehicleController* VehicleCamera::followed() const {
     if (VehicleController* t = target.get(); t && t->isActiveAndEnabled())
@@ -140,8 +140,8 @@ void VehicleCamera::place(const VehicleController& vehicle, float positionBlend,
         outlineHigh_ = box.max;
     }
     vehicle::Sight sight{shown.position + Vec3{0, lookHeight, 0},
-                         vehicle::Outline{outlineLow_, outlineHigh_}.corners(shown, outlineInset),
-                vehicle.body(), follow_};
+                         vehicle::Outline{outlineLow_, outlineHigh_}.corners(shown, outlineInset), vehicle.body(),
+                         follow_};
     // The eased place, seen from the looked-at point: a direction, a reach and an elevation. The
     // rig keeps the direction and the reach and rises on that arc while something is in the way.
     const Vec3 offset = follow_ - sight.target;
@@ -150,7 +150,9 @@ void VehicleCamera::place(const VehicleController& vehicle, float positionBlend,
     const Vec3 across = flat > 1e-4f ? Vec3{offset.x / flat, 0, offset.z / flat} : -ahead;
     const float base = std::atan2(offset.y, flat);
     const float highest = std::max(base, maxRise * degToRad);
-    auto eyeAt = [&](float e) { return sight.target + across * (reach * std::cos(e)) + Vec3{0, reach * std::sin(e), 0}; };
+    auto eyeAt = [&](float e) {
+        return sight.target + across * (reach * std::cos(e)) + Vec3{0, reach * std::sin(e), 0};
+    };
 
     // Sight lines and fades only matter to a picture: a Snap with nothing drawn just places the rig.
     const bool drawn = engine().app().drawn;
@@ -187,7 +189,8 @@ void VehicleCamera::place(const VehicleController& vehicle, float positionBlend,
                 chosen = highest;
                 const Vec3 top = eyeAt(highest);
                 const Vec3 along = (top - sight.target) * (1 / reach);
-                if (auto hit = world.raycast(sight.target, top + along * clearance, sight.self, PhysicsWorld::RayTargets::scenery))
+                if (auto hit = world.raycast(sight.target, top + along * clearance, sight.self,
+                                             PhysicsWorld::RayTargets::scenery))
                     pulledIn = sight.target + along * std::max(0.0f, hit->fraction * (reach + clearance) - clearance);
             }
         }
@@ -231,7 +234,8 @@ void VehicleCamera::fadeVehiclesInTheWay(const VehicleController& followed, cons
         const Pose pose = shownPoseOf(vehicle);
         if (length(pose.position - sight.target) > near)
             return;
-        auto it = std::find_if(others_.begin(), others_.end(), [&](const Other& o) { return o.vehicle.get() == &vehicle; });
+        auto it =
+            std::find_if(others_.begin(), others_.end(), [&](const Other& o) { return o.vehicle.get() == &vehicle; });
         if (it == others_.end()) {
             const vehicle::Outline box = vehicle::outlineOf(vehicle);
             others_.push_back({&vehicle, box.min, box.max + Vec3{0, healthBarReach, 0}});

@@ -112,9 +112,7 @@ void VehicleController::onEnable() {
     }
 }
 
-void VehicleController::onDisable() {
-    teardown();
-}
+void VehicleController::onDisable() { teardown(); }
 
 void VehicleController::teardown() {
     vehicle::VehicleState& s = *state_;
@@ -134,7 +132,8 @@ bool VehicleController::ensureVehicle(RigidBody* rb) {
         return false;
     }
     // Built on the body as it stands: nothing to look at again.
-    if (s.vehicle && physics::builtBulletBody(*rb) == s.chassis && physics::bodyCenterOffset(*rb) == s.builtCenterOffset)
+    if (s.vehicle && physics::builtBulletBody(*rb) == s.chassis &&
+        physics::bodyCenterOffset(*rb) == s.builtCenterOffset)
         return true;
     PhysicsWorld& world = engine().extension<PhysicsWorld>();
     btRigidBody* chassis = physics::bulletBody(world, *rb);
@@ -234,7 +233,8 @@ void VehicleController::fixedUpdate() {
     float wheelBrake = braking * fullBrake;
     const bool idle = push == 0 && braking < 0.05f && in.handbrake < 0.05f;
     if (idle)
-        wheelBrake = std::abs(kmh) < vehicle::holdBelowKmh ? fullBrake : rb.mass * vehicle::coastDeceleration * dt / wheels;
+        wheelBrake =
+            std::abs(kmh) < vehicle::holdBelowKmh ? fullBrake : rb.mass * vehicle::coastDeceleration * dt / wheels;
 
     for (int i = 0; i < v.getNumWheels(); ++i) {
         const VehicleWheel* w = s.wheels[static_cast<std::size_t>(i)].get();
@@ -293,7 +293,8 @@ void VehicleController::update() {
             const GameObject& up = *between[--depth];
             const Quat undo = up.localRotation.inverse();
             const Vec3 local = undo * (pose.position - up.localPosition);
-            pose = {{local.x / up.localScale.x, local.y / up.localScale.y, local.z / up.localScale.z}, undo * pose.rotation};
+            pose = {{local.x / up.localScale.x, local.y / up.localScale.y, local.z / up.localScale.z},
+                    undo * pose.rotation};
         }
         o.localPosition = pose.position;
         o.localRotation = pose.rotation;

@@ -29,8 +29,8 @@ Outline outlineOf(GameObject& vehicle) {
             return;
         const Vec3 half = collider->size * 0.5f;
         for (int i = 0; i < 8; ++i) {
-            const Vec3 corner = collider->center + Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                                                        i & 4 ? half.z : -half.z};
+            const Vec3 corner =
+                collider->center + Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
             const Vec3 p = toLocal * (o.transformPoint(corner) - origin);
             box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y), std::min(box.min.z, p.z)};
             box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y), std::max(box.max.z, p.z)};

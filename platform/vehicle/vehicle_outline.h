@@ -19,7 +19,8 @@ struct Outline {
     Vec3 min, max;
 
     [[nodiscard]] Vec3 centre() const { return (min + max) * 0.5f; }
-    // The eight corners (bit 0: +x, bit 1: +y, bit 2: +z), pulled `inset` (0..1) of the way toward the centre, at `pose`.
+    // The eight corners (bit 0: +x, bit 1: +y, bit 2: +z), pulled `inset` (0..1) of the way toward the centre, at
+    // `pose`.
     [[nodiscard]] std::array<Vec3, 8> corners(const Pose& pose, float inset) const;
 };
 

@@ -113,7 +113,8 @@ struct ClosestHit {
         }
         btCollisionWorld::ClosestRayResultCallback single(from, to);
         single.m_closestHitFraction = fraction;
-        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from), btTransform(btMatrix3x3::getIdentity(), to),
+        btCollisionWorld::rayTestSingle(btTransform(btMatrix3x3::getIdentity(), from),
+                                        btTransform(btMatrix3x3::getIdentity(), to),
                                         const_cast<btCollisionObject*>(&object), &shape, frame, single);
         if (single.hasHit() && single.m_closestHitFraction < fraction) {
             fraction = single.m_closestHitFraction;

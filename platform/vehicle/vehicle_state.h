@@ -4,8 +4,8 @@
 #include "platform/vehicle.h"
 #include "platform/vehicle/vehicle_raycaster.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -27,17 +27,19 @@ struct VehicleState {
     btDiscreteDynamicsWorld* world = nullptr;
     btRigidBody* chassis = nullptr;
     std::unique_ptr<VehicleRaycaster> raycaster;
-    std::unique_ptr<CarriedVehicle> vehicle;   // an action of the world while it exists
-    std::vector<Ref<VehicleWheel>> wheels;     // Bullet's wheel i
-    std::vector<Quat> wheelBases;              // wheel i's rotation in the chassis, unsteered, unspun
+    std::unique_ptr<CarriedVehicle> vehicle; // an action of the world while it exists
+    std::vector<Ref<VehicleWheel>> wheels;   // Bullet's wheel i
+    std::vector<Quat> wheelBases;            // wheel i's rotation in the chassis, unsteered, unspun
     int drivenWheels = 0;
-    Vec3 builtCenterOffset;                    // the body frame the wheels were placed in
+    Vec3 builtCenterOffset; // the body frame the wheels were placed in
     bool reportedNoWheels = false;
 };
 
 // The Bullet vehicle of a controller (null while it has none), for the kit and its benchmarks.
 struct Access {
-    [[nodiscard]] static const btRaycastVehicle* bulletVehicle(const VehicleController& c) { return c.state_->vehicle.get(); }
+    [[nodiscard]] static const btRaycastVehicle* bulletVehicle(const VehicleController& c) {
+        return c.state_->vehicle.get();
+    }
 };
 
 } // namespace wp::vehicle

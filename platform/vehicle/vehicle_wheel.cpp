@@ -3,9 +3,9 @@
 
 namespace wp {
 
-const ClassInfo VehicleWheel::info{"VehicleWheel",
-                                   {},
-                                   {WP_FIELD(radius), WP_FIELD(suspensionLength), WP_FIELD(steered), WP_FIELD(driven),
-                                    WP_FIELD(handbraked)}};
+const ClassInfo VehicleWheel::info{
+    "VehicleWheel",
+    {},
+    {WP_FIELD(radius), WP_FIELD(suspensionLength), WP_FIELD(steered), WP_FIELD(driven), WP_FIELD(handbraked)}};
 
 } // namespace wp

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <new>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 
 namespace wp {
 namespace {

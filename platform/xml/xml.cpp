@@ -96,13 +96,15 @@ private:
     }
 
     static void XMLCALL onEntityDecl(void* self, const XML_Char* name, int isParameterEntity, const XML_Char* value,
-                                     int valueLength, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+                                     int valueLength, const XML_Char*, const XML_Char*, const XML_Char*,
+                                     const XML_Char*) {
         if (isParameterEntity)
             return;
         auto& declared = static_cast<TreeBuilder*>(self)->declared_;
         // The first declaration of a name is the binding one.
-        declared.try_emplace(name, value ? std::optional<std::string>(std::string(value, static_cast<std::size_t>(valueLength)))
-                                         : std::nullopt);
+        declared.try_emplace(
+            name, value ? std::optional<std::string>(std::string(value, static_cast<std::size_t>(valueLength)))
+                        : std::nullopt);
     }
 
     // expat hands over a default value with its entities replaced, and under an unread external

@@ -50,15 +50,23 @@ TEST_F(AdOrderTest, ReplacingASlotKeepsTheOthersAndAppendsItsEntries) {
     ReaderXMLController::add_adorderHandler(2, "e");
     ReaderXMLController::add_adorderHandler(3, "f,g");
     ReaderXMLController::add_adorderHandler(1, "x,y,z");
-    EXPECT_EQ(entries(), (std::vector<Entry>{{0, "a", 0}, {0, "b", 1}, {2, "e", 0}, {3, "f", 0}, {3, "g", 1},
-                                             {1, "x", 0}, {1, "y", 1}, {1, "z", 2}}));
+    EXPECT_EQ(
+        entries(),
+        (std::vector<Entry>{
+            {0, "a", 0}, {0, "b", 1}, {2, "e", 0}, {3, "f", 0}, {3, "g", 1}, {1, "x", 0}, {1, "y", 1}, {1, "z", 2}}));
 
     // A full step in slot order puts the list back in slot order, the same each time.
     for (int pass = 0; pass < 2; ++pass)
         for (int slot = 0; slot < 4; ++slot)
             ReaderXMLController::add_adorderHandler(slot, "n" + std::to_string(slot) + ",m");
-    EXPECT_EQ(entries(), (std::vector<Entry>{{0, "n0", 0}, {0, "m", 1}, {1, "n1", 0}, {1, "m", 1},
-                                             {2, "n2", 0}, {2, "m", 1}, {3, "n3", 0}, {3, "m", 1}}));
+    EXPECT_EQ(entries(), (std::vector<Entry>{{0, "n0", 0},
+                                             {0, "m", 1},
+                                             {1, "n1", 0},
+                                             {1, "m", 1},
+                                             {2, "n2", 0},
+                                             {2, "m", 1},
+                                             {3, "n3", 0},
+                                             {3, "m", 1}}));
 }
 
 TEST_F(AdOrderTest, HandlerAndListAppendAtTheEnd) {

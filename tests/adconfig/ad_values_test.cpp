@@ -2,8 +2,8 @@
 // table, the value rules (text, switch, "CheckAdmb", "CheckAdIcon") and what each kind reads.
 #include "adconfig/ad_values.h"
 
-#include "tests/adconfig/config_fixture.h"
 #include "platform/xml.h"
+#include "tests/adconfig/config_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +104,8 @@ TEST_F(AdValuesTest, NamesThatDoNotFollowAPattern) {
 
 TEST_F(AdValuesTest, SwitchRuleLooksForTheLetterT) {
     const std::pair<const char*, bool> cases[] = {
-        {"true", true}, {"True", true}, {"TRUE", true}, {"not", true}, {"t", true},
-        {"false", false}, {"0", false}, {"no", false}, {"", false}, {"yes", false},
+        {"true", true},   {"True", true}, {"TRUE", true}, {"not", true}, {"t", true},
+        {"false", false}, {"0", false},   {"no", false},  {"", false},   {"yes", false},
     };
     for (const auto& [text, expected] : cases) {
         reader.checkNative = !expected;
@@ -131,9 +131,9 @@ TEST_F(AdValuesTest, CheckAdmbIsOnlyEverSwitchedOnByTheGlobalDocument) {
 
     read(Kind::Global, {{{"CheckAdmb", "True"}, {"Inster_StartAdOrder", "global,order"}}});
     EXPECT_TRUE(reader.checkAdmob);
-    EXPECT_EQ(orders(), (std::vector<std::string>{"0 global", "0 order", "1 fb", "1 unity", "1 admob", "1 adcolony",
-                                                  "2 unity", "2 fb", "2 adcolony", "3 unity", "3 admob", "3 adcolony",
-                                                  "3 applovin"}));
+    EXPECT_EQ(orders(),
+              (std::vector<std::string>{"0 global", "0 order", "1 fb", "1 unity", "1 admob", "1 adcolony", "2 unity",
+                                        "2 fb", "2 adcolony", "3 unity", "3 admob", "3 adcolony", "3 applovin"}));
     EXPECT_EQ(reader.Inster_AdOrder, "unity,admob,adcolony,applovin");
 
     // An earlier element's switch carries over to the next one.
@@ -154,12 +154,12 @@ TEST_F(AdValuesTest, EachKindReadsItsOwnGroups) {
     read(Kind::local, {{{"FbInter_ID", "local-id"}, {"CheckNative", "true"}, {"GO_UR", "http://g"}, {"PakgeA", "a"}}});
 
     // The account document reads only ad orders and promotion links.
-    read(Kind::Acount, {{{"CheckNative", "false"}, {"GO_UR", "http://other"}, {"PakgeB", "b"},
-                         {"Inster_ExitAdOrder", "account"}}});
+    read(Kind::Acount,
+         {{{"CheckNative", "false"}, {"GO_UR", "http://other"}, {"PakgeB", "b"}, {"Inster_ExitAdOrder", "account"}}});
     EXPECT_EQ(reader.FB_InterId, "local-id");
     EXPECT_TRUE(reader.checkNative);
     EXPECT_EQ(reader.Game_UR, "http://g");
-    EXPECT_EQ(reader.ICON_AdA, "");  // a promotion link it lacks becomes empty
+    EXPECT_EQ(reader.ICON_AdA, ""); // a promotion link it lacks becomes empty
     EXPECT_EQ(reader.ICON_AdB, "b");
     EXPECT_EQ(orders().back(), "3 applovin");
     EXPECT_NE(std::find(orders().begin(), orders().end(), "2 account"), orders().end());
@@ -172,8 +172,8 @@ TEST_F(AdValuesTest, EachKindReadsItsOwnGroups) {
 }
 
 TEST_F(AdValuesTest, CheckAdIconFollowsTheRuleOfEachKind) {
-    const Attributes links = {{"PakgeA", "http://h/com.a.png"}, {"PakgeB", "http://h/com.b.png"},
-                              {"FULAdA", "http://h/com.f.png"}};
+    const Attributes links = {
+        {"PakgeA", "http://h/com.a.png"}, {"PakgeB", "http://h/com.b.png"}, {"FULAdA", "http://h/com.f.png"}};
     Attributes on = links;
     on.emplace_back("CheckAdIcon", "true");
     Attributes no = links;
@@ -210,8 +210,8 @@ TEST_F(AdValuesTest, CheckAdIconFollowsTheRuleOfEachKind) {
 }
 
 TEST_F(AdValuesTest, LaterElementsOverwriteAndOnlyADDIDsChildrenCount) {
-    read(Kind::Global, {{{"FbInter_ID", "first"}, {"FbInterN_ID", "first-2"}, {"CheckNative", "true"}},
-                        {{"FbInter_ID", "second"}}});
+    read(Kind::Global,
+         {{{"FbInter_ID", "first"}, {"FbInterN_ID", "first-2"}, {"CheckNative", "true"}}, {{"FbInter_ID", "second"}}});
     EXPECT_EQ(reader.FB_InterId, "second");
     EXPECT_EQ(reader.FB_2InterId, ""); // read by this kind, absent from the second element
     EXPECT_TRUE(reader.checkNative);   // a switch it lacks keeps its value

@@ -85,19 +85,24 @@ protected:
     }
 
     // The packaged document, encrypted as the build does.
-    void packageLocal(const Attributes& attributes) { writeFile(assets / "Data.xml", encrypted(document({attributes}))); }
+    void packageLocal(const Attributes& attributes) {
+        writeFile(assets / "Data.xml", encrypted(document({attributes})));
+    }
     static void writeFile(const std::filesystem::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
     // Serves an encrypted document at `path`.
-    void serve(const std::string& path, const Attributes& attributes) { server.route(path, encrypted(document({attributes}))); }
+    void serve(const std::string& path, const Attributes& attributes) {
+        server.route(path, encrypted(document({attributes})));
+    }
 
     // A new run (the previous one ends first): scenes "Splash" (the singleton and the AdsCaller
     // template), "Menu" and "FullScrenInstertitial"; the first scene opens and runs its first
     // frame, in which the singleton starts.
     void startRun(const RunOptions& options = {}) {
         engine.reset();
-        engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(), .assetsDir = assets,
+        engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(),
+                                                       .assetsDir = assets,
                                                        .platform = options.platform,
                                                        .reachability = options.reachability});
         engine->extension<AndroidInterop>().setInstalledPackages(options.installed);

@@ -46,8 +46,12 @@ TEST(CachedPictureName, StaysAPlainNameInsideTheDataFolder) {
 
 class CrossPromotionTest : public ConfigTest {
 protected:
-    std::string iconUrl(char letter) const { return server.url(std::string("/icons/com.example.") + char(letter + 32) + ".png"); }
-    std::string fullUrl(char letter) const { return server.url(std::string("/full/com.example.") + char(letter + 32) + ".jpg"); }
+    std::string iconUrl(char letter) const {
+        return server.url(std::string("/icons/com.example.") + char(letter + 32) + ".png");
+    }
+    std::string fullUrl(char letter) const {
+        return server.url(std::string("/full/com.example.") + char(letter + 32) + ".jpg");
+    }
     static std::string iconFile(char letter) { return std::string("com.example.") + char(letter + 32) + "#icon.png"; }
 
     // An online chain whose global document switches cross-promotion on with `icons` icon links
@@ -58,11 +62,13 @@ protected:
         Attributes global = {{"CheckAdIcon", "true"}};
         for (int i = 0; i < icons; ++i) {
             global.emplace_back(std::string("Pakge") + letters[i], iconUrl(letters[i]));
-            server.route(std::string("/icons/com.example.") + char(letters[i] + 32) + ".png", pngBytes(), 200, "image/png");
+            server.route(std::string("/icons/com.example.") + char(letters[i] + 32) + ".png", pngBytes(), 200,
+                         "image/png");
         }
         for (int i = 0; i < fulls; ++i) {
             global.emplace_back(std::string("FULAd") + letters[i], fullUrl(letters[i]));
-            server.route(std::string("/full/com.example.") + char(letters[i] + 32) + ".jpg", pngBytes(), 200, "image/png");
+            server.route(std::string("/full/com.example.") + char(letters[i] + 32) + ".jpg", pngBytes(), 200,
+                         "image/png");
         }
         global.insert(global.end(), extra.begin(), extra.end());
         serve("/global.txt", global);
@@ -190,7 +196,9 @@ TEST_F(CrossPromotionTest, ListsSkipLinksWithoutAUsablePackageName) {
     EXPECT_EQ(c.Iconlist, (std::vector<std::string>{"http://h/com.a.png", "http://h/com.a.png"}));
     EXPECT_EQ(c.FullInst_list, (std::vector<std::string>{"http://h/com.f.png"}));
     const auto texts = logTexts();
-    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.starts_with("error: promotion link "); }), 5);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.starts_with("error: promotion link "); }),
+              5);
 }
 
 TEST_F(CrossPromotionTest, AWalkNeverWritesOutsideTheDataFolder) {

@@ -44,7 +44,8 @@ protected:
     }
     bool screenLoaded() const {
         const auto& scenes = engine->loadedScenes();
-        return std::any_of(scenes.begin(), scenes.end(), [](const auto& s) { return s->name() == "FullScrenInstertitial"; });
+        return std::any_of(scenes.begin(), scenes.end(),
+                           [](const auto& s) { return s->name() == "FullScrenInstertitial"; });
     }
     void open() {
         engine->loadSceneAdditive("FullScrenInstertitial");
@@ -153,8 +154,8 @@ TEST_F(FullScreenTest, AFailedDownloadHidesThePictureAndOnlyTheButtonCloses) {
     const auto texts = logTexts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], "error: icon not find");
-    EXPECT_EQ(texts.back(), "error: promotion picture " + server.url(fullPath('a')) +
-                                " cannot be fetched: HTTP/1.1 404 Not Found");
+    EXPECT_EQ(texts.back(),
+              "error: promotion picture " + server.url(fullPath('a')) + " cannot be fetched: HTTP/1.1 404 Not Found");
     EXPECT_TRUE(screenLoaded());
 
     engine->input().pressBack(); // the per-frame check stopped with the object

@@ -26,7 +26,8 @@ protected:
         engine->loadScene(scene);
         runFrames(2);
         const auto& scenes = engine->loadedScenes();
-        return std::any_of(scenes.begin(), scenes.end(), [](const auto& s) { return s->name() == "FullScrenInstertitial"; });
+        return std::any_of(scenes.begin(), scenes.end(),
+                           [](const auto& s) { return s->name() == "FullScrenInstertitial"; });
     }
 };
 
@@ -41,7 +42,8 @@ TEST_F(PromotionOnReturnTest, OpensOverTheMainMenuOnEachReturnFromALevel) {
 }
 
 TEST_F(PromotionOnReturnTest, NothingOffAndroidOrWithoutACachedPicture) {
-    for (const auto& [platform, cached] : {std::pair{AppPlatform::desktop, true}, std::pair{AppPlatform::android, false}}) {
+    for (const auto& [platform, cached] :
+         {std::pair{AppPlatform::desktop, true}, std::pair{AppPlatform::android, false}}) {
         start(platform, cached);
         visit("Level");
         EXPECT_FALSE(visit("Home"));

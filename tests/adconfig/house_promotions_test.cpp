@@ -12,7 +12,8 @@ TEST_F(HousePromotionsTest, CachedPicturesOfTheListedGamesInListOrder) {
     startRun({.reachability = Reachability::none});
     ReaderXMLController& c = config();
     c.FullInst_list = {"http://h/full/com.example.b.png", "http://h/full/com.example.a.png"};
-    c.Iconlist = {"http://h/icon/com.example.a.png", "http://h/icon/com.example.c.png", "http://h/icon/com.example.d.png"};
+    c.Iconlist = {"http://h/icon/com.example.a.png", "http://h/icon/com.example.c.png",
+                  "http://h/icon/com.example.d.png"};
     writeFile(data / "com.example.b%fulladd.png", pngBytes());
     writeFile(data / "com.example.a%fulladd.png", pngBytes());
     writeFile(data / "com.example.a#icon.png", pngBytes());

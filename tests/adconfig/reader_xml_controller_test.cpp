@@ -2,9 +2,9 @@
 // Android start through a web request, and every way the chain ends early.
 #include "adconfig/reader_xml_controller.h"
 
-#include "tests/adconfig/config_fixture.h"
 #include "platform/store.h"
 #include "platform/web.h"
+#include "tests/adconfig/config_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,11 @@ class LoadChainTest : public ConfigTest {
 protected:
     // A local document that names the two online documents on the test server.
     Attributes localDocument(Attributes extra = {}) {
-        Attributes a = {{"AO_UR", server.url("/account.txt")}, {"GO_UR", server.url("/global.txt")},
-                        {"StartApp_ID", "startapp-local"}, {"Flurry_ID", "flurry-local"}, {"FbInter_ID", "inter-local"}};
+        Attributes a = {{"AO_UR", server.url("/account.txt")},
+                        {"GO_UR", server.url("/global.txt")},
+                        {"StartApp_ID", "startapp-local"},
+                        {"Flurry_ID", "flurry-local"},
+                        {"FbInter_ID", "inter-local"}};
         for (const auto& [name, value] : extra) {
             auto same = std::find_if(a.begin(), a.end(), [&key = name](const auto& e) { return e.first == key; });
             if (same != a.end())
@@ -58,7 +61,8 @@ TEST_F(LoadChainTest, OnlineChainReadsExactlyThreeDocuments) {
 
     EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: Accountcomplete",
                                                     "info: Flurry_Id-flurry-global", "info: globalcomplete"}));
-    EXPECT_EQ(engine->web().requestedUrls(), (std::vector<std::string>{server.url("/account.txt"), server.url("/global.txt")}));
+    EXPECT_EQ(engine->web().requestedUrls(),
+              (std::vector<std::string>{server.url("/account.txt"), server.url("/global.txt")}));
     EXPECT_EQ(server.requestCount("/account.txt"), 1u);
     EXPECT_EQ(server.requestCount("/global.txt"), 1u);
     EXPECT_EQ(config().type_xml, Kind::Global);
@@ -171,7 +175,8 @@ TEST_F(LoadChainTest, AnEmptyFollowUpUrlEndsTheChain) {
     serve("/account.txt", {});
     startRun();
     settle();
-    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: Accountcomplete", "info: xml path is null"}));
+    EXPECT_EQ(logTexts(),
+              (std::vector<std::string>{"info: localcomplete", "info: Accountcomplete", "info: xml path is null"}));
 }
 
 TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
@@ -183,15 +188,20 @@ TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
         bool localRead;    // the local document was read (so "localcomplete" came first)
     };
     const Case cases[] = {
-        {"local file missing", [&] { std::filesystem::remove(assets / "Data.xml"); }, " is missing or not a file", false},
-        {"local file is a folder", [&] {
+        {"local file missing", [&] { std::filesystem::remove(assets / "Data.xml"); }, " is missing or not a file",
+         false},
+        {"local file is a folder",
+         [&] {
              std::filesystem::remove(assets / "Data.xml");
              std::filesystem::create_directory(assets / "Data.xml");
          },
          " is missing or not a file", false},
-        {"local not Base64", [&] { writeFile(assets / "Data.xml", "this is *not* Base64"); }, "cannot be decrypted: ", false},
-        {"local too short", [&] { writeFile(assets / "Data.xml", "AAAAAAAAAAAAAAAAAAAAAA=="); }, "cannot be decrypted: ", false},
-        {"local wrong passphrase", [&] { writeFile(assets / "Data.xml", StringCipher::Encrypt(xml, "another-passphrase")); },
+        {"local not Base64", [&] { writeFile(assets / "Data.xml", "this is *not* Base64"); },
+         "cannot be decrypted: ", false},
+        {"local too short", [&] { writeFile(assets / "Data.xml", "AAAAAAAAAAAAAAAAAAAAAA=="); },
+         "cannot be decrypted: ", false},
+        {"local wrong passphrase",
+         [&] { writeFile(assets / "Data.xml", StringCipher::Encrypt(xml, "another-passphrase")); },
          "cannot be decrypted: ", false},
         {"local broken XML", [&] { writeFile(assets / "Data.xml", encrypted("<Config><ADDIDs FbInter_ID='1'>")); },
          "is not well-formed: XML error at line 1", false},
@@ -211,8 +221,10 @@ TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
         {"account above 1 MiB without a length",
          [&] { server.routeWithoutLength("/account.txt", std::string(3 << 20, 'A')); },
          "account.txt cannot be fetched: too large", true},
-        {"account not Base64", [&] { server.route("/account.txt", "<html>error page</html>"); }, "account.txt cannot be decrypted: ", true},
-        {"global broken XML", [&] { server.route("/global.txt", encrypted("<Config><ADDIDs")); }, "global.txt is not well-formed: ", true},
+        {"account not Base64", [&] { server.route("/account.txt", "<html>error page</html>"); },
+         "account.txt cannot be decrypted: ", true},
+        {"global broken XML", [&] { server.route("/global.txt", encrypted("<Config><ADDIDs")); },
+         "global.txt is not well-formed: ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,7 +272,8 @@ TEST_F(LoadChainTest, ReachabilityLostBeforeTheAccountStepEndsTheChain) {
 
 TEST_F(LoadChainTest, ReachabilityAndTheAdsCallerOperation) {
     packageLocal({});
-    for (const auto& [reach, online] : {std::pair{Reachability::none, false}, {Reachability::carrier, true}, {Reachability::lan, true}}) {
+    for (const auto& [reach, online] :
+         {std::pair{Reachability::none, false}, {Reachability::carrier, true}, {Reachability::lan, true}}) {
         startRun({.reachability = Reachability::none});
         engine->app().reachability = reach;
         EXPECT_EQ(config().isNetConnected(), online);

@@ -15,8 +15,8 @@ class StartUpAdTest : public ConfigTest {
 protected:
     // Online on Android with the packaged document only (no account URL), on backend `fill`,
     // until 3 s after the start-up ad was due.
-    void run(const std::string& fill, const Attributes& ids = {{"FbInter_ID", "id_1"}, {"FbInterN_ID", "id_2"},
-                                                                {"FbInterN2_ID", "id_3"}},
+    void run(const std::string& fill,
+             const Attributes& ids = {{"FbInter_ID", "id_1"}, {"FbInterN_ID", "id_2"}, {"FbInterN2_ID", "id_3"}},
              RunOptions options = {.platform = AppPlatform::android}) {
         packageLocal(ids);
         startRun(options);
@@ -55,8 +55,8 @@ TEST_F(StartUpAdTest, AllFailThenStartAppReceivedShowsAndHides) {
     run("fill:startapp");
     EXPECT_EQ(sdkLines(), (std::vector<std::string>{"fb interstitial load id_1", "fb interstitial load id_2",
                                                     "fb interstitial load id_3", "startapp load", "startapp show"}));
-    EXPECT_EQ(adLog(), (std::vector<std::string>{failed(), failed(), failed(), "info: Ad received", "info: Ad Displayed",
-                                                 "info: Ad Hidden"}));
+    EXPECT_EQ(adLog(), (std::vector<std::string>{failed(), failed(), failed(), "info: Ad received",
+                                                 "info: Ad Displayed", "info: Ad Hidden"}));
 }
 
 TEST_F(StartUpAdTest, AllFailAndStartAppHasNothing) {
@@ -70,10 +70,11 @@ TEST_F(StartUpAdTest, AllFailAndStartAppHasNothing) {
 
 TEST_F(StartUpAdTest, MissingIdsFailInTheClientAndFallBack) {
     run("fill", {{"StartApp_ID", "s"}});
-    EXPECT_EQ(sdkLines(), (std::vector<std::string>{"fb interstitial load ", "fb interstitial load ", "fb interstitial load ",
-                                                    "startapp load", "startapp show"}));
+    EXPECT_EQ(sdkLines(), (std::vector<std::string>{"fb interstitial load ", "fb interstitial load ",
+                                                    "fb interstitial load ", "startapp load", "startapp show"}));
     const std::string empty = failed("Empty placement id");
-    EXPECT_EQ(adLog(), (std::vector<std::string>{empty, empty, empty, "info: Ad received", "info: Ad Displayed", "info: Ad Hidden"}));
+    EXPECT_EQ(adLog(), (std::vector<std::string>{empty, empty, empty, "info: Ad received", "info: Ad Displayed",
+                                                 "info: Ad Hidden"}));
 }
 
 TEST_F(StartUpAdTest, NoStartUpAdOfflineOrOffAndroid) {

@@ -90,7 +90,9 @@ std::string randomText(std::mt19937& random, std::size_t pieces) {
 const std::string sampleXml =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
     "<AdsConfig FB_InterId=\"1234567890_987654321\" Game_UR=\"https://example.com/global.txt\">\n"
-    "  <Promo name=\"\xe6\xb5\x8b\xe8\xaf\x95\" note=\"\xc3\x9cn\xc3\xaf" "c\xc3\xb6" "de \xe2\x9c\x93 \xf0\x9f\x9a\x97\"/>\n"
+    "  <Promo name=\"\xe6\xb5\x8b\xe8\xaf\x95\" note=\"\xc3\x9cn\xc3\xaf"
+    "c\xc3\xb6"
+    "de \xe2\x9c\x93 \xf0\x9f\x9a\x97\"/>\n"
     "</AdsConfig>\n";
 
 TEST(Rijndael256Cbc, MatchesLibmcryptOnRandomKeysIvsAndLengths) {
@@ -248,15 +250,17 @@ TEST_F(MalformedDocument, EachFaultIsACipherErrorSayingWhy) {
         {"surrogate half", withPlainBytes("\xed\xa0\x80"), "not valid UTF-8"},
         {"above U+10FFFF", withPlainBytes("\xf4\x90\x80\x80"), "not valid UTF-8"},
         {"sequence cut at the end", withPlainBytes("abc\xe2\x82"), "not valid UTF-8"},
-        {"sequence broken by ASCII", withPlainBytes("\xe2\x82" "a"), "not valid UTF-8"},
+        {"sequence broken by ASCII",
+         withPlainBytes("\xe2\x82"
+                        "a"),
+         "not valid UTF-8"},
     };
     for (const Case& c : cases) {
         try {
             (void)StringCipher::Decrypt(c.document, passPhrase);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const CipherError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << c.name << ": " << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.name << ": " << error.what();
         }
     }
 }
@@ -288,7 +292,8 @@ TEST(StringCipherRandomInput, EndsInTextOrCipherError) {
         }
     };
 
-    static constexpr char characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= \r\n*-\x80\xff";
+    static constexpr char characters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/= \r\n*-\x80\xff";
     std::uniform_int_distribution<std::size_t> character(0, sizeof characters - 2);
     std::uniform_int_distribution<std::size_t> shortLength(0, 200);
     for (int i = 0; i < 2000; ++i) {
@@ -306,7 +311,8 @@ TEST(StringCipherRandomInput, EndsInTextOrCipherError) {
     }
 
     // Damaged copies of a real document (fixed salt and IV, so the outcomes repeat).
-    const std::string valid = referenceDocument(passPhrase, Bytes(32, 0x11), Bytes(32, 0x22), pkcs7(bytesOf(sampleXml)));
+    const std::string valid =
+        referenceDocument(passPhrase, Bytes(32, 0x11), Bytes(32, 0x22), pkcs7(bytesOf(sampleXml)));
     std::uniform_int_distribution<std::size_t> position(0, valid.size() - 1);
     for (int i = 0; i < 200; ++i) {
         std::string damaged = valid;

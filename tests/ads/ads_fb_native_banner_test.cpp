@@ -110,7 +110,9 @@ TEST_F(NativeBannerTest, DisablingWhileLoadingDisposesNothing) {
 TEST_F(NativeBannerTest, MediaThatFailsLeavesTheBlockHiddenWithItsTexts) {
     const auto icon = data / "com.example.broken#icon.png";
     std::ofstream(icon) << "not a picture";
-    engine->extension<AdNetworks>().setPromotions([icon] { return std::vector<Promotion>{{"com.example.broken", {}, icon}}; });
+    engine->extension<AdNetworks>().setPromotions([icon] {
+        return std::vector<Promotion>{{"com.example.broken", {}, icon}};
+    });
     fill("fill");
     AdsFBNativeBanner& b = block();
     panel->setActive(true);

@@ -32,7 +32,8 @@ protected:
         engine.reset();
         log::setEcho(false);
         log::clear();
-        engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(), .assetsDir = data.path(), .platform = platform});
+        engine = std::make_unique<Engine>(
+            EngineConfig{.dataDir = data.path(), .assetsDir = data.path(), .platform = platform});
         engine->registerScene("Config", [](Scene& s) { s.create("Config").addComponent<ReaderXMLController>(); });
         engine->registerScene("Other", [](Scene& s) { s.create("OtherRoot"); });
         for (const char* name : {"AdViewScene", "RewardedVideoAdScene", "NativeAdScene"})

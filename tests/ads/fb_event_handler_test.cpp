@@ -110,12 +110,12 @@ TEST_F(FBEventHandlerTest, RewardedVideoUsesTheStoredIdentifierWithoutRetry) {
     p.ShowRewardedVideo();
     std::vector<std::string> requests = newRequests();
     std::erase_if(requests, [](const std::string& r) { return r.find("rewarded") == std::string::npos; });
-    EXPECT_EQ(requests,
-              (std::vector<std::string>{"fb rewarded load ", "fb rewarded load video_7", "fb rewarded show",
-                                        "fb rewarded load video_7"}));
+    EXPECT_EQ(requests, (std::vector<std::string>{"fb rewarded load ", "fb rewarded load video_7", "fb rewarded show",
+                                                  "fb rewarded load video_7"}));
     const auto lines = newLog();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "info: RewardedVideo ad failed to load with error: Empty placement id"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), "info: RewardedVideo ad failed to load with error: Empty placement id"),
+        lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "info: RewardedVideo ad loaded."), lines.end());
 }
 

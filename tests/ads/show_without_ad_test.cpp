@@ -41,38 +41,36 @@ T& withStatus(GameObject& o) {
     return t;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Placements, ShowWithoutAdTest,
-    ::testing::Values(
-        ShowCase{"FBEventHandlerInterstitial",
-                 [](GameObject& o) {
-                     FBEventHandler& p = o.addComponent<FBEventHandler>();
-                     p.is_Available_Interest = true;
-                     p.ShowInterstitial();
-                 },
-                 "ShowInterstitial: no interstitial is held"},
-        ShowCase{"FBEventHandlerRewardedVideo",
-                 [](GameObject& o) {
-                     FBEventHandler& p = o.addComponent<FBEventHandler>();
-                     p.is_Available_RewardVideo = true;
-                     p.ShowRewardedVideo();
-                 },
-                 "ShowRewardedVideo: no rewarded video is held"},
-        ShowCase{"InterstitialAdTest",
-                 [](GameObject& o) {
-                     InterstitialAdTest& t = withStatus<InterstitialAdTest>(o);
-                     t.isLoaded = true;
-                     t.ShowInterstitial();
-                 },
-                 "ShowInterstitial: no interstitial is held"},
-        ShowCase{"RewardedVideoAdTest",
-                 [](GameObject& o) {
-                     RewardedVideoAdTest& t = withStatus<RewardedVideoAdTest>(o);
-                     t.isLoaded = true;
-                     t.ShowRewardedVideo();
-                 },
-                 "ShowRewardedVideo: no rewarded video is held"}),
-    [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Placements, ShowWithoutAdTest,
+                         ::testing::Values(ShowCase{"FBEventHandlerInterstitial",
+                                                    [](GameObject& o) {
+                                                        FBEventHandler& p = o.addComponent<FBEventHandler>();
+                                                        p.is_Available_Interest = true;
+                                                        p.ShowInterstitial();
+                                                    },
+                                                    "ShowInterstitial: no interstitial is held"},
+                                           ShowCase{"FBEventHandlerRewardedVideo",
+                                                    [](GameObject& o) {
+                                                        FBEventHandler& p = o.addComponent<FBEventHandler>();
+                                                        p.is_Available_RewardVideo = true;
+                                                        p.ShowRewardedVideo();
+                                                    },
+                                                    "ShowRewardedVideo: no rewarded video is held"},
+                                           ShowCase{"InterstitialAdTest",
+                                                    [](GameObject& o) {
+                                                        InterstitialAdTest& t = withStatus<InterstitialAdTest>(o);
+                                                        t.isLoaded = true;
+                                                        t.ShowInterstitial();
+                                                    },
+                                                    "ShowInterstitial: no interstitial is held"},
+                                           ShowCase{"RewardedVideoAdTest",
+                                                    [](GameObject& o) {
+                                                        RewardedVideoAdTest& t = withStatus<RewardedVideoAdTest>(o);
+                                                        t.isLoaded = true;
+                                                        t.ShowRewardedVideo();
+                                                    },
+                                                    "ShowRewardedVideo: no rewarded video is held"}),
+                         [](const ::testing::TestParamInfo<ShowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace wp

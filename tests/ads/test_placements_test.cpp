@@ -41,10 +41,12 @@ TEST_F(TestPlacementsTest, InterstitialLoadsShowsOnceAndClosesQuietly) {
     EXPECT_EQ(t.statusLabel->text, "Ad not loaded. Click load to request an ad.");
     frames(125);
     EXPECT_TRUE(t.didClose);
-    EXPECT_EQ(newLog(), (std::vector<std::string>{"info: Interstitial ad loaded.", "info: Interstitial ad logged impression.",
-                                                  "info: Interstitial ad did close."}))
+    EXPECT_EQ(newLog(),
+              (std::vector<std::string>{"info: Interstitial ad loaded.", "info: Interstitial ad logged impression.",
+                                        "info: Interstitial ad did close."}))
         << "closed and disposed: the screen's destruction logs nothing";
-    EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb interstitial load YOUR_PLACEMENT_ID", "fb interstitial show"}));
+    EXPECT_EQ(newRequests(),
+              (std::vector<std::string>{"fb interstitial load YOUR_PLACEMENT_ID", "fb interstitial show"}));
     t.NextScene();
     runUntilScene("AdViewScene");
     EXPECT_EQ(newLog(), (std::vector<std::string>{"info: InterstitialAdTest was destroyed!"}));
@@ -76,9 +78,9 @@ TEST_F(TestPlacementsTest, RewardedVideoIsValidatedThenCloses) {
     frames();
     t.ShowRewardedVideo();
     frames(125);
-    EXPECT_EQ(newLog(), (std::vector<std::string>{"info: RewardedVideo ad loaded.", "info: RewardedVideo ad logged impression.",
-                                                  "info: Rewarded video ad validated by server",
-                                                  "info: Rewarded video ad did close."}));
+    EXPECT_EQ(newLog(), (std::vector<std::string>{
+                            "info: RewardedVideo ad loaded.", "info: RewardedVideo ad logged impression.",
+                            "info: Rewarded video ad validated by server", "info: Rewarded video ad did close."}));
     t.NextScene();
     runUntilScene("NativeAdScene");
     EXPECT_EQ(newLog(), (std::vector<std::string>{"info: RewardedVideoAdTest was destroyed!"}));

@@ -54,7 +54,7 @@ TEST_F(AmbientTest, IndicatorsStandStillWhileTheClockIsFrozen) {
 }
 
 struct TextStep {
-    int frames;      // frames run since the previous step
+    int frames; // frames run since the previous step
     const char* status;
     int percentMin, percentMax;
 };
@@ -156,10 +156,9 @@ TEST_F(AmbientTest, AnIndicatorWithoutItsPartsLogsOnceAndDoesNothing) {
         bare->addComponent<Loading>();
     });
     frames(30);
-    EXPECT_EQ(errors(), (std::vector<std::string>{"loadingbar on Bare has no RectTransform",
-                                                  "loadingbar on Bare has no FilledImage",
-                                                  "Loading on Bare has no RectTransform",
-                                                  "Loading on Bare has no FilledImage"}));
+    EXPECT_EQ(errors(), (std::vector<std::string>{
+                            "loadingbar on Bare has no RectTransform", "loadingbar on Bare has no FilledImage",
+                            "Loading on Bare has no RectTransform", "Loading on Bare has no FilledImage"}));
     EXPECT_EQ(zAngle(*bare), 0.0f);
 }
 

@@ -98,11 +98,14 @@ TEST(ReplayRun, APlaybackThatGoesAnotherWayIsToldApart) {
         void (*change)(replay::Replay&);
         const char* says;
     } cases[] = {
-        {"one step moved to the frame before", [](replay::Replay& r) {
+        {"one step moved to the frame before",
+         [](replay::Replay& r) {
              r.frames[10].steps += 1;
              r.frames[11].steps -= 1;
-         }, "frame 11 ran 1 physics steps where the recording ran 2"},
-        {"the wheel turned at one step", [](replay::Replay& r) { r.inputs[200].steering = r.inputs[200].steering > 0 ? -1.0f : 1.0f; },
+         },
+         "frame 11 ran 1 physics steps where the recording ran 2"},
+        {"the wheel turned at one step",
+         [](replay::Replay& r) { r.inputs[200].steering = r.inputs[200].steering > 0 ? -1.0f : 1.0f; },
          "did not end as it was recorded"},
         {"another seed", [](replay::Replay& r) { r.header.endHash ^= 1; }, "did not end as it was recorded"},
     };
@@ -166,16 +169,15 @@ ReplayGhost& ghostOf(const AutoplayGame& game) { return *game.engine->findFirst<
 
 bool hasNoPhysics(const GameObject& root) {
     bool none = true;
-    const_cast<GameObject&>(root).forEachInTree([&](GameObject& o) {
-        none = none && !o.getComponent<Collider>() && !o.getComponent<RigidBody>();
-    });
+    const_cast<GameObject&>(root).forEachInTree(
+        [&](GameObject& o) { none = none && !o.getComponent<Collider>() && !o.getComponent<RigidBody>(); });
     return none;
 }
 
 struct TwoRuns {
-    bool ghostBefore = false;   // the ghost drove during the first run
-    bool ghostAfter = false;    // ... during the second
-    replay::Replay second;      // the second run's recording
+    bool ghostBefore = false; // the ghost drove during the first run
+    bool ghostAfter = false;  // ... during the second
+    replay::Replay second;    // the second run's recording
 };
 
 // Level 2 with vehicle 2 played twice in one game with the ghost switched on or off.
@@ -206,10 +208,10 @@ TwoRuns playTwice(bool ghostOn) {
 TEST(GhostCar, DrivesWhenABestWinIsKeptAndTouchesNothing) {
     const TwoRuns on = playTwice(true);
     const TwoRuns off = playTwice(false);
-    EXPECT_FALSE(on.ghostBefore);  // no best win yet
-    EXPECT_TRUE(on.ghostAfter);    // the first run's win drives
+    EXPECT_FALSE(on.ghostBefore); // no best win yet
+    EXPECT_TRUE(on.ghostAfter);   // the first run's win drives
     EXPECT_FALSE(off.ghostBefore);
-    EXPECT_FALSE(off.ghostAfter);  // switched off
+    EXPECT_FALSE(off.ghostAfter); // switched off
     // The player drove through the ghost all the way: the run ended exactly as without it.
     EXPECT_EQ(on.second.header.seed, off.second.header.seed);
     EXPECT_EQ(on.second.steps(), off.second.steps());

@@ -32,10 +32,14 @@ TEST(WindowSettings, FilesThatAreNotSettingsGiveTheDefaultWindowWithOneLine) {
         {"a size that is text", R"({"width": "800", "height": 600})", {}, true},
         {"a negative size", R"({"width": -800, "height": 600})", {}, true},
         {"fullscreen as a number", R"({"fullscreen": 1})", {}, true},
-        {"a tiny window grows to the smallest", R"({"width": 10, "height": 10})",
-         {.width = smallestWindowWidth, .height = smallestWindowHeight}, false},
-        {"unknown members are left alone", R"({"width": 1024, "height": 768, "display": 2})",
-         {.width = 1024, .height = 768}, false},
+        {"a tiny window grows to the smallest",
+         R"({"width": 10, "height": 10})",
+         {.width = smallestWindowWidth, .height = smallestWindowHeight},
+         false},
+        {"unknown members are left alone",
+         R"({"width": 1024, "height": 768, "display": 2})",
+         {.width = 1024, .height = 768},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,9 +25,10 @@ namespace {
 constexpr std::string_view passPhrase = "fuzz passphrase";
 
 struct Encryptor {
-    Encryptor() : key(wp::crypto::pbkdf2HmacSha1(wp::crypto::bytesOf(passPhrase), salt,
-                                                 wp::StringCipher::DerivationIterations, 32)),
-                  cipher(std::span<const std::uint8_t, 32>(key.data(), 32)) {}
+    Encryptor()
+        : key(wp::crypto::pbkdf2HmacSha1(wp::crypto::bytesOf(passPhrase), salt, wp::StringCipher::DerivationIterations,
+                                         32)),
+          cipher(std::span<const std::uint8_t, 32>(key.data(), 32)) {}
 
     // A document whose decryption yields exactly these whole blocks (a partial tail is dropped).
     std::string document(std::span<const std::uint8_t> decrypted) const {

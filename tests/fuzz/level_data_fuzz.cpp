@@ -55,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     readAs(root, "vehicles.json", [](const DataNode& n) { return readVehicles(n).size() == playerVehicleCount; });
     readAs(root, "enemies.json", [](const DataNode& n) { return !readEnemyKinds(n).empty(); });
-    readAs(root, "environments.json",
-           [](const DataNode& n) { return readEnvironments(n).size() == environmentCount; });
+    readAs(root, "environments.json", [](const DataNode& n) { return readEnvironments(n).size() == environmentCount; });
     readAs(root, "levels.json", [](const DataNode& n) {
         std::vector<DataError> problems;
         const std::size_t read = readLevels(n, packaged.environments, packaged.enemyKinds, problems).size();

@@ -47,7 +47,8 @@ protected:
     GameObject* wreckTemplate = nullptr;
 
 private:
-    static BoxCollider& collider(Scene& s, const std::string& name, const std::string& tag, GameObject* parent, bool trigger) {
+    static BoxCollider& collider(Scene& s, const std::string& name, const std::string& tag, GameObject* parent,
+                                 bool trigger) {
         GameObject& o = s.create(name, parent);
         o.tag = tag;
         BoxCollider& c = o.addComponent<BoxCollider>();

@@ -43,7 +43,7 @@ TEST_F(DamageTest, TheLastRamWrecksThePlayerAndFailsTheLevelThreeSecondsLater) {
     EXPECT_TRUE(wreckCopy->activeSelf()); // shown, then hidden with its hit part
     EXPECT_FALSE(hitPart->activeSelf());
     EXPECT_TRUE(playerBody->isKinematic);
-    EXPECT_NE(engine.find("Wreck"), nullptr);     // the wreck sequence ran
+    EXPECT_NE(engine.find("Wreck"), nullptr); // the wreck sequence ran
     EXPECT_NE(engine.find("Explosion"), nullptr);
     EXPECT_EQ(engine.extension<Tweens>().count(), 2u);
 

@@ -48,22 +48,29 @@ TEST_F(LevelTest, PauseAndResumeSwapThePanelAndTheControls) {
         EXPECT_TRUE(c->activeSelf());
     EXPECT_EQ(oneShots(), (std::vector<std::string>{"click", "click", "click"}));
     EXPECT_EQ(sent(), (std::vector<std::string>{"OpenMissionDescriptionPanel", "CloseMissionDescriptionPanel",
-                                               "OpenpausePanel", "ClosepausePanel"}));
+                                                "OpenpausePanel", "ClosepausePanel"}));
 }
 
 struct Bookkeeping {
     int levelIndex;
-    const char* key; // the counter looked at (null: none)
+    const char* key;           // the counter looked at (null: none)
     std::optional<int> before; // empty: key missing
     int after;
 };
 
 TEST_F(LevelTest, WinningPaysCoinsAndRaisesOnlyTheNewestUnlockedCounter) {
     const std::vector<Bookkeeping> cases = {
-        {0, "UnlockedLevel", 1, 2},   {0, "UnlockedLevel", 4, 4},  {9, "UnlockedLevel", 10, 11},
-        {12, "UnlockedL1", 3, 4},     {12, "UnlockedL1", 6, 6},    {12, "UnlockedL1", 2, 2},
-        {10, "UnlockedL1", std::nullopt, 0}, {29, "UnlockedL2", 10, 11}, {20, "UnlockedL2", 1, 2},
-        {30, nullptr, std::nullopt, 0}, {-1, nullptr, std::nullopt, 0},
+        {0, "UnlockedLevel", 1, 2},
+        {0, "UnlockedLevel", 4, 4},
+        {9, "UnlockedLevel", 10, 11},
+        {12, "UnlockedL1", 3, 4},
+        {12, "UnlockedL1", 6, 6},
+        {12, "UnlockedL1", 2, 2},
+        {10, "UnlockedL1", std::nullopt, 0},
+        {29, "UnlockedL2", 10, 11},
+        {20, "UnlockedL2", 1, 2},
+        {30, nullptr, std::nullopt, 0},
+        {-1, nullptr, std::nullopt, 0},
     };
     for (const Bookkeeping& c : cases) {
         SCOPED_TRACE(c.levelIndex);
@@ -219,8 +226,8 @@ TEST_F(LevelTest, AWholeLevelReportsToTheHostInOrder) {
     level.manager->OnNext();
     frames(2);
     EXPECT_EQ(sent(), (std::vector<std::string>{"OpenMissionDescriptionPanel", "CloseMissionDescriptionPanel",
-                                               "OpenpausePanel", "ClosepausePanel", "ClickGameWin", "ClickOnNextBtn",
-                                               "OpenMissionDescriptionPanel"}));
+                                                "OpenpausePanel", "ClosepausePanel", "ClickGameWin", "ClickOnNextBtn",
+                                                "OpenMissionDescriptionPanel"}));
     EXPECT_EQ(LevelManegs::Levelindex, 1);
     EXPECT_EQ(store().getInt("TotalEarning"), 100);
 }
@@ -231,8 +238,8 @@ struct IntroCase {
 };
 
 TEST_F(LevelTest, TheIntroSequencePlaysTheLevelsCameraTriggerThenFadesToTheMissionPanel) {
-    const std::vector<IntroCase> cases = {
-        {0, {"Anim1"}}, {1, {"Anim2"}}, {2, {"Anim3"}}, {3, {"Anim4"}}, {4, {"Anim4"}}, {5, {}}, {21, {}}};
+    const std::vector<IntroCase> cases = {{0, {"Anim1"}}, {1, {"Anim2"}}, {2, {"Anim3"}}, {3, {"Anim4"}},
+                                          {4, {"Anim4"}}, {5, {}},        {21, {}}};
     for (const IntroCase& c : cases) {
         SCOPED_TRACE(c.levelIndex);
         openLevel(c.levelIndex);

@@ -104,8 +104,8 @@ protected:
         return std::find(texts.begin(), texts.end(), line) != texts.end();
     }
     [[nodiscard]] static std::size_t errorCount() {
-        return static_cast<std::size_t>(
-            std::count_if(log::lines().begin(), log::lines().end(), [](const log::Line& l) { return l.level == log::Level::error; }));
+        return static_cast<std::size_t>(std::count_if(log::lines().begin(), log::lines().end(),
+                                                      [](const log::Line& l) { return l.level == log::Level::error; }));
     }
     [[nodiscard]] bool clockRuns() const { return engine.time().timeScale == 1.0f; }
     [[nodiscard]] std::vector<std::string> oneShots() {
@@ -118,7 +118,9 @@ protected:
 
     // Mission helpers for `customize`.
     static AssociateObject associate(GameObject& o, bool hideAfter = true) { return {hideAfter, Ref<GameObject>(o)}; }
-    static Objective objective(ObjectiveTypes type, std::vector<AssociateObject> objects) { return {type, std::move(objects)}; }
+    static Objective objective(ObjectiveTypes type, std::vector<AssociateObject> objects) {
+        return {type, std::move(objects)};
+    }
 
     TempDir dir;
     Engine engine{{.dataDir = dir.path()}};

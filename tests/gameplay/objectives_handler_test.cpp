@@ -16,8 +16,14 @@ struct VehicleCase {
 };
 
 TEST_F(LevelTest, TheStoredVehicleIsTheOnlyOneActiveAndStandsOnTheSpawnPoint) {
-    const std::vector<VehicleCase> cases = {{std::nullopt, 0, false}, {1, 0, false}, {0, 0, false}, {-3, 0, false},
-                                            {2, 1, false},            {3, 2, false}, {4, 3, false}, {5, 0, true},
+    const std::vector<VehicleCase> cases = {{std::nullopt, 0, false},
+                                            {1, 0, false},
+                                            {0, 0, false},
+                                            {-3, 0, false},
+                                            {2, 1, false},
+                                            {3, 2, false},
+                                            {4, 3, false},
+                                            {5, 0, true},
                                             {9, 0, true}};
     registerScenes();
     for (const VehicleCase& c : cases) {
@@ -71,8 +77,10 @@ TEST_F(LevelTest, AnIndexOutsideTheLevelsChangesNothingAndSaysSo) {
             EXPECT_FALSE(env->activeSelf());
         EXPECT_EQ(level.vehicles[0]->position(), (Vec3{}));
         EXPECT_EQ(level.missionText->text, "as built");
-        EXPECT_TRUE(logged("error: ObjectivesHandler: level index " + std::to_string(levelIndex) + " has no level setup"));
-        EXPECT_TRUE(logged("error: ObjectivesHandler.totalenemies has no entry for level " + std::to_string(levelIndex)));
+        EXPECT_TRUE(
+            logged("error: ObjectivesHandler: level index " + std::to_string(levelIndex) + " has no level setup"));
+        EXPECT_TRUE(
+            logged("error: ObjectivesHandler.totalenemies has no entry for level " + std::to_string(levelIndex)));
         EXPECT_EQ(level.enemyCounter->text, "0 / 0");
         level.handler->EnemyKilled(); // no mission: nothing to progress, nothing breaks
         EXPECT_TRUE(logged("error: ObjectivesHandler: objective done, but level " + std::to_string(levelIndex) +
@@ -171,7 +179,8 @@ TEST_F(LevelTest, AnEnemyWreckedOutsideAKillObjectiveGoesNegativeAndCompletesIt)
 TEST_F(LevelTest, EmptyAndDestroyedEnemiesStillCountTowardsAKillObjective) {
     customize = [&](Scene&, test::Level& l) {
         Mission m;
-        m.Objectives.push_back(objective(ObjectiveTypes::kill, {associate(*l.enemies[0]), {}, associate(*l.enemies[1])}));
+        m.Objectives.push_back(
+            objective(ObjectiveTypes::kill, {associate(*l.enemies[0]), {}, associate(*l.enemies[1])}));
         l.handler->AllMissions[0] = m;
     };
     openLevel(0);

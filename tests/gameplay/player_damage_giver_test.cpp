@@ -14,7 +14,7 @@ using test::DamageTest;
 TEST_F(DamageTest, SevenRamsWreckAnEnemyWhoseBarKeepsItsColour) {
     openArena();
     level.manager->OnMissionStart();
-    const std::vector<std::string> expected = {"0.85", "0.70000005", "0.5500001", "0.40000007",
+    const std::vector<std::string> expected = {"0.85",       "0.70000005", "0.5500001", "0.40000007",
                                                "0.25000006", "0.10000005", "0"};
     const Color built = enemyBar->color;
     for (std::size_t hit = 0; hit < expected.size(); ++hit) {
@@ -93,7 +93,7 @@ TEST_F(DamageTest, TwoDeathZonesInARowFailTheLevelOnce) {
     EXPECT_FALSE(followCamera->enabled());
     followCamera->setEnabled(true);
     playerGiver->onTriggerEnter(*deathZone);
-    EXPECT_FALSE(followCamera->enabled()); // the camera stops on every contact
+    EXPECT_FALSE(followCamera->enabled());             // the camera stops on every contact
     EXPECT_EQ(engine.extension<Tweens>().count(), 4u); // and the banner slides each time
     EXPECT_EQ(engine.pendingInvokes(), 1u);            // but one failure is scheduled
 

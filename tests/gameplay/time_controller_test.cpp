@@ -56,10 +56,18 @@ struct LabelCase {
 };
 
 TEST_F(LevelTest, TheLabelShowsWholeMinutesAndSecondsClampedBeforeTheFramesStep) {
-    const std::vector<LabelCase> cases = {{9.99f, "00:09"}, {60, "01:00"},   {0.4f, "00:00"}, {65.5f, "01:05"},
-                                          {59.9f, "00:59"}, {600, "010:00"}, {1000, "016:40"}, {10, "00:10"},
+    const std::vector<LabelCase> cases = {{9.99f, "00:09"},
+                                          {60, "01:00"},
+                                          {0.4f, "00:00"},
+                                          {65.5f, "01:05"},
+                                          {59.9f, "00:59"},
+                                          {600, "010:00"},
+                                          {1000, "016:40"},
+                                          {10, "00:10"},
                                           // set from outside: clamped to what the label can show
-                                          {1e30f, "05999:59"}, {-100, "00:00"}, {359999.9f, "05999:59"}};
+                                          {1e30f, "05999:59"},
+                                          {-100, "00:00"},
+                                          {359999.9f, "05999:59"}};
     openLevel(0);
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.remaining);

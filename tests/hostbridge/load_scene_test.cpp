@@ -11,11 +11,12 @@
 namespace wp {
 namespace {
 
-using test::HostBridgeTest;
 using test::frame;
+using test::HostBridgeTest;
 
 TEST_F(HostBridgeTest, LoadSceneComponentReportsItsSceneOnceWhenCreated) {
-    engine.registerScene("Reporting", [](Scene& s) { s.create("Reporter").addComponent<LoadScene>().sceneName = "Main Menu"; });
+    engine.registerScene("Reporting",
+                         [](Scene& s) { s.create("Reporter").addComponent<LoadScene>().sceneName = "Main Menu"; });
     startWithHost(HostMode::accept);
     load("Reporting");
     for (int i = 0; i < 30; ++i)

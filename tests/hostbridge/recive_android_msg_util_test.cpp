@@ -13,8 +13,8 @@
 namespace wp {
 namespace {
 
-using test::HostBridgeTest;
 using test::frame;
+using test::HostBridgeTest;
 
 TEST_F(HostBridgeTest, ARewardReplyRunsTheLatestCallbackEveryTime) {
     startWithHost(HostMode::accept);
@@ -62,7 +62,7 @@ TEST_F(HostBridgeTest, TheRewardHostAnswersOneSecondOfRealTimeLater) {
 
 struct CustomCase {
     const char* text;
-    int dispatched; // 0: nothing dispatched
+    int dispatched;  // 0: nothing dispatched
     const char* log; // the one line logged; nullptr: none
 };
 
@@ -109,7 +109,8 @@ TEST_F(HostBridgeTest, CustomRewardHandlerRules) {
     bridge.AddCustomAdReward(nullptr); // keeps the old one
     host.sendMessage("Util", "CustomReward", "m3");
     EXPECT_EQ(got, 3);
-    EXPECT_EQ(logTexts(), (std::vector<std::string>{"error: Action异常!", "error: 添加的事件为空!", "info: 分发自定义奖励!"}));
+    EXPECT_EQ(logTexts(),
+              (std::vector<std::string>{"error: Action异常!", "error: 添加的事件为空!", "info: 分发自定义奖励!"}));
 }
 
 TEST_F(HostBridgeTest, ASecondReceiverCreatedInTheSameSceneRemovesItsObject) {

@@ -14,8 +14,8 @@
 namespace wp {
 namespace {
 
-using test::HostBridgeTest;
 using test::frame;
+using test::HostBridgeTest;
 
 TEST_F(HostBridgeTest, FirstUseBuildsUtilWithBothComponentsKeptAcrossScenes) {
     startWithHost(HostMode::accept);

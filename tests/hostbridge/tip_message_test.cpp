@@ -8,8 +8,8 @@
 namespace wp {
 namespace {
 
-using test::HostBridgeTest;
 using test::frame;
+using test::HostBridgeTest;
 
 class TipMessageTest : public HostBridgeTest {
 protected:

@@ -15,14 +15,8 @@ TEST(JniStringsTest, ValidTextsGoBothWaysUnchanged) {
         std::u16string utf16;
     };
     const Case cases[] = {
-        {"", u""},
-        {"Click", u"Click"},
-        {"点击开始", u"点击开始"},
-        {"🚗💥", u"\xD83D\xDE97\xD83D\xDCA5"},
-        {"a\0b"s, u"a\0b"s},
-        {"\0"s, u"\0"s},
-        {"é€𐍈", u"é€\xD800\xDF48"},
-        {"\U0010FFFF", u"\xDBFF\xDFFF"},
+        {"", u""},           {"Click", u"Click"}, {"点击开始", u"点击开始"},  {"🚗💥", u"\xD83D\xDE97\xD83D\xDCA5"},
+        {"a\0b"s, u"a\0b"s}, {"\0"s, u"\0"s},     {"é€𐍈", u"é€\xD800\xDF48"}, {"\U0010FFFF", u"\xDBFF\xDFFF"},
     };
     for (const Case& c : cases) {
         const auto to = utf8ToUtf16(c.utf8);
@@ -40,14 +34,20 @@ TEST(JniStringsTest, MalformedUtf8IsReplaced) {
         std::u16string utf16;
     };
     const Case cases[] = {
-        {"a\xFF" "b", u"a\xFFFD" "b"},          // a byte that never starts a sequence
-        {"\xC3", u"\xFFFD"},                     // cut short at the end
-        {"\xE4\xB8" "x", u"\xFFFD" "x"},         // cut short before another character
-        {"\xC0\xAF", u"\xFFFD"},                 // overlong '/': one sequence, one replacement
-        {"\xE0\x80\xAF", u"\xFFFD"},             // overlong, three bytes
-        {"\xED\xA0\x80", u"\xFFFD"},             // an encoded surrogate
-        {"\xF4\x90\x80\x80", u"\xFFFD"},         // above U+10FFFF
-        {"\x80", u"\xFFFD"},                     // a lone continuation byte
+        {"a\xFF"
+         "b",
+         u"a\xFFFD"
+         "b"},               // a byte that never starts a sequence
+        {"\xC3", u"\xFFFD"}, // cut short at the end
+        {"\xE4\xB8"
+         "x",
+         u"\xFFFD"
+         "x"},                           // cut short before another character
+        {"\xC0\xAF", u"\xFFFD"},         // overlong '/': one sequence, one replacement
+        {"\xE0\x80\xAF", u"\xFFFD"},     // overlong, three bytes
+        {"\xED\xA0\x80", u"\xFFFD"},     // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\xFFFD"}, // above U+10FFFF
+        {"\x80", u"\xFFFD"},             // a lone continuation byte
     };
     for (const Case& c : cases) {
         const auto to = utf8ToUtf16(c.utf8);

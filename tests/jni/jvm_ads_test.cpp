@@ -13,7 +13,9 @@ namespace {
 
 class JvmAdsTest : public JvmTest {
 protected:
-    void registerScenes() override { engine.registerScene("Menu", [](Scene& s) { s.create("Holder"); }); }
+    void registerScenes() override {
+        engine.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
+    }
     AdNetworks& networks() { return engine.extension<AdNetworks>(); }
 
     // Every kind of ad loads for a few ids, a failure loads again as the placements' chains do,

@@ -38,7 +38,9 @@ protected:
         engine.start();
     }
     void TearDown() override { log::setEcho(true); }
-    virtual void registerScenes() { engine.registerScene("Menu", [](Scene&) {}); }
+    virtual void registerScenes() {
+        engine.registerScene("Menu", [](Scene&) {});
+    }
 
     // Puts a handler of this test class behind the host helper.
     JavaObject installHandler(const char* className) {
@@ -50,12 +52,14 @@ protected:
     static int intOf(const JavaObject& boxed) {
         JNIEnv& e = jni::env();
         jni::LocalFrame frame(e);
-        return e.CallIntMethod(jni::javaObjectOf(boxed), e.GetMethodID(e.FindClass("java/lang/Integer"), "intValue", "()I"));
+        return e.CallIntMethod(jni::javaObjectOf(boxed),
+                               e.GetMethodID(e.FindClass("java/lang/Integer"), "intValue", "()I"));
     }
     static bool boolOf(const JavaObject& boxed) {
         JNIEnv& e = jni::env();
         jni::LocalFrame frame(e);
-        return e.CallBooleanMethod(jni::javaObjectOf(boxed), e.GetMethodID(e.FindClass("java/lang/Boolean"), "booleanValue", "()Z"));
+        return e.CallBooleanMethod(jni::javaObjectOf(boxed),
+                                   e.GetMethodID(e.FindClass("java/lang/Boolean"), "booleanValue", "()Z"));
     }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i)

@@ -29,7 +29,8 @@ TEST_F(JvmTest, TextsReachTheJavaHandlerUnchanged) {
 
 TEST_F(JvmTest, MalformedUtf8IsReplacedAndLoggedNotPassedOn) {
     SendMsgAndroidUtil::Instance().ClickSelectBtn("Car\xFF");
-    EXPECT_EQ(engine.extension<AndroidInterop>().hostMessages(), std::vector<std::string>{"Car\xEF\xBF\xBD"s.insert(0, "Click")});
+    EXPECT_EQ(engine.extension<AndroidInterop>().hostMessages(),
+              std::vector<std::string>{"Car\xEF\xBF\xBD"s.insert(0, "Click")});
     EXPECT_EQ(logCount("error: text for Java was not valid UTF-8, malformed parts replaced: ClickCar\xEF\xBF\xBD"), 1);
 }
 
@@ -40,9 +41,12 @@ TEST_F(JvmTest, AThrowingInvokeIsLoggedAndTheNextMessageStillGoes) {
     bridge.ClickSelectBtn("Boom");
     bridge.ClickSelectBtn("Next");
     bridge.ClickOpenUIBtn("pausePanel", true);
-    EXPECT_EQ(jni::textsOf(handler.call("recorded")), (std::vector<std::string>{"ClickFirst", "ClickNext", "OpenpausePanel"}));
-    EXPECT_EQ(logTexts(), std::vector<std::string>{
-        "error: Java exception in call of invoke: java.lang.IllegalStateException: the host refused ClickBoom"});
+    EXPECT_EQ(jni::textsOf(handler.call("recorded")),
+              (std::vector<std::string>{"ClickFirst", "ClickNext", "OpenpausePanel"}));
+    EXPECT_EQ(
+        logTexts(),
+        std::vector<std::string>{
+            "error: Java exception in call of invoke: java.lang.IllegalStateException: the host refused ClickBoom"});
 }
 
 TEST_F(JvmTest, TheRewardComesBackOneSecondLaterAndPaysOncePerReply) {
@@ -112,7 +116,8 @@ TEST_F(JvmRepliesTest, RepliesFromThreeJavaThreadsAllArriveOnTheMainThreadOnceAn
     std::vector<int> next(3, 0);
     for (const std::string& text : replies->texts) {
         const int thread = text[1] - '0';
-        ASSERT_EQ(text, "T" + std::to_string(thread) + "-" + std::to_string(next[thread])) << "each thread's in order, none twice";
+        ASSERT_EQ(text, "T" + std::to_string(thread) + "-" + std::to_string(next[thread]))
+            << "each thread's in order, none twice";
         ++next[thread];
     }
 }

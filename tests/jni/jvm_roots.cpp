@@ -19,8 +19,8 @@ struct Counting {
     JniRoots roots;
 };
 
-jint JNICALL countRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo* info, jlong, jlong, jlong, jlong*, jlong*,
-                       jint, void* user) {
+jint JNICALL countRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo* info, jlong, jlong, jlong, jlong*,
+                       jlong*, jint, void* user) {
     auto& counting = *static_cast<Counting*>(user);
     if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL && info && info->jni_local.thread_id == counting.thread)
         ++counting.roots.locals;
@@ -32,7 +32,8 @@ jint JNICALL countRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo
 jlong currentThreadId(JNIEnv& env) {
     jni::LocalFrame frame(env);
     jclass type = env.FindClass("java/lang/Thread");
-    jobject thread = env.CallStaticObjectMethod(type, env.GetStaticMethodID(type, "currentThread", "()Ljava/lang/Thread;"));
+    jobject thread =
+        env.CallStaticObjectMethod(type, env.GetStaticMethodID(type, "currentThread", "()Ljava/lang/Thread;"));
     return env.CallLongMethod(thread, env.GetMethodID(type, "getId", "()J"));
 }
 

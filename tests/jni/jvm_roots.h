@@ -8,7 +8,7 @@
 namespace wp::test {
 
 struct JniRoots {
-    std::size_t locals = 0;  // of the calling thread
+    std::size_t locals = 0; // of the calling thread
     std::size_t globals = 0;
 };
 

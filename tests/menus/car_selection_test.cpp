@@ -210,8 +210,8 @@ struct PurchaseCase {
 
 TEST_F(CarSelectionTest, APurchaseNeedsABalanceStrictlyAboveThePrice) {
     const std::vector<PurchaseCase> cases = {
-        {1, 400, false, 400}, {1, 401, true, 1}, {2, 1200, false, 1200}, {2, 5000, true, 3800},
-        {3, 2400, false, 2400}, {3, 2401, true, 1}, {1, -50, false, -50}, {3, 0, false, 0},
+        {1, 400, false, 400},   {1, 401, true, 1},  {2, 1200, false, 1200}, {2, 5000, true, 3800},
+        {3, 2400, false, 2400}, {3, 2401, true, 1}, {1, -50, false, -50},   {3, 0, false, 0},
     };
     start();
     for (const PurchaseCase& c : cases) {
@@ -398,10 +398,10 @@ TEST_F(CarSelectionTest, MissingSceneDataIsNamedAndTheScreenKeepsRunning) {
         car.totalEarningTxt = nullptr;
     };
     start();
-    EXPECT_EQ(errors(), (std::vector<std::string>{"CarSelection.carspec holds 3 entries for 4 vehicles",
-                                                  "CarSelection.specsliders[2] is not set",
-                                                  "CarSelection.buyBtn is not set",
-                                                  "CarSelection.totalEarningTxt is not set"}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"CarSelection.carspec holds 3 entries for 4 vehicles",
+                                        "CarSelection.specsliders[2] is not set", "CarSelection.buyBtn is not set",
+                                        "CarSelection.totalEarningTxt is not set"}));
     screen.car->LeftFun(); // the fourth vehicle, with no specs
     run(1);
     EXPECT_TRUE(screen.vehicles[3]->activeSelf());
@@ -417,7 +417,8 @@ TEST_F(CarSelectionTest, AnEmptyVehicleListIsReportedOnceAndNextStoresNothing) {
     engine.tick(frame);
     EXPECT_EQ(engine.activeSceneName(), "Vehicle Selection");
     EXPECT_FALSE(store().lookup("Vehicle"));
-    EXPECT_EQ(errors(), std::vector<std::string>{"CarSelection: the vehicle list is empty; there is nothing to show or choose"});
+    EXPECT_EQ(errors(),
+              std::vector<std::string>{"CarSelection: the vehicle list is empty; there is nothing to show or choose"});
 }
 
 // [SECTION] Leaving

@@ -26,8 +26,11 @@ TEST(EnglishLine, FollowsTheChineseLabel) {
     engine.tick(1.0f / 60);
     EXPECT_EQ(english.text, "Medium");
     for (const auto& [text, line] : std::vector<std::pair<std::string, std::string>>{
-             {"高", "High"}, {"低", "Low"}, {"前进并摧毁敌人.", "Drive forward and wreck the enemy cars."},
-             {"驱动并摧毁敌人.", "Drive on and wreck the enemy cars."}, {"unknown", ""}}) {
+             {"高", "High"},
+             {"低", "Low"},
+             {"前进并摧毁敌人.", "Drive forward and wreck the enemy cars."},
+             {"驱动并摧毁敌人.", "Drive on and wreck the enemy cars."},
+             {"unknown", ""}}) {
         chinese.text = text;
         engine.tick(1.0f / 60);
         EXPECT_EQ(english.text, line) << text;

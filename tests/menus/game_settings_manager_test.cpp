@@ -82,8 +82,10 @@ TEST_F(SettingsTest, AFreshStoreGivesLowGraphicsTouchButtonsAndEverythingAudible
 }
 
 TEST_F(SettingsTest, EachStoredControlsChoiceSetsTheKitsOwnCode) {
-    const std::pair<int, InputMode> cases[] = {{0, InputMode::touchScreen}, {1, InputMode::steeringWheel},
-                                               {2, InputMode::joystick}, {3, InputMode::gyroscope}};
+    const std::pair<int, InputMode> cases[] = {{0, InputMode::touchScreen},
+                                               {1, InputMode::steeringWheel},
+                                               {2, InputMode::joystick},
+                                               {3, InputMode::gyroscope}};
     openWith({});
     for (const auto& [stored, mode] : cases) {
         SCOPED_TRACE(stored);
@@ -203,8 +205,8 @@ TEST_F(SettingsTest, TheLogLinesComeOncePerStartMusicFirst) {
     openWith({{"Music", 1}});
     engine.loadScene("Menu");
     engine.tick(test::frame);
-    EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: Music :1", "info: Sound :0", "info: Music :1",
-                                                     "info: Sound :0"}));
+    EXPECT_EQ(logTexts(),
+              (std::vector<std::string>{"info: Music :1", "info: Sound :0", "info: Music :1", "info: Sound :0"}));
 }
 
 } // namespace

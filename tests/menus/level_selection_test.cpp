@@ -108,9 +108,19 @@ TEST_F(LevelSelectionTest, TheCounterUnlocksItsButtonsAndTheNewestPulses) {
         {"Levelselection 2", "UnlockedL2", 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 10, ""},
         // Every level won: all open, the last one highlighted.
         {"Levelselection 2", "UnlockedL2", 11, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 11, ""},
-        {"Levelselection", "UnlockedL1", 1000, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, 1000,
+        {"Levelselection",
+         "UnlockedL1",
+         1000,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+         10,
+         1000,
          "LevelSelection1.start: stored UnlockedL1 1000 is above 11; showing every level unlocked"},
-        {"Levelselection 1", "UnlockedLevel", -3, {1}, 1, 1,
+        {"Levelselection 1",
+         "UnlockedLevel",
+         -3,
+         {1},
+         1,
+         1,
          "LevelSelection.start: stored UnlockedLevel -3 is below 0; counting it as a first visit"},
     };
     for (const UnlockCase& c : cases) {
@@ -327,7 +337,7 @@ TEST_F(LevelSelectionTest, AScreenWithMissingPartsLogsWhatIsMissingAndTouchesNot
                                                   "LevelSelection1.levelsHolder element 2 has no lock icon",
                                                   "LevelSelection1.levelsHolder element 2 has no BubbleFast"}));
     EXPECT_EQ(unlocked(), std::vector<int>{1}); // the second's lock is no longer its child
-    EXPECT_TRUE(bare->interactable); // the newest shown, highlighted as far as it can be
+    EXPECT_TRUE(bare->interactable);            // the newest shown, highlighted as far as it can be
     EXPECT_EQ(pulsing(), std::vector<int>{});
 }
 

@@ -145,13 +145,16 @@ TEST_F(MainMenuScriptTest, BackClosesTheOnePanelThatIsFlaggedAndNothingWhenTwoAr
         {"settings", {&MainMenuScript::SettignsPanelTrue}, "isSettingsPanel"},
         {"privacy", {&MainMenuScript::PrivacyPolicyShowPanel}, "isPrivacyPolicy"},
         {"video and exit", {&MainMenuScript::shop, &MainMenuScript::ExitFun}, nullptr},
-        {"settings and privacy", {&MainMenuScript::SettignsPanelTrue, &MainMenuScript::PrivacyPolicyShowPanel}, nullptr},
+        {"settings and privacy",
+         {&MainMenuScript::SettignsPanelTrue, &MainMenuScript::PrivacyPolicyShowPanel},
+         nullptr},
     };
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* f : {"isWatchVideo", "isSettingsPanel", "isPrivacyPolicy", "isExit"})
             MainMenuScript::info.field(f)->set(menu, false);
-        for (const Ref<GameObject>* p : {&menu->WatchVideo, &menu->settingsPanel, &menu->privacyPolicyPanel, &menu->exitPanel})
+        for (const Ref<GameObject>* p :
+             {&menu->WatchVideo, &menu->settingsPanel, &menu->privacyPolicyPanel, &menu->exitPanel})
             (*p)->setActive(false);
         for (auto op : c.before)
             (menu->*op)();
@@ -185,8 +188,9 @@ TEST_F(MainMenuScriptTest, PrivacyPolicyOpensItsUrlAndLeavesThePanelSoBackOpensT
 TEST_F(MainMenuScriptTest, StorePagesAndThePolicyPageOpenThroughTheSystem) {
     menu->RateUs();
     menu->_visitprivacypolicy();
-    EXPECT_EQ(engine.app().openedUrls(),
-              (std::vector<std::string>{"market://details?id=" + std::string(App::packageId()), build::privacyPolicyUrl}));
+    EXPECT_EQ(
+        engine.app().openedUrls(),
+        (std::vector<std::string>{"market://details?id=" + std::string(App::packageId()), build::privacyPolicyUrl}));
     // No configuration singleton in this scene: logged, and the click still sounds.
     menu->MoreApps("ignored");
     EXPECT_TRUE(logged("error: MainMenuScript: no configuration to open more apps with"));

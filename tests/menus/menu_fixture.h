@@ -42,8 +42,8 @@ protected:
 
     // Registers the menu scenes and opens `first`.
     void run(const std::string& first) {
-        for (const char* name : {"Start", "Main Menu", "Missions", "Levelselection", "Levelselection 1",
-                                 "Levelselection 2", "Gameplay"}) {
+        for (const char* name :
+             {"Start", "Main Menu", "Missions", "Levelselection", "Levelselection 1", "Levelselection 2", "Gameplay"}) {
             engine.registerScene(name, [this, name = std::string(name)](Scene& s) {
                 if (auto it = builders.find(name); it != builders.end())
                     it->second(s);
@@ -63,9 +63,7 @@ protected:
         engine.tick(frame);
     }
     [[nodiscard]] std::string scene() const { return engine.activeSceneName(); }
-    [[nodiscard]] const std::vector<std::string>& sent() {
-        return engine.extension<AndroidInterop>().hostMessages();
-    }
+    [[nodiscard]] const std::vector<std::string>& sent() { return engine.extension<AndroidInterop>().hostMessages(); }
     [[nodiscard]] static std::vector<std::string> errors() {
         std::vector<std::string> texts;
         for (const log::Line& l : log::lines())

@@ -41,7 +41,9 @@ std::vector<std::string> errors() {
     return texts;
 }
 
-void exec(sqlite3* db, const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+void exec(sqlite3* db, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
 
 // Sets or clears the immutable flag, which stops writes even for root; false when the file
 // system or the process's rights do not allow it.
@@ -159,8 +161,8 @@ TEST_P(StoreWriteFaultTest, KeepsTheFileReadsItsProgressAndRunsInMemory) {
             problems += "expected one error that keeps the file and runs in memory, got " +
                         std::to_string(lines.size()) + (lines.empty() ? "" : ": " + lines[0]) + "; ";
         if (fault.progressReadable && store.getInt("TotalEarning") != 777)
-            problems += "TotalEarning reads " + std::to_string(store.getInt("TotalEarning")) + " after: " +
-                        (lines.empty() ? "" : lines[0]) + "; ";
+            problems += "TotalEarning reads " + std::to_string(store.getInt("TotalEarning")) +
+                        " after: " + (lines.empty() ? "" : lines[0]) + "; ";
         store.setInt("TotalEarning", 877);
         if (store.getInt("TotalEarning") != 877)
             problems += "a write does not read back in memory; ";

@@ -90,8 +90,8 @@ TEST_F(StoreTest, AWriteOfEitherTypeReplacesTheKey) {
 }
 
 TEST_F(StoreTest, KeysAreCaseSensitive) {
-    const std::pair<const char*, int> keys[] = {
-        {"Vehicle", 1}, {"vehicle", 2}, {"VEHICLE", 3}, {"Vehicle1", 4}, {"freeCash", 5}, {"FreeCashAdds", 6}};
+    const std::pair<const char*, int> keys[] = {{"Vehicle", 1},  {"vehicle", 2},  {"VEHICLE", 3},
+                                                {"Vehicle1", 4}, {"freeCash", 5}, {"FreeCashAdds", 6}};
     {
         Store store(file);
         for (const auto& [key, value] : keys)

@@ -29,7 +29,8 @@ std::string readFile(const std::filesystem::path& path) {
 
 std::string withOrigin(std::string text, const std::string& origin) {
     const std::string placeholder = "@ORIGIN@";
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + origin.size()))
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + origin.size()))
         text.replace(at, placeholder.size(), origin);
     return text;
 }
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
             const std::size_t equals = delay.find('=');
             if (equals == std::string::npos)
                 throw std::invalid_argument("a document's delay is NAME=MS, not " + delay);
-            server.setDelay("/" + delay.substr(0, equals), std::chrono::milliseconds(std::stoi(delay.substr(equals + 1))));
+            server.setDelay("/" + delay.substr(0, equals),
+                            std::chrono::milliseconds(std::stoi(delay.substr(equals + 1))));
         }
         const std::string origin = server.url("");
         for (const auto& entry : std::filesystem::directory_iterator(documents)) {

@@ -19,8 +19,8 @@ void chunk(std::string& png, const char* type, const std::string& content) {
     bigEndian(png, static_cast<std::uint32_t>(content.size()));
     const std::string typed = std::string(type, 4) + content;
     png += typed;
-    bigEndian(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                                    static_cast<uInt>(typed.size()))));
+    bigEndian(png, static_cast<std::uint32_t>(
+                       crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
 }
 
 // Raw deflate blocks (not final, ending on a byte boundary) that inflate to `size` zero bytes.

@@ -55,13 +55,9 @@ protected:
     }
 };
 
-TEST_F(EdgeSmoothingWindowTest, TheMiddleLevelBlendsSlantedEdges) {
-    EXPECT_GT(blendedColumns(1), 0.6f);
-}
+TEST_F(EdgeSmoothingWindowTest, TheMiddleLevelBlendsSlantedEdges) { EXPECT_GT(blendedColumns(1), 0.6f); }
 
-TEST_F(EdgeSmoothingWindowTest, TheHighLevelBlendsSlantedEdges) {
-    EXPECT_GT(blendedColumns(2), 0.4f);
-}
+TEST_F(EdgeSmoothingWindowTest, TheHighLevelBlendsSlantedEdges) { EXPECT_GT(blendedColumns(2), 0.4f); }
 
 } // namespace
 } // namespace wp::test

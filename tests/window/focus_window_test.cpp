@@ -48,7 +48,8 @@ protected:
 
 // Pixels of the ring's pale blue.
 bool ringColoured(const Texture& p, int x, int y) {
-    const std::uint8_t* c = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+    const std::uint8_t* c =
+        &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
     return c[2] > 150 && c[2] > c[0] + 60 && c[1] > c[0] + 40;
 }
 

@@ -27,7 +27,9 @@ namespace {
 TEST(HouseAdsWindow, InterstitialOverTheSuccessPanelClosesWithEscape) {
     log::setEcho(false);
     test::TempDir data;
-    Engine engine{{.dataDir = data.path(), .assetsDir = build::defaultAssetsDir, .platform = AppPlatform::android,
+    Engine engine{{.dataDir = data.path(),
+                   .assetsDir = build::defaultAssetsDir,
+                   .platform = AppPlatform::android,
                    .reachability = Reachability::none}};
     engine.extension<AdNetworks>().setFill(AdFill::parse("fill"));
     content::registerScenes(engine);
@@ -57,8 +59,9 @@ TEST(HouseAdsWindow, InterstitialOverTheSuccessPanelClosesWithEscape) {
         ASSERT_NE(networks.shown(), nullptr) << "the success panel showed the held interstitial";
         ASSERT_FALSE(frame.rgba.empty());
         if (const char* keep = std::getenv("WP_HOUSE_AD_SCREENSHOT"))
-            std::ofstream(keep, std::ios::binary).write(reinterpret_cast<const char*>(encodePng(frame).data()),
-                                                          static_cast<std::streamsize>(encodePng(frame).size()));
+            std::ofstream(keep, std::ios::binary)
+                .write(reinterpret_cast<const char*>(encodePng(frame).data()),
+                       static_cast<std::streamsize>(encodePng(frame).size()));
         // The close button's colour in the top right corner.
         const int x = frame.width - 75 * frame.width / 1280, y = 25 * frame.height / 720;
         const std::uint8_t* pixel = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];

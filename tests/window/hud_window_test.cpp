@@ -2,9 +2,9 @@
 // arena map with the player's marker, and the on-screen pedals with their captions.
 #include "tests/window/window_fixture.h"
 
+#include "desktop/input/touch_controls.h"
 #include "desktop/ui/hud_layout.h"
 #include "desktop/ui/hud_renderer.h"
-#include "desktop/input/touch_controls.h"
 #include "platform/game_object.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
@@ -26,7 +26,9 @@ int pixelsOf(const Texture& p, const UiRect& r, const int (&rgb)[3], int toleran
     int n = 0;
     for (int y = std::max(0, static_cast<int>(r.min.y)); y < std::min(p.height, static_cast<int>(r.max.y)); ++y)
         for (int x = std::max(0, static_cast<int>(r.min.x)); x < std::min(p.width, static_cast<int>(r.max.x)); ++x) {
-            const std::uint8_t* c = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* c = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
+                                             static_cast<std::size_t>(x)) *
+                                            4];
             n += std::abs(c[0] - rgb[0]) + std::abs(c[1] - rgb[1]) + std::abs(c[2] - rgb[2]) < tolerance;
         }
     return n;
@@ -77,7 +79,8 @@ TEST_P(HudWindowTest, PointersTheMapAndThePedalsAreDrawn) {
         if (c.kind != TouchControl::Kind::gas && c.kind != TouchControl::Kind::brake)
             continue;
         ++pedals;
-        const UiRect box{{c.center.x - c.size.x / 2, c.center.y - c.size.y / 2}, {c.center.x + c.size.x / 2, c.center.y + c.size.y / 2}};
+        const UiRect box{{c.center.x - c.size.x / 2, c.center.y - c.size.y / 2},
+                         {c.center.x + c.size.x / 2, c.center.y + c.size.y / 2}};
         int bright = 0;
         for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y)
             for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x)

@@ -4,8 +4,8 @@
 #include "tests/window/window_fixture.h"
 
 #include "desktop/render/scene_renderer.h"
-#include "gameplay/game_manager.h"
 #include "desktop/render/view_math.h"
+#include "gameplay/game_manager.h"
 #include "platform/game_object.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -63,8 +63,8 @@ protected:
                 if (!towardSun) {
                     g.lit += l;
                     ++g.sunny;
-                } else if (towardSun->collider->attachedRigidBody() == player.body() && towardSun->fraction * 30 > 0.4f &&
-                           radius > 1.5f) {
+                } else if (towardSun->collider->attachedRigidBody() == player.body() &&
+                           towardSun->fraction * 30 > 0.4f && radius > 1.5f) {
                     g.shadow += l; // well inside the shadow, not at its soft edge under the body
                     ++g.shadowed;
                 }
@@ -93,7 +93,8 @@ protected:
             return false;
         };
         auto unlikeSky = [&](int x, int y) {
-            const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* c =
+                &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
             return std::abs(c[0] - sky.r * 255) + std::abs(c[1] - sky.g * 255) + std::abs(c[2] - sky.b * 255) > 30;
         };
         const Vec3 centre = player.gameObject().position();
@@ -129,7 +130,8 @@ protected:
                     body += unlikeSky(x, y);
                 }
         ASSERT_GE(inside, 50) << "the vehicle's rectangle is on screen";
-        EXPECT_GT(body, inside * 9 / 10) << "the vehicle shows at " << body << " of " << inside << " points of its rectangle";
+        EXPECT_GT(body, inside * 9 / 10) << "the vehicle shows at " << body << " of " << inside
+                                         << " points of its rectangle";
     }
 };
 
@@ -231,8 +233,9 @@ TEST_F(LevelWindowTest, TheArenaPropsAreDrawnWhereTheSceneStandsThem) {
         o->setActive(true);
     for (const Seen& s : seen) {
         const Changed c = changedPixels(with, without, s.rect, 40);
-        EXPECT_GT(c.changed, c.looked / 4) << s.prop->name << " at (" << s.prop->position().x << ", " << s.prop->position().z
-                                           << ") changes " << c.changed << " of " << c.looked << " pixels of its rectangle";
+        EXPECT_GT(c.changed, c.looked / 4)
+            << s.prop->name << " at (" << s.prop->position().x << ", " << s.prop->position().z << ") changes "
+            << c.changed << " of " << c.looked << " pixels of its rectangle";
     }
     // Everywhere else only the props' shadows and the props the check above left out may change.
     std::vector<bool> insideAny(1280 * 720, false);

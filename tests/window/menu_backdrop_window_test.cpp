@@ -36,7 +36,8 @@ TEST_F(MenuBackdropWindowTest, TheMainMenuShowsItsCirclingCarBehindTheButtons) {
             changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 40;
             ++samples;
         }
-    EXPECT_GT(changed, samples / 8) << "the car shows in " << changed << " of " << samples << " samples of its rectangle";
+    EXPECT_GT(changed, samples / 8) << "the car shows in " << changed << " of " << samples
+                                    << " samples of its rectangle";
 }
 
 // The backdrop is the arena's own scenery: its props near enough to stand out of the haze show
@@ -61,7 +62,8 @@ TEST_F(MenuBackdropWindowTest, TheMainMenuBackdropShowsTheArenasProps) {
     const Texture without = frames(1);
     for (const auto& [prop, rect] : seen) {
         const Changed c = changedPixels(with, without, rect, 24);
-        EXPECT_GT(c.changed, c.looked / 8) << prop->name << " shows in " << c.changed << " of " << c.looked << " pixels of its rectangle";
+        EXPECT_GT(c.changed, c.looked / 8)
+            << prop->name << " shows in " << c.changed << " of " << c.looked << " pixels of its rectangle";
     }
 }
 
@@ -90,14 +92,16 @@ TEST_F(MenuBackdropWindowTest, EachModeCardShowsAPictureOfItsArena) {
         }
         const double meanG = sum[1] / n;
         EXPECT_GT(std::sqrt(squares / n - meanG * meanG), 8) << "the picture holds a scene, not one colour";
-        means.push_back({static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n), 1});
+        means.push_back(
+            {static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n), static_cast<float>(sum[2] / n), 1});
         // The window shows it where the display list puts it.
         bool shown = false;
         for (const UiItem& item : loop().shown().items)
             if (item.kind == UiItem::Kind::image && item.texture.get() == &t) {
                 shown = true;
                 const UiRect b = item.quad.bounds();
-                const int cx = static_cast<int>((b.min.x + b.max.x) / 2), cy = static_cast<int>((b.min.y + b.max.y) / 2);
+                const int cx = static_cast<int>((b.min.x + b.max.x) / 2),
+                          cy = static_cast<int>((b.min.y + b.max.y) / 2);
                 const std::uint8_t* inWindow = at(picture, cx, cy);
                 const std::uint8_t* inPicture = at(t, t.width / 2, t.height / 2);
                 EXPECT_LT(std::abs(inWindow[0] - inPicture[0]) + std::abs(inWindow[1] - inPicture[1]) +
@@ -108,7 +112,9 @@ TEST_F(MenuBackdropWindowTest, EachModeCardShowsAPictureOfItsArena) {
     }
     for (std::size_t i = 0; i < means.size(); ++i)
         for (std::size_t j = i + 1; j < means.size(); ++j)
-            EXPECT_GT(std::abs(means[i].r - means[j].r) + std::abs(means[i].g - means[j].g) + std::abs(means[i].b - means[j].b), 15)
+            EXPECT_GT(std::abs(means[i].r - means[j].r) + std::abs(means[i].g - means[j].g) +
+                          std::abs(means[i].b - means[j].b),
+                      15)
                 << "cards " << i << " and " << j << " show the same picture";
 }
 

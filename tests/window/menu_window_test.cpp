@@ -32,7 +32,8 @@ TEST_F(MenuWindowTest, GarageShowsItsVehicleAndLabels) {
     int inside = 0, drawn = 0;
     for (int y = r.y0; y < r.y1; y += 2)
         for (int x = r.x0; x < r.x1; x += 2) {
-            const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* c =
+                &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
             ++inside;
             drawn += std::abs(c[0] - sky.r * 255) + std::abs(c[1] - sky.g * 255) + std::abs(c[2] - sky.b * 255) > 30;
         }

@@ -73,7 +73,8 @@ protected:
     bool reach(const std::string& scene) {
         const bool reached = until([&] { return engine->activeSceneName() == scene && !engine->loadPending(); });
         if (!reached)
-            ADD_FAILURE() << "on " << engine->activeSceneName() << " after " << engine->time().realtimeSinceStartup << " s";
+            ADD_FAILURE() << "on " << engine->activeSceneName() << " after " << engine->time().realtimeSinceStartup
+                          << " s";
         return reached;
     }
     [[nodiscard]] std::string focused() {
@@ -187,7 +188,9 @@ protected:
         ASSERT_TRUE(reach("Main Menu")) << "the splash hands over";
         frames(2);
         const std::pair<const char*, const char*> screens[] = {
-            {"PlayButton", "Vehicle Selection"}, {"NextButton", "Missions"}, {"Mission0", "Levelselection 1"},
+            {"PlayButton", "Vehicle Selection"},
+            {"NextButton", "Missions"},
+            {"Mission0", "Levelselection 1"},
             {"Level1", "Gameplay"},
         };
         for (const auto& [button, scene] : screens) {
@@ -198,7 +201,8 @@ protected:
             press();
             ASSERT_TRUE(reach(scene));
         }
-        ASSERT_TRUE(until([&] { return GameManager::instance && GameManager::instance->Missionpanel->activeInHierarchy(); }));
+        ASSERT_TRUE(
+            until([&] { return GameManager::instance && GameManager::instance->Missionpanel->activeInHierarchy(); }));
         show();
         ASSERT_EQ(focused(), "StartButton");
         press();

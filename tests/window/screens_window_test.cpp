@@ -67,8 +67,10 @@ Mean meanOver(const Texture& picture, const UiRect& r, const UiRect* hole = null
         for (int x = x0; x < x1; ++x) {
             if (hole && x >= hole->min.x && x < hole->max.x && y >= hole->min.y && y < hole->max.y)
                 continue;
-            const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                                                   static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* c =
+                &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                               static_cast<std::size_t>(x)) *
+                              4];
             for (int i = 0; i < 3; ++i)
                 m.rgb[i] += c[i];
             ++m.pixels;
@@ -110,7 +112,8 @@ protected:
         // Every text of the screen is drawn (a portrait layout loses none).
         engine().forEachObject([&](GameObject& o) {
             const Label* label = o.getComponent<Label>();
-            if (!label || !label->isActiveAndEnabled() || label->text.empty() || parked(o) || (holder && !under(o, *holder)))
+            if (!label || !label->isActiveAndEnabled() || label->text.empty() || parked(o) ||
+                (holder && !under(o, *holder)))
                 return;
             const bool drawn = std::any_of(shown.items.begin(), shown.items.end(), [&](const UiItem& item) {
                 return item.kind == UiItem::Kind::text && item.text == label->text;
@@ -137,7 +140,8 @@ protected:
             const UiRect around{{r.min.x - band, r.min.y - band}, {r.max.x + band, r.max.y + band}};
             const Mean inside = meanOver(picture, r);
             const Mean outside = meanOver(picture, around, &r);
-            const float difference = std::abs(inside.rgb[0] - outside.rgb[0]) + std::abs(inside.rgb[1] - outside.rgb[1]) +
+            const float difference = std::abs(inside.rgb[0] - outside.rgb[0]) +
+                                     std::abs(inside.rgb[1] - outside.rgb[1]) +
                                      std::abs(inside.rgb[2] - outside.rgb[2]);
             EXPECT_GT(difference, 15) << name << " does not stand out from what lies round it";
             if (!b->interactable)

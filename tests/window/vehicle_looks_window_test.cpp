@@ -27,7 +27,8 @@ bool isPaint(const std::uint8_t* c, Color paint) {
     const float paintTop = std::max({paint.r, paint.g, paint.b});
     if (top < 0.12f)
         return false;
-    const float d = std::abs(c[0] / 255.0f / top - paint.r / paintTop) + std::abs(c[1] / 255.0f / top - paint.g / paintTop) +
+    const float d = std::abs(c[0] / 255.0f / top - paint.r / paintTop) +
+                    std::abs(c[1] / 255.0f / top - paint.g / paintTop) +
                     std::abs(c[2] / 255.0f / top - paint.b / paintTop);
     return d < 0.3f;
 }
@@ -137,7 +138,8 @@ TEST_F(VehicleLooksWindowTest, NoTwoVehiclesHaveTheSameSilhouette) {
             }
             ASSERT_GT(either, gridW * gridH / 8) << "vehicles " << i + 1 << " and " << j + 1 << " are drawn";
             const float shared = static_cast<float>(both) / static_cast<float>(either);
-            EXPECT_LT(shared, 0.8f) << "vehicles " << i + 1 << " and " << j + 1 << " share " << shared << " of their silhouette";
+            EXPECT_LT(shared, 0.8f) << "vehicles " << i + 1 << " and " << j + 1 << " share " << shared
+                                    << " of their silhouette";
         }
 }
 

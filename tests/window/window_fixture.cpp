@@ -9,9 +9,8 @@
 #include "desktop/render/view_math.h"
 #include "desktop/window_settings.h"
 #include "platform/game_object.h"
-#include "platform/render.h"
-#include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render.h"
 
 #include <SDL2/SDL.h>
 
@@ -117,8 +116,12 @@ Changed changedPixels(const Texture& a, const Texture& b, Rect r, int threshold)
     Changed c;
     for (int y = std::max(r.y0, 0); y < std::min({r.y1, a.height, b.height}); ++y)
         for (int x = std::max(r.x0, 0); x < std::min({r.x1, a.width, b.width}); ++x) {
-            const std::uint8_t* p = &a.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x)) * 4];
-            const std::uint8_t* q = &b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* p = &a.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                                             static_cast<std::size_t>(x)) *
+                                            4];
+            const std::uint8_t* q = &b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) +
+                                             static_cast<std::size_t>(x)) *
+                                            4];
             c.changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > threshold;
             ++c.looked;
         }
@@ -131,14 +134,16 @@ Rect projectedRect(GameObject& object) {
     Rect r;
     if (!camera)
         return r;
-    const Mat4 view = perspective(camera->fieldOfView, static_cast<float>(width) / height, camera->nearPlane, camera->farPlane) *
-                      viewMatrix(camera->gameObject());
+    const Mat4 view =
+        perspective(camera->fieldOfView, static_cast<float>(width) / height, camera->nearPlane, camera->farPlane) *
+        viewMatrix(camera->gameObject());
     object.forEachInTree([&](GameObject& o) {
         const auto* mesh = o.getComponent<MeshRenderer>();
         if (!mesh || !mesh->isActiveAndEnabled())
             return;
         const Mat4 m = view * shownMatrix(o) * translation(mesh->offset);
-        const Vec3 s = mesh->shape == MeshRenderer::Shape::cylinder ? Vec3{mesh->size.x, mesh->size.y, mesh->size.y} : mesh->size;
+        const Vec3 s =
+            mesh->shape == MeshRenderer::Shape::cylinder ? Vec3{mesh->size.x, mesh->size.y, mesh->size.y} : mesh->size;
         for (int corner = 0; corner < 8; ++corner) {
             const Vec4 c = m * Vec4{(corner & 1 ? 0.5f : -0.5f) * s.x, (corner & 2 ? 0.5f : -0.5f) * s.y,
                                     (corner & 4 ? 0.5f : -0.5f) * s.z, 1};
@@ -159,7 +164,8 @@ Rect projectedRect(GameObject& object) {
 }
 
 float luminance(const Texture& p, int x, int y) {
-    const std::uint8_t* c = &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
+    const std::uint8_t* c =
+        &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
     return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
 }
 
@@ -175,8 +181,10 @@ void expectNotBlank(const Texture& picture) {
             sum += l;
             squares += l * l;
             ++n;
-            const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                                                   static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* c =
+                &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                               static_cast<std::size_t>(x)) *
+                              4];
             colours.insert((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
         }
     const double mean = sum / n;
@@ -202,14 +210,17 @@ int expectLabelsDrawn(const Texture& picture, const UiDisplayList& shown) {
                              static_cast<int>(item.color.b * 255)};
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const std::uint8_t* c = &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                                                       static_cast<std::size_t>(x)) * 4];
+                const std::uint8_t* c =
+                    &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4];
                 if (std::abs(c[0] - want[0]) + std::abs(c[1] - want[1]) + std::abs(c[2] - want[2]) < 60)
                     ++matching;
                 lo = std::min(lo, luminance(picture, x, y));
                 hi = std::max(hi, luminance(picture, x, y));
             }
-        EXPECT_GE(matching, 8) << "no pixels of the text colour for \"" << item.text << "\" at (" << x0 << ", " << y0 << ")";
+        EXPECT_GE(matching, 8) << "no pixels of the text colour for \"" << item.text << "\" at (" << x0 << ", " << y0
+                               << ")";
         EXPECT_GT(hi - lo, 40) << "\"" << item.text << "\" does not stand out at (" << x0 << ", " << y0 << ")";
     }
     return checked;

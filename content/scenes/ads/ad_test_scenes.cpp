@@ -42,7 +42,8 @@ void buildAdViewScene(Scene& s) {
     GameObject& root = testScreen(s, "Banner ad", status);
     AdViewTest& test = s.create("AdViewTest").addComponent<AdViewTest>();
     test.statusLabel = status;
-    buttonRow(s, root, test, -40, {{"Load banner", "LoadBanner"}, {"Change position", "ChangePosition"}, {"Next", "NextScene"}});
+    buttonRow(s, root, test, -40,
+              {{"Load banner", "LoadBanner"}, {"Change position", "ChangePosition"}, {"Next", "NextScene"}});
 }
 
 void buildRewardedVideoAdScene(Scene& s) {
@@ -50,7 +51,8 @@ void buildRewardedVideoAdScene(Scene& s) {
     GameObject& root = testScreen(s, "Rewarded video ad", status);
     RewardedVideoAdTest& test = s.create("RewardedVideoAdTest").addComponent<RewardedVideoAdTest>();
     test.statusLabel = status;
-    buttonRow(s, root, test, -40, {{"Load video", "LoadRewardedVideo"}, {"Show video", "ShowRewardedVideo"}, {"Next", "NextScene"}});
+    buttonRow(s, root, test, -40,
+              {{"Load video", "LoadRewardedVideo"}, {"Show video", "ShowRewardedVideo"}, {"Next", "NextScene"}});
 }
 
 void buildNativeAdScene(Scene& s) {
@@ -58,8 +60,9 @@ void buildNativeAdScene(Scene& s) {
     GameObject& root = testScreen(s, "Native ad and interstitial", status, 200);
     InterstitialAdTest& test = s.create("InterstitialAdTest").addComponent<InterstitialAdTest>();
     test.statusLabel = status;
-    buttonRow(s, root, test, 90,
-              {{"Load interstitial", "LoadInterstitial"}, {"Show interstitial", "ShowInterstitial"}, {"Next", "NextScene"}});
+    buttonRow(
+        s, root, test, 90,
+        {{"Load interstitial", "LoadInterstitial"}, {"Show interstitial", "ShowInterstitial"}, {"Next", "NextScene"}});
     AdsFBNativeBanner& banner = buildNativeBannerBlock(s, root, {{0.5f, 0.5f}, {0, -120}, {760, 130}});
     button(s, "LoadAdButton", root, {{0.5f, 0.5f}, {0, -260}, {300, 72}}, "Load native ad", neutral, banner, "LoadAd");
 }

@@ -10,7 +10,8 @@
 
 namespace wp::content {
 
-const ClassInfo HealthGauge::info{"HealthGauge", {}, {WP_FIELD(bar), WP_FIELD(fill), WP_FIELD(viewer), WP_FIELD(width)}};
+const ClassInfo HealthGauge::info{
+    "HealthGauge", {}, {WP_FIELD(bar), WP_FIELD(fill), WP_FIELD(viewer), WP_FIELD(width)}};
 
 void HealthGauge::lateUpdate() {
     FilledImage* image = bar.get();

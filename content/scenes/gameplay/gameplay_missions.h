@@ -23,9 +23,9 @@ struct BayRefs {
 };
 
 struct MissionObjects {
-    std::vector<Mission> missions;          // per level index
-    std::vector<PlayerPositions> spawns;    // 29: spawn points 0 to 28
-    std::vector<GameObject*> enemies;       // every enemy built, for the surfaces' driver lists
+    std::vector<Mission> missions;       // per level index
+    std::vector<PlayerPositions> spawns; // 29: spawn points 0 to 28
+    std::vector<GameObject*> enemies;    // every enemy built, for the surfaces' driver lists
 };
 
 MissionObjects buildMissions(Scene& scene, const GameData& data, const std::vector<GameObject*>& environments,

@@ -192,8 +192,8 @@ void buildGameplayScene(Scene& s) {
         handler.vehicles.emplace_back(vehicles.back());
         ghost.looks.emplace_back(&buildVehicleLooks(s, data.vehicles[i], &ghost.gameObject()));
     }
-    MissionObjects missions = buildMissions(s, data, environments,
-                                            {ui.parkingFrame, ui.parkingFill, &baySound, cameras.main});
+    MissionObjects missions =
+        buildMissions(s, data, environments, {ui.parkingFrame, ui.parkingFill, &baySound, cameras.main});
     listDrivers(environments, vehicles, missions.enemies);
     handler.AllMissions = std::move(missions.missions);
     handler.player_pos = std::move(missions.spawns);

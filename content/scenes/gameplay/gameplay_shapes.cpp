@@ -23,8 +23,7 @@ GameObject& solidBox(Scene& scene, std::string name, GameObject* parent, Vec3 po
     return o;
 }
 
-BoxCollider& triggerBox(Scene& scene, std::string name, GameObject* parent, Vec3 position, Vec3 size,
-                        std::string tag) {
+BoxCollider& triggerBox(Scene& scene, std::string name, GameObject* parent, Vec3 position, Vec3 size, std::string tag) {
     GameObject& o = scene.create(std::move(name), parent);
     o.localPosition = position;
     o.tag = std::move(tag);

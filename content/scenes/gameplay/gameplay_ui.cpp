@@ -132,7 +132,8 @@ void buildPanels(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& mana
     Label& mission = text(s, "MissionText", *box, {{0.5f, 1}, {0, -110}, {600, 50}}, "", 34);
     ui.missionText = &mission;
     // The English of the mission line, just under it.
-    Label& missionEnglish = text(s, "MissionTextEnglish", mission.gameObject(), {{0.5f, 0}, {0, -14}, {600, 28}}, "", 22, soft);
+    Label& missionEnglish =
+        text(s, "MissionTextEnglish", mission.gameObject(), {{0.5f, 0}, {0, -14}, {600, 28}}, "", 22, soft);
     EnglishLine& missionLine = missionEnglish.gameObject().addComponent<EnglishLine>();
     missionLine.chinese = &mission;
     missionLine.english = &missionEnglish;
@@ -141,7 +142,8 @@ void buildPanels(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& mana
 
     ui.pausePanel = &panel(s, canvas, "PausePanel", "Paused", white, box);
     buttonRow(s, *box, manager,
-              {{"ResumeButton", "Resume", go, "OnResume"}, {"RestartButton", "Restart", neutral, "OnRestart"},
+              {{"ResumeButton", "Resume", go, "OnResume"},
+               {"RestartButton", "Restart", neutral, "OnRestart"},
                {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
     box->findChild("ResumeButton")->addComponent<BackKeyClick>(); // and Back again resumes
 
@@ -150,7 +152,8 @@ void buildPanels(Scene& s, GameObject& canvas, GameplayUi& ui, GameManager& mana
     ui.newBest = &text(s, "NewBest", *box, {{0.5f, 0.5f}, {0, -30}, {600, 40}}, "New best", 30).gameObject();
     ui.newBest->setActive(false);
     buttonRow(s, *box, manager,
-              {{"NextButton", "Next", go, "OnNext"}, {"RestartButton", "Restart", neutral, "OnRestart"},
+              {{"NextButton", "Next", go, "OnNext"},
+               {"RestartButton", "Restart", neutral, "OnRestart"},
                {"MainMenuButton", "Main menu", leave, "OnMainMenu"}});
 
     ui.failedPanel = &panel(s, canvas, "FailedPanel", "Vehicle wrecked", {1, 0.45f, 0.4f, 1}, box);
@@ -198,7 +201,8 @@ GameplayUi buildGameplayUi(Scene& s, GameManager& manager, const std::string& le
     buildControls(s, canvas, ui, manager);
     ui.misionjob = &banner(s, canvas, "EnemyDownBanner", "Enemy wrecked!", {0.75f, 0.45f, 0.1f, 0.92f}, 170);
     ui.missionFailed = &banner(s, canvas, "VehicleLostBanner", "Vehicle lost!", {0.7f, 0.12f, 0.12f, 0.92f}, 170);
-    ui.missionAccomp = &banner(s, canvas, "MissionDoneBanner", "Mission accomplished!", {0.15f, 0.55f, 0.25f, 0.92f}, 170);
+    ui.missionAccomp =
+        &banner(s, canvas, "MissionDoneBanner", "Mission accomplished!", {0.15f, 0.55f, 0.25f, 0.92f}, 170);
     buildPanels(s, canvas, ui, manager, levelTitle, briefing);
     return ui;
 }

@@ -31,7 +31,7 @@ using palette::healthy;
 struct Layout {
     float w, h, l;
     float wheelRadius;
-    float bottom;    // underside of the hull
+    float bottom; // underside of the hull
     float hullHeight;
     float cabinHeight;
     [[nodiscard]] float hullY() const { return bottom + hullHeight / 2; }
@@ -106,8 +106,8 @@ void addCharredShell(Scene& s, GameObject& parent, const Layout& a, Color color)
 }
 
 // Fire, smoke or sparks rising from a point of `parent`.
-ParticleEmitter& emitter(Scene& s, const char* name, GameObject& parent, Vec3 at, ParticleEmitter::Kind kind, float rate,
-                         int burst, float radius, float size) {
+ParticleEmitter& emitter(Scene& s, const char* name, GameObject& parent, Vec3 at, ParticleEmitter::Kind kind,
+                         float rate, int burst, float radius, float size) {
     GameObject& o = s.create(name, &parent);
     o.localPosition = at;
     ParticleEmitter& e = o.addComponent<ParticleEmitter>();
@@ -142,7 +142,8 @@ GameObject& wreckTemplate(Engine& engine, const VehicleDef& def) {
         Scene& s = *root.scene();
         const Layout a = layoutOf(def.build);
         const Color burnt = shade(def.build.color, 0.35f);
-        auto part = [&](const char* name, MeshRenderer::Shape kind, Vec3 at, Vec3 size, Color color, float mass) -> GameObject& {
+        auto part = [&](const char* name, MeshRenderer::Shape kind, Vec3 at, Vec3 size, Color color,
+                        float mass) -> GameObject& {
             GameObject& o = shape(s, name, &root, kind, at, size, color);
             o.addComponent<RigidBody>().mass = mass;
             if (kind != MeshRenderer::Shape::cylinder)
@@ -151,12 +152,16 @@ GameObject& wreckTemplate(Engine& engine, const VehicleDef& def) {
                 o.addComponent<SphereCollider>().radius = size.y / 2;
             return o;
         };
-        GameObject& hull = part("Hull", MeshRenderer::Shape::rounded, {0, a.hullY(), 0}, a.hullSize(), burnt, def.build.mass * 0.5f);
-        part("Cabin", MeshRenderer::Shape::rounded, a.cabinAt() + Vec3{0, 0.1f, 0}, a.cabinSize(), shade(burnt, 0.7f), 150);
+        GameObject& hull =
+            part("Hull", MeshRenderer::Shape::rounded, {0, a.hullY(), 0}, a.hullSize(), burnt, def.build.mass * 0.5f);
+        part("Cabin", MeshRenderer::Shape::rounded, a.cabinAt() + Vec3{0, 0.1f, 0}, a.cabinSize(), shade(burnt, 0.7f),
+             150);
         addBurning(s, hull, Layout{a.w, a.h, a.l, a.wheelRadius, -a.hullHeight / 2, a.hullHeight, 0});
-        part("Hood", MeshRenderer::Shape::box, {0, a.top() + 0.2f, a.l * 0.3f}, {a.w * 0.9f, 0.08f, a.l * 0.3f}, burnt, 40);
+        part("Hood", MeshRenderer::Shape::box, {0, a.top() + 0.2f, a.l * 0.3f}, {a.w * 0.9f, 0.08f, a.l * 0.3f}, burnt,
+             40);
         for (int i = 0; i < 4; ++i)
-            part("Wheel", MeshRenderer::Shape::cylinder, a.wheelAt(i) + Vec3{0, 0.1f, 0}, {0.3f, 2 * a.wheelRadius, 0}, tyre, 25);
+            part("Wheel", MeshRenderer::Shape::cylinder, a.wheelAt(i) + Vec3{0, 0.1f, 0}, {0.3f, 2 * a.wheelRadius, 0},
+                 tyre, 25);
     });
 }
 
@@ -196,7 +201,8 @@ GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number, Fill
     cabin.addComponent<BoxCollider>().size = a.cabinSize();
 
     triggerBox(s, "parkcollider", &part, {0, a.hullY(), 0}, {0.8f, 0.8f, 0.8f});
-    BoxCollider& bumper = triggerBox(s, "Bumper", &part, {0, a.hullY(), a.l / 2 + 0.05f}, {a.w + 0.1f, a.hullHeight, 1.1f});
+    BoxCollider& bumper =
+        triggerBox(s, "Bumper", &part, {0, a.hullY(), a.l / 2 + 0.05f}, {a.w + 0.1f, a.hullHeight, 1.1f});
     bumper.gameObject().addComponent<PlayerDamageGiver>();
     return root;
 }
@@ -267,8 +273,8 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind) {
     });
 }
 
-GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemyDef& def,
-                       GameObject* viewer, const std::string& name) {
+GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemyDef& def, GameObject* viewer,
+                       const std::string& name) {
     Engine& engine = scene.engine();
     GameObject& enemy = engine.instantiate(enemyTemplate(engine, kind), {def.place.at.x, standHeight, def.place.at.y},
                                            Quat::euler({0, def.place.heading, 0}));

@@ -48,8 +48,8 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind);
 
 // An enemy of a level made from its kind's template under `parent`, inactive: its place, its
 // driver's aggression and a bar that `hits` rams empty. `viewer` is the camera its bar faces.
-GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemyDef& def,
-                       GameObject* viewer, const std::string& name);
+GameObject& buildEnemy(Scene& scene, GameObject& parent, const EnemyKind& kind, const EnemyDef& def, GameObject* viewer,
+                       const std::string& name);
 
 // The bar's starting fill for a number of rams of 0.15 each (the last one leaves exactly 0).
 [[nodiscard]] float fillForHits(int hits);

@@ -52,13 +52,15 @@ void addRamp(Scene& s, GameObject& parent, const Ramp& r, bool solid = true) {
 void addDeathZone(Scene& s, GameObject& parent, const DeathZone& z) {
     const float middle = deathZoneTop - deathZoneDepth / 2;
     const std::string name = z.kind == DeathZone::Kind::water ? std::string(waterDeathZone) : "DeathZone";
-    triggerBox(s, name, &parent, {z.center.x, middle, z.center.y}, {z.size.x, deathZoneDepth, z.size.y}, "DeathCollider");
+    triggerBox(s, name, &parent, {z.center.x, middle, z.center.y}, {z.size.x, deathZoneDepth, z.size.y},
+               "DeathCollider");
     if (z.kind == DeathZone::Kind::water)
         box(s, "Water", &parent, {z.center.x, -0.7f, z.center.y}, {z.size.x, 0.1f, z.size.y}, water)
             .getComponent<MeshRenderer>()
             ->surface = MeshRenderer::Surface::water;
     else if (z.kind == DeathZone::Kind::pit)
-        box(s, "PitFloor", &parent, {z.center.x, deathZoneTop - deathZoneDepth, z.center.y}, {z.size.x, 0.2f, z.size.y}, pitFloor);
+        box(s, "PitFloor", &parent, {z.center.x, deathZoneTop - deathZoneDepth, z.center.y}, {z.size.x, 0.2f, z.size.y},
+            pitFloor);
 }
 
 } // namespace

@@ -42,9 +42,9 @@ struct Kit {
     GameObject& parent;
     Color paint;
     const BodyFrame& f;
-    float belt = 0;      // the drawn belt line: never so low that the arches reach it
-    float archTop = 0;   // top of the wheel openings
-    float archHalf = 0;  // half the length of a wheel opening
+    float belt = 0;     // the drawn belt line: never so low that the arches reach it
+    float archTop = 0;  // top of the wheel openings
+    float archHalf = 0; // half the length of a wheel opening
 
     // A shape under `under` (the body when null), turned by Euler degrees.
     GameObject& part(const char* name, MeshRenderer::Shape kind, Vec3 at, Vec3 size, Color color, Vec3 turn = {},
@@ -53,10 +53,12 @@ struct Kit {
         o.localRotation = Quat::euler(turn);
         return o;
     }
-    GameObject& box(const char* name, Vec3 at, Vec3 size, Color color, Vec3 turn = {}, GameObject* under = nullptr) const {
+    GameObject& box(const char* name, Vec3 at, Vec3 size, Color color, Vec3 turn = {},
+                    GameObject* under = nullptr) const {
         return part(name, boxShape, at, size, color, turn, under);
     }
-    GameObject& round(const char* name, Vec3 at, Vec3 size, Color color, Vec3 turn = {}, GameObject* under = nullptr) const {
+    GameObject& round(const char* name, Vec3 at, Vec3 size, Color color, Vec3 turn = {},
+                      GameObject* under = nullptr) const {
         return part(name, roundShape, at, size, color, turn, under);
     }
     [[nodiscard]] float halfW() const { return f.width / 2; }
@@ -81,14 +83,16 @@ void greenhouse(const Kit& k, float zFront, float zRear, float height, float scr
     const float top = zFront - zRear;
     k.part("Cabin", kind, {0, y0 + height / 2, (zFront + zRear) / 2}, {w, height, top}, glass);
     pane(k, "Windscreen", w * 0.97f, y0, zFront + screenRun, y1 - 0.02f, zFront, glass);
-    k.box("ScreenFoot", {0, y0 + height * 0.22f, zFront + screenRun * 0.4f}, {w * 0.96f, height * 0.44f, screenRun * 0.8f}, glass);
+    k.box("ScreenFoot", {0, y0 + height * 0.22f, zFront + screenRun * 0.4f},
+          {w * 0.96f, height * 0.44f, screenRun * 0.8f}, glass);
     if (rearRun > 0)
         pane(k, "RearWindow", w * 0.97f, y0, zRear - rearRun, y1 - 0.02f, zRear, glass);
     k.part("Roof", kind, {0, y1 + 0.03f, (zFront + zRear) / 2}, {w + 0.04f, 0.08f, top + 0.04f}, roof);
     // Pillars split the side windows.
     k.box("PillarB", {0, y0 + height / 2, zFront - top * 0.45f}, {w + 0.03f, height, 0.09f}, roof);
     for (float side : {-1.0f, 1.0f})
-        k.box("Mirror", {side * (k.halfW() + 0.07f), y0 + 0.12f, zFront + screenRun * 0.6f}, {0.14f, 0.09f, 0.07f}, trim);
+        k.box("Mirror", {side * (k.halfW() + 0.07f), y0 + 0.12f, zFront + screenRun * 0.6f}, {0.14f, 0.09f, 0.07f},
+              trim);
 }
 
 // [SECTION] Shared body
@@ -133,7 +137,8 @@ void hatchback(Kit& k) {
     const float height = std::max(k.f.top - k.belt, 0.36f);
     const float zRear = -k.halfL() + 0.55f;
     greenhouse(k, k.f.wheelZ - 0.75f, zRear, height, 0.6f, 0.4f, k.paint);
-    k.round("Spoiler", {0, k.belt + height + 0.05f, zRear - 0.1f}, {k.f.width * 0.8f, 0.05f, 0.3f}, shade(k.paint, 0.8f));
+    k.round("Spoiler", {0, k.belt + height + 0.05f, zRear - 0.1f}, {k.f.width * 0.8f, 0.05f, 0.3f},
+            shade(k.paint, 0.8f));
 }
 
 void pickup(Kit& k) {
@@ -148,8 +153,10 @@ void pickup(Kit& k) {
     k.box("BedFloor", {0, k.belt + 0.01f, bedMiddle}, {k.f.width - 0.2f, 0.03f, bedLength}, trim);
     for (float side : {-1.0f, 1.0f}) {
         k.box("BedSide", {side * (k.halfW() - 0.05f), wallY, bedMiddle}, {0.1f, wallH, bedLength}, k.paint);
-        k.box("BedRail", {side * (k.halfW() - 0.05f), k.belt + wallH + 0.02f, bedMiddle}, {0.13f, 0.04f, bedLength}, chrome);
-        k.box("RollBarPost", {side * (k.halfW() - 0.2f), k.belt + wallH + 0.2f, bedFront - 0.08f}, {0.07f, 0.45f, 0.07f}, trim);
+        k.box("BedRail", {side * (k.halfW() - 0.05f), k.belt + wallH + 0.02f, bedMiddle}, {0.13f, 0.04f, bedLength},
+              chrome);
+        k.box("RollBarPost", {side * (k.halfW() - 0.2f), k.belt + wallH + 0.2f, bedFront - 0.08f},
+              {0.07f, 0.45f, 0.07f}, trim);
     }
     k.box("BedFront", {0, wallY, bedFront}, {k.f.width, wallH, 0.08f}, k.paint);
     k.box("Tailgate", {0, wallY, bedRear}, {k.f.width, wallH, 0.08f}, k.paint);
@@ -183,7 +190,8 @@ void bruiser(Kit& k) {
     const float barZ = hl + 0.24f, barTop = k.belt + 0.08f;
     for (float side : {-1.0f, 1.0f}) {
         k.box("BullBarPost", {side * 0.45f, (b + barTop) / 2, barZ}, {0.1f, barTop - b, 0.1f}, chrome);
-        k.box("BullBarSide", {side * 0.7f, (b + barTop) / 2 + 0.05f, barZ - 0.08f}, {0.08f, (barTop - b) * 0.8f, 0.08f}, chrome);
+        k.box("BullBarSide", {side * 0.7f, (b + barTop) / 2 + 0.05f, barZ - 0.08f}, {0.08f, (barTop - b) * 0.8f, 0.08f},
+              chrome);
         k.box("Step", {side * (k.halfW() + 0.06f), b + 0.06f, 0}, {0.2f, 0.05f, 2 * (k.f.wheelZ - k.archHalf)}, trim);
     }
     for (float y : {barTop, (b + barTop) / 2, b + 0.12f})
@@ -192,7 +200,8 @@ void bruiser(Kit& k) {
     k.box("LightBar", {0, roofY, zFront - 0.2f}, {k.f.width * 0.72f, 0.08f, 0.12f}, trim);
     for (float x : {-0.45f, -0.15f, 0.15f, 0.45f})
         k.box("RoofLamp", {x, roofY + 0.02f, zFront - 0.13f}, {0.2f, 0.1f, 0.04f}, headlight);
-    k.part("SpareWheel", MeshRenderer::Shape::cylinder, {0, k.belt - 0.05f, -hl - 0.14f}, {0.24f, 0.72f, 0}, trim, {0, 90, 0});
+    k.part("SpareWheel", MeshRenderer::Shape::cylinder, {0, k.belt - 0.05f, -hl - 0.14f}, {0.24f, 0.72f, 0}, trim,
+           {0, 90, 0});
 }
 
 // [SECTION] Enemy styles
@@ -211,7 +220,9 @@ void armouredWindows(const Kit& k, float zFront, float zRear, float height) {
     const float w = k.f.width * 0.86f;
     for (float side : {-1.0f, 1.0f})
         for (int slat = 0; slat < 3; ++slat)
-            k.box("Slat", {side * (w / 2 + 0.01f), k.belt + height * (0.25f + 0.25f * static_cast<float>(slat)), (zFront + zRear) / 2},
+            k.box("Slat",
+                  {side * (w / 2 + 0.01f), k.belt + height * (0.25f + 0.25f * static_cast<float>(slat)),
+                   (zFront + zRear) / 2},
                   {0.03f, 0.06f, zFront - zRear - 0.1f}, armour);
     k.box("ScreenGuard", {0, k.belt + height * 0.55f, zFront + 0.18f}, {w * 0.9f, 0.07f, 0.05f}, armour, {-30, 0, 0});
 }
@@ -239,7 +250,8 @@ void raider(Kit& k) {
     const float zFront = k.f.wheelZ - 0.65f, zRear = -k.halfL() + 0.6f;
     greenhouse(k, zFront, zRear, height, 0.55f, 0.35f, shade(k.paint, 0.6f));
     armouredWindows(k, zFront, zRear, height);
-    k.box("PrimerDoor", {-(k.halfW() + 0.012f), (k.archTop + k.belt) / 2 - 0.05f, 0}, {0.03f, k.belt - k.archTop, 1.0f}, bareMetal);
+    k.box("PrimerDoor", {-(k.halfW() + 0.012f), (k.archTop + k.belt) / 2 - 0.05f, 0}, {0.03f, k.belt - k.archTop, 1.0f},
+          bareMetal);
     for (float side : {-1.0f, 1.0f})
         k.box("Exhaust", {side * (k.halfW() - 0.15f), k.belt + 0.3f, -k.halfL() + 0.2f}, {0.1f, 0.6f, 0.1f}, trim);
     spikes(k, 4, k.f.bottom + 0.25f);
@@ -253,10 +265,10 @@ void brute(Kit& k) {
     armouredWindows(k, zFront, zRear, height);
     // An armoured box behind the cab and a plough ahead of it.
     const float boxRear = -k.halfL() + 0.1f;
-    k.box("CargoBox", {0, k.belt + height * 0.5f, (zRear - 0.1f + boxRear) / 2}, {k.f.width - 0.1f, height + 0.1f, zRear - 0.1f - boxRear},
-          armour);
-    k.box("CargoBand", {0, k.belt + height * 0.5f, (zRear - 0.1f + boxRear) / 2}, {k.f.width - 0.06f, 0.12f, zRear - 0.14f - boxRear},
-          k.paint);
+    k.box("CargoBox", {0, k.belt + height * 0.5f, (zRear - 0.1f + boxRear) / 2},
+          {k.f.width - 0.1f, height + 0.1f, zRear - 0.1f - boxRear}, armour);
+    k.box("CargoBand", {0, k.belt + height * 0.5f, (zRear - 0.1f + boxRear) / 2},
+          {k.f.width - 0.06f, 0.12f, zRear - 0.14f - boxRear}, k.paint);
     k.box("Plough", {0, k.f.bottom + 0.4f, k.halfL() + 0.3f}, {k.f.width + 0.3f, 0.75f, 0.07f}, armour, {-25, 0, 0});
     for (float x : {-0.6f, 0.0f, 0.6f})
         k.box("PloughRib", {x, k.f.bottom + 0.4f, k.halfL() + 0.26f}, {0.08f, 0.7f, 0.1f}, trim, {-25, 0, 0});
@@ -283,8 +295,10 @@ BodyDamage damageParts(const Kit& k) {
     const Color crease = shade(k.paint, 0.45f);
     k.box("Crease", {-(k.halfW() + 0.012f), doorY, 0.3f}, {0.02f, doorH * 0.6f, 0.5f}, crease, {0, 0, 8}, d.dents);
     k.box("Crease", {0.3f, y + 0.03f, bonnetFront - 0.25f}, {0.5f, 0.02f, 0.35f}, crease, {6, 20, 0}, d.dents);
-    k.box("Scrape", {-(k.halfW() + 0.013f), doorY + 0.08f, -0.5f}, {0.015f, 0.03f, 0.7f}, bareMetal, {10, 0, 0}, d.dents);
-    k.box("HangingBumper", {0.15f, k.f.bottom + 0.1f, -hl - 0.02f}, {k.f.width + 0.04f, 0.18f, 0.2f}, trim, {0, 0, 9}, d.dents);
+    k.box("Scrape", {-(k.halfW() + 0.013f), doorY + 0.08f, -0.5f}, {0.015f, 0.03f, 0.7f}, bareMetal, {10, 0, 0},
+          d.dents);
+    k.box("HangingBumper", {0.15f, k.f.bottom + 0.1f, -hl - 0.02f}, {k.f.width + 0.04f, 0.18f, 0.2f}, trim, {0, 0, 9},
+          d.dents);
 
     GameObject& smoke = k.s.create("DamageSmoke", &k.parent);
     smoke.localPosition = {0, y + 0.15f, bonnetMiddle};

@@ -23,10 +23,10 @@ enum class BodyStyle { hatchback, pickup, roadster, bruiser, scout, raider, brut
 struct BodyFrame {
     float width = 0, length = 0;
     float wheelRadius = 0;
-    float wheelZ = 0;    // the front axle's z; the rear one is at -wheelZ
-    float bottom = 0;    // underside of the hull
-    float beltLine = 0;  // top of the hull
-    float top = 0;       // top of the cabin
+    float wheelZ = 0;   // the front axle's z; the rear one is at -wheelZ
+    float bottom = 0;   // underside of the hull
+    float beltLine = 0; // top of the hull
+    float top = 0;      // top of the cabin
 };
 
 // What damage changes on a body: groups that are shown or hidden as health falls.

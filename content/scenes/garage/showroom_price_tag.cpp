@@ -6,7 +6,8 @@
 
 namespace wp::content {
 
-const ClassInfo ShowroomPriceTag::info{"ShowroomPriceTag", {}, {WP_FIELD(label), WP_FIELD(ownershipKey), WP_FIELD(price)}};
+const ClassInfo ShowroomPriceTag::info{
+    "ShowroomPriceTag", {}, {WP_FIELD(label), WP_FIELD(ownershipKey), WP_FIELD(price)}};
 
 void ShowroomPriceTag::update() {
     if (Label* line = label.get())

@@ -3,8 +3,8 @@
 
 #include "platform/engine.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 namespace wp::content {
 namespace {
@@ -53,7 +53,8 @@ void Turntable::update() {
             continue;
         }
         const Pose now{rider->position(), rider->rotation()};
-        const bool placedByUs = ride.placed && now.position == ride.placed->position && now.rotation == ride.placed->rotation;
+        const bool placedByUs =
+            ride.placed && now.position == ride.placed->position && now.rotation == ride.placed->rotation;
         if (ride.carried && !placedByUs)
             release(*rider, ride); // moved by something else: it settles from there
         // How far its own physics moved it since the stand placed it last frame.

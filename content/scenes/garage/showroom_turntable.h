@@ -33,15 +33,15 @@ public:
 
 private:
     struct Ride {
-        float restingFor = 0; // seconds at rest on its own physics
-        bool carried = false; // its body made kinematic by the stand
+        float restingFor = 0;       // seconds at rest on its own physics
+        bool carried = false;       // its body made kinematic by the stand
         std::optional<Pose> placed; // its world pose where the stand put it last frame
     };
     void carry(GameObject& rider, Ride& ride, Quat turn, Vec3 axis);
     void release(GameObject& rider, Ride& ride);
 
-    Quat rest_;        // its rotation when the scene started
-    float turned_ = 0; // degrees turned since, kept within one turn
+    Quat rest_;               // its rotation when the scene started
+    float turned_ = 0;        // degrees turned since, kept within one turn
     std::vector<Ride> rides_; // one per rider
 };
 

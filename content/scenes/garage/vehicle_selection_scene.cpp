@@ -10,12 +10,12 @@
 #include "content/levels/game_data.h"
 #include "content/scene_builders.h"
 #include "content/scenes/gameplay/gameplay_shapes.h"
-#include "content/scenes/widgets/fit_width_camera.h"
 #include "content/scenes/gameplay/gameplay_vehicles.h"
-#include "content/scenes/widgets/loading_overlay.h"
-#include "content/scenes/widgets/menu_widgets.h"
 #include "content/scenes/garage/showroom_price_tag.h"
 #include "content/scenes/garage/showroom_turntable.h"
+#include "content/scenes/widgets/fit_width_camera.h"
+#include "content/scenes/widgets/loading_overlay.h"
+#include "content/scenes/widgets/menu_widgets.h"
 #include "hostbridge/desktop_ends.h"
 #include "hostbridge/load_scene.h"
 #include "menus/car_selection.h"
@@ -37,7 +37,7 @@ using namespace menu;
 
 // [SECTION] The showroom
 
-constexpr float standTop = 0.3f;    // metres above the floor
+constexpr float standTop = 0.3f; // metres above the floor
 constexpr float standRadius = 2.8f;
 constexpr Vec3 cameraAt{5.6f, 3.3f, 7.2f};
 constexpr Vec3 lookAt{0, 0.35f, 0};
@@ -123,16 +123,19 @@ void buildTopBar(Scene& s, GameObject& canvas, CarSelection& car) {
     GameObject& coins = widget(s, "CoinPlate", canvas, {{1, 1}, {-222, -52}, {250, 68}});
     backing(coins, plate);
     text(s, "CoinCaption", coins, {{0, 0.5f}, {52, 0}, {90, 60}}, "Coins", 22, soft);
-    car.totalEarningTxt = &text(s, "CoinLabel", coins, {{1, 0.5f}, {-78, 0}, {140, 60}}, "0", 36, gold, Label::Align::right);
+    car.totalEarningTxt =
+        &text(s, "CoinLabel", coins, {{1, 0.5f}, {-78, 0}, {140, 60}}, "0", 36, gold, Label::Align::right);
     button(s, "FreeCoinsButton", canvas, {{1, 1}, {-52, -52}, {76, 68}}, "+", neutral, car, "shop", {}, 44)
         .bind(*canvas.getComponent<DesktopEnds>(), "NoVideos");
 }
 
 void buildArrows(Scene& s, GameObject& canvas, CarSelection& car) {
-    car.leftButton = &button(s, "LeftArrow", canvas, {{0, 0.5f}, {72, 40}, {100, 130}}, "<", neutral, car, "LeftFun", {}, 64)
-                          .gameObject();
-    car.rightButton = &button(s, "RightArrow", canvas, {{1, 0.5f}, {-72, 40}, {100, 130}}, ">", neutral, car, "RightFun", {}, 64)
-                           .gameObject();
+    car.leftButton =
+        &button(s, "LeftArrow", canvas, {{0, 0.5f}, {72, 40}, {100, 130}}, "<", neutral, car, "LeftFun", {}, 64)
+             .gameObject();
+    car.rightButton =
+        &button(s, "RightArrow", canvas, {{1, 0.5f}, {-72, 40}, {100, 130}}, ">", neutral, car, "RightFun", {}, 64)
+             .gameObject();
     car.leftButton->setActive(false); // the first vehicle shows first
 }
 
@@ -185,7 +188,8 @@ GameObject& specPanel(Scene& s, GameObject& canvas, const VehicleDef& def) {
 
 void buildBuyAndNext(Scene& s, GameObject& canvas, CarSelection& car, ScreenShapeLayout& layout) {
     const Rect place{{1, 0}, {-152, 84}, {248, 92}};
-    car.buyBtn = &button(s, "BuyButton", canvas, place, "Buy", {0.85f, 0.6f, 0.12f, 1}, car, "BuyFun", {}, 38).gameObject();
+    car.buyBtn =
+        &button(s, "BuyButton", canvas, place, "Buy", {0.85f, 0.6f, 0.12f, 1}, car, "BuyFun", {}, 38).gameObject();
     car.playbtn = &button(s, "NextButton", canvas, place, "Next", go, car, "NextBtnFun", {}, 38).gameObject();
     for (GameObject* b : {car.buyBtn.get(), car.playbtn.get()})
         b->getComponent<Button>()->focus = Button::Focus::first; // one or the other shows
@@ -204,7 +208,8 @@ void buildInsufficientCash(Scene& s, GameObject& canvas, CarSelection& car, Scre
     backing(panel, {panelColor.r, panelColor.g, panelColor.b, 1});
     text(s, "Title", panel, {{0.5f, 1}, {0, -40}, {480, 50}}, "Not enough coins", 38, {1, 0.5f, 0.4f, 1});
     text(s, "Hint", panel, {{0.5f, 0.5f}, {0, 6}, {480, 40}}, "Win levels, or watch a video for 100 coins.", 22, soft);
-    button(s, "WatchButton", panel, {{0.5f, 0}, {0, 46}, {300, 64}}, "Watch video +100", neutral, car, "RewardedVideo", {}, 26)
+    button(s, "WatchButton", panel, {{0.5f, 0}, {0, 46}, {300, 64}}, "Watch video +100", neutral, car, "RewardedVideo",
+           {}, 26)
         .bind(*canvas.getComponent<DesktopEnds>(), "NoVideos");
     panel.localPosition.x = -1000;
     car.insuficientCash = &panel;
@@ -253,7 +258,8 @@ void buildVehicleSelectionScene(Scene& s) {
         vehicle.setActive(false);
         car.vehicleList.emplace_back(&vehicle);
         stand.riders.emplace_back(&vehicle);
-        car.carspec.push_back({def.handling.acceleration, def.handling.handling, def.handling.grip, def.handling.brake});
+        car.carspec.push_back(
+            {def.handling.acceleration, def.handling.handling, def.handling.grip, def.handling.brake});
         car.Car_Prices.emplace_back(&priceTag(s, ui, def, static_cast<int>(i) + 1, layout));
         car.Car_Specs.emplace_back(&specPanel(s, ui, def));
         int* price[] = {nullptr, &car.Vehicle2Price, &car.Vehicle3Price, &car.Vehicle4Price};

@@ -84,7 +84,8 @@ void buildPanels(Scene& s, GameObject& canvas, LevelSelectionScreen& screen) {
     screen.exitpanel = &panel(s, canvas, "ExitPanel", "Leave the game?", {720, 400}, box);
     text(s, "Saved", *box, {{0.5f, 0.5f}, {0, 20}, {660, 36}}, "Your coins and levels are kept.", 26, soft);
     button(s, "YesButton", *box, {{0.5f, 0}, {-130, 60}, {240, 64}}, "Yes", leave, screen, "YesExit");
-    button(s, "NoButton", *box, {{0.5f, 0}, {130, 60}, {240, 64}}, "No", go, screen, "NoQuit").focus = Button::Focus::first;
+    button(s, "NoButton", *box, {{0.5f, 0}, {130, 60}, {240, 64}}, "No", go, screen, "NoQuit").focus =
+        Button::Focus::first;
     slideIn(*box, Tweenbuttons::bringToTop, 600);
 }
 
@@ -112,8 +113,9 @@ void buildLevelScreen(Scene& s, int mode) {
     layout.add(*grid.getComponent<RectTransform>(), {0, -10}, {900, 1640});
     const int counter = s.engine().store().getInt(levels.counterKey);
     for (int n = 1; n <= LevelSelectionScreen::buttonCount; ++n)
-        screen.levelsHolder.push_back(&levelButton(s, grid, screen, layout, n, look.color, n < counter,
-                                                   levelRecordLine(readLevelRecord(s.engine().store(), levels.firstLevelIndex + n - 1))));
+        screen.levelsHolder.push_back(
+            &levelButton(s, grid, screen, layout, n, look.color, n < counter,
+                         levelRecordLine(readLevelRecord(s.engine().store(), levels.firstLevelIndex + n - 1))));
     slideIn(grid, Tweenbuttons::slideToRightSide, 1400);
     screen.levelselection = &grid;
 

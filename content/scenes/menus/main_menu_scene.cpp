@@ -7,12 +7,12 @@
 #include "content/scene_builders.h"
 
 #include "adconfig/full_screen_promotion_on_return.h"
-#include "content/scenes/widgets/button_clicks.h"
-#include "content/scenes/widgets/loading_overlay.h"
+#include "content/scenes/ads/native_banner_block.h"
 #include "content/scenes/menus/main_menu_settings.h"
 #include "content/scenes/menus/menu_backdrop.h"
+#include "content/scenes/widgets/button_clicks.h"
+#include "content/scenes/widgets/loading_overlay.h"
 #include "content/scenes/widgets/menu_widgets.h"
-#include "content/scenes/ads/native_banner_block.h"
 #include "hostbridge/desktop_ends.h"
 #include "hostbridge/load_scene.h"
 #include "menus/delete_all_data.h"
@@ -56,18 +56,20 @@ void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu, ScreenShape
 
     Label& title = text(s, "GameTitle", canvas, {{0.5f, 0.5f}, {0, 215}, {1000, 110}}, "WRECKPARK", 96, gold);
     portrait(layout, title.gameObject(), {0, 295}, {1000, 110});
-    Label& tagline = text(s, "Tagline", canvas, {{0.5f, 0.5f}, {0, 140}, {900, 36}}, "Ram them. Wreck them. Park it.", 28, soft);
+    Label& tagline =
+        text(s, "Tagline", canvas, {{0.5f, 0.5f}, {0, 140}, {900, 36}}, "Ram them. Wreck them. Park it.", 28, soft);
     portrait(layout, tagline.gameObject(), {0, 222}, {900, 36});
 
     GameObject& coins = widget(s, "CoinPlate", canvas, {{0, 1}, {150, -50}, {260, 64}});
     backing(coins, plate);
-    menu.totalearning = &text(s, "TotalEarning", coins, {{0.5f, 0.5f}, {0, 0}, {240, 60}},
-                              MainMenuScript::coinText(0), 34, gold);
+    menu.totalearning =
+        &text(s, "TotalEarning", coins, {{0.5f, 0.5f}, {0, 0}, {240, 60}}, MainMenuScript::coinText(0), 34, gold);
     button(s, "SettingsButton", canvas, {{1, 1}, {-110, -50}, {180, 64}}, "Settings", neutral, menu,
            "SettignsPanelTrue");
 
-    menu.playbutton = &button(s, "PlayButton", canvas, {{0.5f, 0.5f}, {0, 40}, {360, 100}}, "Play", go, menu, "Play",
-                              {}, 48).gameObject();
+    menu.playbutton =
+        &button(s, "PlayButton", canvas, {{0.5f, 0.5f}, {0, 40}, {360, 100}}, "Play", go, menu, "Play", {}, 48)
+             .gameObject();
     menu.playbutton->getComponent<Button>()->focus = Button::Focus::first;
     portrait(layout, *menu.playbutton, {0, 100}, {860, 150});
     DesktopEnds& ends = canvas.addComponent<DesktopEnds>();
@@ -94,8 +96,9 @@ void buildScreen(Scene& s, GameObject& canvas, MainMenuScript& menu, ScreenShape
         x += 240;
         ++i;
     }
-    menu.quitbutton = &button(s, "QuitButton", canvas, {{0.5f, 0.5f}, {0, -160}, {220, 60}}, "Quit", leave, menu,
-                              "ExitFun", {}, 28).gameObject();
+    menu.quitbutton =
+        &button(s, "QuitButton", canvas, {{0.5f, 0.5f}, {0, -160}, {220, 60}}, "Quit", leave, menu, "ExitFun", {}, 28)
+             .gameObject();
     portrait(layout, *menu.quitbutton, {0, -295}, {420, 90});
 }
 

@@ -59,8 +59,8 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& parent, GameSettingsManager
     EnglishLine& levelLine = levelEnglish.gameObject().addComponent<EnglishLine>();
     levelLine.chinese = &level;
     levelLine.english = &levelEnglish;
-    settings.rightGfxButton = &button(s, "GfxRight", *box, {{0.5f, 0.5f}, {188, 150}, {70, 60}}, ">", neutral,
-                                      settings, "SetGfxRight", {}, 34);
+    settings.rightGfxButton = &button(s, "GfxRight", *box, {{0.5f, 0.5f}, {188, 150}, {70, 60}}, ">", neutral, settings,
+                                      "SetGfxRight", {}, 34);
 
     caption(s, *box, 55, "ControlsCaption", "Controls");
     choices<4>(s, *box, 55, settings, "SetControls", {"Buttons", "Wheel", "Joystick", "Tilt"}, settings.controlsGlow);
@@ -73,8 +73,8 @@ GameObject& buildSettingsPanel(Scene& s, GameObject& parent, GameSettingsManager
                             "CancelSettings");
     cancel.bind(menu, "SettignsPanelFalse");
     cancel.bind(menu, "SettingPanelFalse");
-    Button& done = button(s, "DoneButton", *box, {{0.5f, 0}, {110, 55}, {200, 64}}, "Done", go, menu,
-                          "SettignsPanelFalse");
+    Button& done =
+        button(s, "DoneButton", *box, {{0.5f, 0}, {110, 55}, {200, 64}}, "Done", go, menu, "SettignsPanelFalse");
     done.bind(menu, "SettingPanelFalse");
     done.focus = Button::Focus::first;
     return root;

@@ -2,10 +2,10 @@
 // loading overlay of the 8 s wait.
 #include "content/scene_builders.h"
 
-#include "content/scenes/widgets/button_clicks.h"
-#include "content/scenes/widgets/loading_overlay.h"
 #include "content/scenes/menus/menu_backdrop.h"
 #include "content/scenes/menus/mode_looks.h"
+#include "content/scenes/widgets/button_clicks.h"
+#include "content/scenes/widgets/loading_overlay.h"
 #include "content/scenes/widgets/menu_widgets.h"
 #include "hostbridge/load_scene.h"
 #include "menus/mission_selection.h"
@@ -84,7 +84,8 @@ void buildMissionsScene(Scene& s) {
         buildArenaPicture(s, mode, image, 330, 92);
         text(s, "Place", o, {{0.5f, 0}, {0, 90}, {330, 32}}, look.place, 22, soft);
         text(s, "Progress", o, {{0.5f, 0}, {0, 50}, {330, 40}},
-             std::to_string(levelsWon(store, levelModes[mode])) + " of " + std::to_string(levelsPerMode) + " won", 30, gold);
+             std::to_string(levelsWon(store, levelModes[mode])) + " of " + std::to_string(levelsPerMode) + " won", 30,
+             gold);
         slideIn(o, Tweenbuttons::bringToDown, 700, delay);
         x += 400;
         delay += 0.08f;

@@ -9,7 +9,8 @@
 
 namespace wp::content {
 
-const ClassInfo FitWidthCamera::info{"FitWidthCamera", {}, {WP_FIELD(fieldOfView), WP_FIELD(referenceAspect), WP_FIELD(widthKept)}};
+const ClassInfo FitWidthCamera::info{
+    "FitWidthCamera", {}, {WP_FIELD(fieldOfView), WP_FIELD(referenceAspect), WP_FIELD(widthKept)}};
 
 void FitWidthCamera::lateUpdate() {
     Camera* camera = gameObject().getComponent<Camera>();

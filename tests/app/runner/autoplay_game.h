@@ -65,7 +65,9 @@ public:
             frame();
     }
 
-    void play(float maxSeconds = -1) { autoplay(*engine, maxSeconds, [this] { frame(); }); }
+    void play(float maxSeconds = -1) {
+        autoplay(*engine, maxSeconds, [this] { frame(); });
+    }
     // Plays as play() does, calling `watch` after every frame.
     void play(const std::function<void()>& watch, float maxSeconds = -1) {
         autoplay(*engine, maxSeconds, [&] {

@@ -3,14 +3,14 @@
 // without a level, and plays a level the same way twice.
 #include "app/runner/autoplay.h"
 
-#include "tests/app/runner/autoplay_game.h"
-#include "tests/app/runner/player_in_view.h"
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manegs.h"
 #include "gameplay/objectives_handler.h"
 #include "platform/store.h"
+#include "tests/app/runner/autoplay_game.h"
+#include "tests/app/runner/player_in_view.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ TEST_P(AutoplayWins, EveryLevelOfTheModeWithThisVehicle) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, AutoplayWins, ::testing::Combine(::testing::Values(1, 2, 3, 4), ::testing::Values(0, 1, 2)),
+INSTANTIATE_TEST_SUITE_P(Vehicles, AutoplayWins,
+                         ::testing::Combine(::testing::Values(1, 2, 3, 4), ::testing::Values(0, 1, 2)),
                          [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
                              return "Vehicle" + std::to_string(std::get<0>(info.param)) + "Mode" +
                                     std::to_string(std::get<1>(info.param));

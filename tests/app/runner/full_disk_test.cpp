@@ -36,8 +36,7 @@ struct Moment {
 };
 
 const Moment moments[] = {
-    {"Purchase",
-     "store set TotalEarning int 1000\nscene Vehicle Selection\ncall CarSelection.RightFun\nframe\n",
+    {"Purchase", "store set TotalEarning int 1000\nscene Vehicle Selection\ncall CarSelection.RightFun\nframe\n",
      "call CarSelection.BuyFun\nframe\n", std::nullopt,
      [](const Store& s, bool& landed) {
          landed = s.getInt("Vehicle2") == 1;
@@ -48,10 +47,10 @@ const Moment moments[] = {
      "call GameManager.OnSucess\nframe\n", std::nullopt,
      [](const Store& s, bool& landed) {
          landed = s.getInt("UnlockedLevel") == 2;
-         return landed ? s.getInt("TotalEarning") == 1100 : s.getInt("TotalEarning") == 1000 && s.getInt("UnlockedLevel") == 1;
+         return landed ? s.getInt("TotalEarning") == 1100
+                       : s.getInt("TotalEarning") == 1000 && s.getInt("UnlockedLevel") == 1;
      }},
-    {"Reward",
-     "store set TotalEarning int 1000\nscene Vehicle Selection\n",
+    {"Reward", "store set TotalEarning int 1000\nscene Vehicle Selection\n",
      "call CarSelection.RewardedVideo\nwait 1.2\n", HostMode::reward,
      [](const Store& s, bool& landed) {
          landed = s.getInt("TotalEarning") == 1100;

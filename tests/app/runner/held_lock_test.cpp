@@ -53,7 +53,8 @@ TEST(HeldWriteLock, APurchaseAndAWinNeverWaitOnTheMainThreadAndLandOnceTheLockIs
     ASSERT_EQ(sqlite3_open((data / Store::fileName).c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     const Store::LockWaitCounts before = store.lockWaits();
-    run("call CarSelection.BuyFun\nframe\nset LevelManegs.Levelindex 0\nscene Gameplay\ncall GameManager.OnSucess\nframe\n");
+    run("call CarSelection.BuyFun\nframe\nset LevelManegs.Levelindex 0\nscene Gameplay\ncall "
+        "GameManager.OnSucess\nframe\n");
     EXPECT_EQ(store.getInt("TotalEarning"), 700);
     // Until the writer has met the lock, however long the machine takes to get there.
     while (store.lockWaits().byWriter == before.byWriter)

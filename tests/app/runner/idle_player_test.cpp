@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace wp {
 namespace {
 
@@ -27,8 +26,8 @@ TEST_P(IdlePlayer, NeverWinsALevel) {
         while (game.engine->time().time - startedAt < 305 && !AutoplayGame::shown(manager.Sucesspanel) &&
                !AutoplayGame::shown(manager.Failedpanel) && !AutoplayGame::shown(manager.Timeuppanel))
             game.frame();
-        EXPECT_FALSE(AutoplayGame::shown(manager.Sucesspanel))
-            << "won after " << game.engine->time().time - startedAt << " s with health " << manager.health->fillAmount();
+        EXPECT_FALSE(AutoplayGame::shown(manager.Sucesspanel)) << "won after " << game.engine->time().time - startedAt
+                                                               << " s with health " << manager.health->fillAmount();
     }
 }
 

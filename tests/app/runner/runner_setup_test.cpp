@@ -22,7 +22,6 @@
 namespace wp {
 namespace {
 
-
 std::string encrypted(const std::string& addids) {
     return StringCipher::Encrypt("<Config><ADDIDs " + addids + "/></Config>", build::configPassphrase);
 }
@@ -76,7 +75,8 @@ protected:
 
 TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
     std::ofstream(assets / "Data.xml") << encrypted("AO_UR='" + server.url("/account.txt") + "' GO_UR='" +
-                                                    server.url("/global.txt") + "' AO_N='Wreck Studio' Flurry_ID='key-1'");
+                                                    server.url("/global.txt") +
+                                                    "' AO_N='Wreck Studio' Flurry_ID='key-1'");
     server.route("/account.txt", encrypted("Inster_GPAdOrder='fb,,unity'"));
     server.route("/global.txt",
                  encrypted("CheckAdmb='false' Video_AdOrder='applovin' Flurry_ID='key-2' CheckAdIcon='true' PakgeA='" +
@@ -112,16 +112,28 @@ TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
               "adorder = 1 0 fb\nadorder = 1 1 \nadorder = 1 2 unity\n" // the account's order; the global one is off
               "adorder = 2 0 unity\nadorder = 2 1 fb\nadorder = 2 2 adcolony\n"
               "adorder = 3 0 unity\nadorder = 3 1 admob\nadorder = 3 2 adcolony\nadorder = 3 3 applovin\n"
-              "iconlist = " + server.url("/i/com.example.a.png") + "\n"
-              "iconlist = " + server.url("/i/com.example.b.png") + "\n"
-              "fulllist = " + server.url("/f/com.example.f.jpg") + "\n"
-              "files = com.example.a#icon.png\nfiles = com.example.b#icon.png\nfiles = com.example.f%fulladd.png\n"
-              "web = " + server.url("/account.txt") + "\nweb = " + server.url("/global.txt") + "\n"
-              "web = " + server.url("/i/com.example.a.png") + "\nweb = " + server.url("/i/com.example.b.png") + "\n"
-              "web = " + server.url("/f/com.example.f.jpg") + "\n"
-              "ads = analytics start key-2\n"
-              "store StartAppID = \n"
-              "value ReaderXMLController.is_ParsingDone = true\n");
+              "iconlist = " +
+                  server.url("/i/com.example.a.png") +
+                  "\n"
+                  "iconlist = " +
+                  server.url("/i/com.example.b.png") +
+                  "\n"
+                  "fulllist = " +
+                  server.url("/f/com.example.f.jpg") +
+                  "\n"
+                  "files = com.example.a#icon.png\nfiles = com.example.b#icon.png\nfiles = com.example.f%fulladd.png\n"
+                  "web = " +
+                  server.url("/account.txt") + "\nweb = " + server.url("/global.txt") +
+                  "\n"
+                  "web = " +
+                  server.url("/i/com.example.a.png") + "\nweb = " + server.url("/i/com.example.b.png") +
+                  "\n"
+                  "web = " +
+                  server.url("/f/com.example.f.jpg") +
+                  "\n"
+                  "ads = analytics start key-2\n"
+                  "store StartAppID = \n"
+                  "value ReaderXMLController.is_ParsingDone = true\n");
 
     // The promotion screen over the main menu, its ad button, the store links, then closing.
     EXPECT_EQ(run("scene Main Menu\nopen FullScrenInstertitial\nprint scenes\n"
@@ -131,8 +143,10 @@ TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
               "scenes = Main Menu,FullScrenInstertitial\n"
               "value FullScreen_IntersController.temp_addpackage = com.example.f\n"
               "urls = market://details?id=com.example.f\nurls = market://search?q=pub:Wreck Studio\n"
-              "urls = market://details?id=" + std::string(App::packageId()) + "\n"
-              "scenes = Main Menu\n");
+              "urls = market://details?id=" +
+                  std::string(App::packageId()) +
+                  "\n"
+                  "scenes = Main Menu\n");
 }
 
 TEST_F(RunnerSetupTest, ListsAreEmptyBeforeAnythingIsRead) {

@@ -31,7 +31,10 @@ public:
     void Open() { panel->setActive(true); }
     void Add(int n) { count += n; }
     void Scale(float f) { ratio *= f; }
-    void Say(std::string text) { lastText = text; log::info("said " + text); }
+    void Say(std::string text) {
+        lastText = text;
+        log::info("said " + text);
+    }
     void update() {
         if (engine().input().backDown())
             log::info("back");
@@ -40,8 +43,8 @@ public:
 int Panel::shared = 7;
 const ClassInfo Panel::info{"Panel",
                             {WP_OP(Open), WP_OP(Add), WP_OP(Scale), WP_OP(Say)},
-                            {WP_FIELD(count), WP_FIELD(ratio), WP_FIELD(flag), WP_FIELD(title), WP_FIELD(lastText), WP_FIELD(panel),
-                             WP_FIELD(caption), WP_FIELD(bar), WP_STATIC(shared)}};
+                            {WP_FIELD(count), WP_FIELD(ratio), WP_FIELD(flag), WP_FIELD(title), WP_FIELD(lastText),
+                             WP_FIELD(panel), WP_FIELD(caption), WP_FIELD(bar), WP_STATIC(shared)}};
 
 struct Outcome {
     std::string out, err;
@@ -91,8 +94,8 @@ protected:
 
 TEST_F(ScenarioRunnerTest, PrintsFieldsWidgetsAndScenes) {
     Outcome r = run("print scene\nprint value Panel.ratio\nprint value Panel.title\nprint value Panel.flag\n"
-                "print value Panel.shared\nprint text Panel.caption\nprint fill Panel.bar\n"
-                "print active Panel.panel\ncall Panel.Open\nprint active Panel.panel\nprint timescale\n");
+                    "print value Panel.shared\nprint text Panel.caption\nprint fill Panel.bar\n"
+                    "print active Panel.panel\ncall Panel.Open\nprint active Panel.panel\nprint timescale\n");
     ASSERT_TRUE(r.ok) << r.err;
     EXPECT_EQ(r.out, "scene = Menu\nvalue Panel.ratio = 0.85\nvalue Panel.title = hello\nvalue Panel.flag = false\n"
                      "value Panel.shared = 7\ntext Panel.caption = caption text\nfill Panel.bar = 0.7\n"
@@ -100,9 +103,10 @@ TEST_F(ScenarioRunnerTest, PrintsFieldsWidgetsAndScenes) {
 }
 
 TEST_F(ScenarioRunnerTest, CallsAndSetsWithTypedArguments) {
-    Outcome r = run("call Panel.Add 3\ncall Panel.Scale 2\ncall Panel.Say two words  here\nset Panel.title new title\n"
-                "set Panel.flag true\nset Panel.shared 12\nprint value Panel.count\nprint value Panel.ratio\n"
-                "print value Panel.lastText\nprint value Panel.title\nprint value Panel.flag\nprint value Panel.shared\n");
+    Outcome r =
+        run("call Panel.Add 3\ncall Panel.Scale 2\ncall Panel.Say two words  here\nset Panel.title new title\n"
+            "set Panel.flag true\nset Panel.shared 12\nprint value Panel.count\nprint value Panel.ratio\n"
+            "print value Panel.lastText\nprint value Panel.title\nprint value Panel.flag\nprint value Panel.shared\n");
     ASSERT_TRUE(r.ok) << r.err;
     EXPECT_EQ(r.out, "value Panel.count = 3\nvalue Panel.ratio = 1.7\nvalue Panel.lastText = two words  here\n"
                      "value Panel.title = new title\nvalue Panel.flag = true\nvalue Panel.shared = 12\n");
@@ -122,7 +126,7 @@ TEST_F(ScenarioRunnerTest, ScenesLoadAndOverlay) {
 
 TEST_F(ScenarioRunnerTest, StoreCommandsAndMissingKeys) {
     Outcome r = run("store set Coins int 250\nstore set Name text two words\nprint store Coins\nprint store Name\n"
-                "print store Other\nstore clear\nprint store Coins\n");
+                    "print store Other\nstore clear\nprint store Coins\n");
     ASSERT_TRUE(r.ok) << r.err;
     EXPECT_EQ(r.out, "store Coins = 250\nstore Name = two words\nstore Other = <missing>\nstore Coins = <missing>\n");
 }

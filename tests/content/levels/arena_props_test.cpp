@@ -44,10 +44,14 @@ bool overlap(const Footprint& a, const Footprint& b, float margin) {
     return true;
 }
 
-Footprint ofBlock(const Block& b, std::string what) { return {{b.center.x, b.center.z}, {b.size.x / 2, b.size.z / 2}, b.yaw, std::move(what)}; }
+Footprint ofBlock(const Block& b, std::string what) {
+    return {{b.center.x, b.center.z}, {b.size.x / 2, b.size.z / 2}, b.yaw, std::move(what)};
+}
 
 // The widest and longest vehicle of the game, at a place.
-Footprint vehicleAt(const Placement& p, Vec2 size, std::string what) { return {p.at, {size.x / 2, size.y / 2}, p.heading, std::move(what)}; }
+Footprint vehicleAt(const Placement& p, Vec2 size, std::string what) {
+    return {p.at, {size.x / 2, size.y / 2}, p.heading, std::move(what)};
+}
 
 constexpr float margin = 1; // metres kept clear round each prop
 
@@ -68,7 +72,8 @@ TEST(ArenaProps, NoPropOverlapsASpawnAnEnemyABayOrAnotherProp) {
         ASSERT_FALSE(env.props.empty());
         std::vector<Footprint> props;
         for (std::size_t i = 0; i < env.props.size(); ++i)
-            props.push_back(ofBlock(env.props[i].block, std::string(arenaPropLook(env.props[i].kind).name) + " " + std::to_string(i)));
+            props.push_back(ofBlock(env.props[i].block,
+                                    std::string(arenaPropLook(env.props[i].kind).name) + " " + std::to_string(i)));
         for (std::size_t i = 0; i < props.size(); ++i)
             for (std::size_t j = i + 1; j < props.size(); ++j)
                 EXPECT_FALSE(overlap(props[i], props[j], 0)) << props[i].what << " and " << props[j].what;
@@ -90,8 +95,8 @@ TEST(ArenaProps, NoPropOverlapsASpawnAnEnemyABayOrAnotherProp) {
             }
             for (const Footprint& p : props)
                 for (const Footprint& q : play)
-                    EXPECT_FALSE(overlap(p, q, margin)) << "level " << level << ": " << p.what << " overlaps " << q.what << " at ("
-                                                         << q.centre.x << ", " << q.centre.y << ")";
+                    EXPECT_FALSE(overlap(p, q, margin)) << "level " << level << ": " << p.what << " overlaps " << q.what
+                                                        << " at (" << q.centre.x << ", " << q.centre.y << ")";
         }
     }
 }

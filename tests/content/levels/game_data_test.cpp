@@ -21,9 +21,10 @@ namespace {
 std::string vehicles() {
     std::string list;
     for (int i = 0; i < playerVehicleCount; ++i)
-        list += std::string(i ? ",\n" : "") + R"({"name": "car)" + std::to_string(i) + R"(", "price": )" +
-                std::to_string(i * 100) +
-                R"(, "color": [1, 0, 0], "mass": 1200, "size": [1.8, 1.1, 4], "acceleration": 60, "handling": 60, "grip": 60, "brake": 60, "topSpeed": 120})";
+        list +=
+            std::string(i ? ",\n" : "") + R"({"name": "car)" + std::to_string(i) + R"(", "price": )" +
+            std::to_string(i * 100) +
+            R"(, "color": [1, 0, 0], "mass": 1200, "size": [1.8, 1.1, 4], "acceleration": 60, "handling": 60, "grip": 60, "brake": 60, "topSpeed": 120})";
     return "{\"vehicles\": [\n" + list + "\n]}";
 }
 
@@ -43,15 +44,17 @@ std::string environment(const std::string& name) {
 }
 
 std::string environments() {
-    return "{\"environments\": [" + environment("First") + ",\n" + environment("Second") + ",\n" + environment("Third") + "]}";
+    return "{\"environments\": [" + environment("First") + ",\n" + environment("Second") + ",\n" +
+           environment("Third") + "]}";
 }
 
 std::string levels() {
     std::string list;
     for (int i = 0; i < levelCount; ++i) {
         const std::string spawn = i == 9 || i == 29 ? "" : R"("spawn": {"at": [0, -50], "heading": 0}, )";
-        list += std::string(i ? ",\n" : "") + "{" + spawn +
-                R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]})";
+        list +=
+            std::string(i ? ",\n" : "") + "{" + spawn +
+            R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]})";
     }
     return "{\"levels\": [\n" + list + "\n]}";
 }
@@ -61,7 +64,9 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        files = {{"vehicles.json", vehicles()}, {"enemies.json", enemies()}, {"environments.json", environments()},
+        files = {{"vehicles.json", vehicles()},
+                 {"enemies.json", enemies()},
+                 {"environments.json", environments()},
                  {"levels.json", levels()}};
     }
     void TearDown() override { log::setEcho(true); }
@@ -183,8 +188,9 @@ TEST_F(DataFiles, BoundsWrittenAsDecimalsAreInside) {
         ASSERT_TRUE(data.complete()) << data.errors.front();
         EXPECT_EQ(data.environments[0].gripScale, value);
     }
-    const std::pair<const char*, const char*> outside[] = {
-        {"0.09", "0.09 is outside 0.1 to 2"}, {"2.01", "2.01 is outside 0.1 to 2"}, {"1e300", "1e+300 is outside 0.1 to 2"}};
+    const std::pair<const char*, const char*> outside[] = {{"0.09", "0.09 is outside 0.1 to 2"},
+                                                           {"2.01", "2.01 is outside 0.1 to 2"},
+                                                           {"1e300", "1e+300 is outside 0.1 to 2"}};
     for (const auto& [written, says] : outside) {
         SCOPED_TRACE(written);
         const GameData data = load("environments.json", R"("gripScale": 1)", std::string(R"("gripScale": )") + written);
@@ -200,30 +206,47 @@ TEST_F(DataFiles, EachProblemNamesItsFileAndPlaceAndTheOthersStillLoad) {
     };
     const Case cases[] = {
         {"vehicles.json", "{\"vehicles\"", "{\"vehicles\" [", "vehicles.json: JSON error at line 1, column 13"},
-        {"vehicles.json", R"({"name": "car3")", R"({"name": "car2")", "vehicles.json: vehicles[3].name: the name \"car2\" is used twice"},
-        {"vehicles.json", R"("acceleration": 60)", R"("acceleration": 150)", "vehicles.json: vehicles[0].acceleration: 150 is outside 0 to 100"},
+        {"vehicles.json", R"({"name": "car3")", R"({"name": "car2")",
+         "vehicles.json: vehicles[3].name: the name \"car2\" is used twice"},
+        {"vehicles.json", R"("acceleration": 60)", R"("acceleration": 150)",
+         "vehicles.json: vehicles[0].acceleration: 150 is outside 0 to 100"},
         {"vehicles.json", R"("brake": 60)", R"("brakes": 60)", "vehicles.json: vehicles[0]: unknown key \"brakes\""},
-        {"vehicles.json", R"("price": 0)", R"("price": 10)", "vehicles.json: vehicles[0].price: the first vehicle is every player's and costs 0"},
-        {"enemies.json", R"("mass": 1000)", R"("mass": "heavy")", "enemies.json: kinds[0].mass: expected a number, found a text"},
-        {"environments.json", R"("kind": "water")", R"("kind": "lava")", "environments.json: environments[0].deathZones[0].kind: unknown death zone kind \"lava\""},
+        {"vehicles.json", R"("price": 0)", R"("price": 10)",
+         "vehicles.json: vehicles[0].price: the first vehicle is every player's and costs 0"},
+        {"enemies.json", R"("mass": 1000)", R"("mass": "heavy")",
+         "enemies.json: kinds[0].mass: expected a number, found a text"},
+        {"environments.json", R"("kind": "water")", R"("kind": "lava")",
+         "environments.json: environments[0].deathZones[0].kind: unknown death zone kind \"lava\""},
         {"environments.json", R"("gripScale": 1, )", "", "environments.json: environments[0]: missing \"gripScale\""},
         {"environments.json", R"("kind": "crate")", R"("kind": "barrel")",
-         "environments.json: environments[0].props[0].kind: unknown prop kind \"barrel\" (known: container, crate, bollard, crane, boulder, rockWall, iceBlock, snowBank, railing)"},
-        {"environments.json", R"("size": [4, 2, 4])", R"("size": [4, 0, 4])", "environments.json: environments[0].props[0].size"},
-        {"environments.json", R"("surface": "rock")", R"("surface": "lava")", "environments.json: environments[0].ramps[0].surface: unknown surface \"lava\""},
-        {"levels.json", R"("totalenemies": 1)", R"("totalenemies": 5)", "levels.json: levels[0].totalenemies: says 5, but the objectives hold 1 enemies"},
-        {"levels.json", R"("kind": "scout")", R"("kind": "tank")", "levels.json: levels[0].objectives[0].enemies[0].kind: no enemy kind \"tank\" in enemies.json"},
-        {"levels.json", R"("at": [0, 0])", R"("at": [0, 150])", "levels.json: levels[0].objectives[0].enemies[0].at: (0, 150) is not on the ground of First"},
+         "environments.json: environments[0].props[0].kind: unknown prop kind \"barrel\" (known: container, crate, "
+         "bollard, crane, boulder, rockWall, iceBlock, snowBank, railing)"},
+        {"environments.json", R"("size": [4, 2, 4])", R"("size": [4, 0, 4])",
+         "environments.json: environments[0].props[0].size"},
+        {"environments.json", R"("surface": "rock")", R"("surface": "lava")",
+         "environments.json: environments[0].ramps[0].surface: unknown surface \"lava\""},
+        {"levels.json", R"("totalenemies": 1)", R"("totalenemies": 5)",
+         "levels.json: levels[0].totalenemies: says 5, but the objectives hold 1 enemies"},
+        {"levels.json", R"("kind": "scout")", R"("kind": "tank")",
+         "levels.json: levels[0].objectives[0].enemies[0].kind: no enemy kind \"tank\" in enemies.json"},
+        {"levels.json", R"("at": [0, 0])", R"("at": [0, 150])",
+         "levels.json: levels[0].objectives[0].enemies[0].at: (0, 150) is not on the ground of First"},
         {"levels.json", R"("at": [0, 0])", R"("at": [50, 51])", "is inside or next to a wall or obstacle of First"},
         // Beside a crane's sill (its lane between the sills stays free; turned by 90 degrees, the
         // 10 m across lie along z).
-        {"levels.json", R"("at": [0, 0])", R"("at": [-46.5, 45.5])", "is inside or next to a wall or obstacle of First"},
-        {"levels.json", R"("hits": 3)", R"("hits": 0)", "levels.json: levels[0].objectives[0].enemies[0].hits: 0 is outside 1 to 7"},
-        {"levels.json", R"("kind": "kill")", R"("kind": "protect")", "levels.json: levels[0].objectives[0].kind: unknown objective kind \"protect\""},
-        {"levels.json", R"("kind": "kill", "enemies")", R"("kind": "kill", "bays": [{"at": [0, 20], "size": [5, 7]}], "enemies")",
+        {"levels.json", R"("at": [0, 0])", R"("at": [-46.5, 45.5])",
+         "is inside or next to a wall or obstacle of First"},
+        {"levels.json", R"("hits": 3)", R"("hits": 0)",
+         "levels.json: levels[0].objectives[0].enemies[0].hits: 0 is outside 1 to 7"},
+        {"levels.json", R"("kind": "kill")", R"("kind": "protect")",
+         "levels.json: levels[0].objectives[0].kind: unknown objective kind \"protect\""},
+        {"levels.json", R"("kind": "kill", "enemies")",
+         R"("kind": "kill", "bays": [{"at": [0, 20], "size": [5, 7]}], "enemies")",
          "levels.json: levels[0].objectives[0].bays: a kill objective has no bays"},
-        {"levels.json", R"("kind": "kill")", R"("kind": "secure")", "levels.json: levels[0].objectives[0]: a rescue or secure objective needs a bay"},
-        {"levels.json", R"({"totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]},)",
+        {"levels.json", R"("kind": "kill")", R"("kind": "secure")",
+         "levels.json: levels[0].objectives[0]: a rescue or secure objective needs a bay"},
+        {"levels.json",
+         R"({"totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]},)",
          R"({"spawn": {"at": [0, -50]}, "totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]},)",
          "levels.json: levels[9].spawn: level 9 starts on the spawn point of level 8 and has none of its own"},
         {"levels.json", "{\"levels\": [\n{", "{\"levels\": [\n{\"objectives\": [], ", "appears twice in levels[0]"},

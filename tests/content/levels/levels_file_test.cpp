@@ -85,18 +85,22 @@ TEST_F(LevelsFileTest, EachBrokenFileNamesItsProblemWithItsPlace) {
     };
     const Case cases[] = {
         {"no objectives", R"("objectives": [
-        {)", R"("objectives": [], "unused": [
-        {)", "levels[0].objectives", "a level needs at least one objective", "[]"},
+        {)",
+         R"("objectives": [], "unused": [
+        {)",
+         "levels[0].objectives", "a level needs at least one objective", "[]"},
         {"objectives missing", R"("objectives")", R"("goals")", "levels[0]", "missing \"objectives\"", R"({
       "note")"},
         {"bay outside the arena", R"("at": [-20, 20])", R"("at": [-20, 400])", "levels[0].objectives[1].bays[0].at",
          "(-20, 400) is not on the ground of Harbour", "[-20, 400]"},
-        {"bay over the edge", R"("at": [-20, 20], "heading": 0, "size": [6, 8])", R"("at": [-20, 86], "heading": 0, "size": [6, 12])",
-         "levels[0].objectives[1].bays[0].size", "the bay's corner (-23, 92) is not on the ground of Harbour", "[6, 12]"},
+        {"bay over the edge", R"("at": [-20, 20], "heading": 0, "size": [6, 8])",
+         R"("at": [-20, 86], "heading": 0, "size": [6, 12])", "levels[0].objectives[1].bays[0].size",
+         "the bay's corner (-23, 92) is not on the ground of Harbour", "[6, 12]"},
         {"unknown enemy kind", R"("kind": "scout")", R"("kind": "tank")", "levels[0].objectives[0].enemies[0].kind",
          "no enemy kind \"tank\" in enemies.json", "\"tank\""},
         {"NaN", R"("aggression": 0.2)", R"("aggression": NaN)", "", "JSON error at line 10, column", ""},
-        {"a number too large", R"("aggression": 0.2)", R"("aggression": 1e999)", "", "JSON error at line 10, column", ""},
+        {"a number too large", R"("aggression": 0.2)", R"("aggression": 1e999)", "", "JSON error at line 10, column",
+         ""},
         {"spawn inside a wall", R"("spawn": {"at": [0, -70])", R"("spawn": {"at": [-90, -70])", "levels[0].spawn.at",
          "(-90, -70) is inside or next to a wall or obstacle of Harbour", "[-90, -70]"},
         {"spawn by the water", R"("spawn": {"at": [0, -70])", R"("spawn": {"at": [-22.5, 89])", "levels[0].spawn.at",
@@ -110,19 +114,24 @@ TEST_F(LevelsFileTest, EachBrokenFileNamesItsProblemWithItsPlace) {
       "objectives")"},
         {"unknown objective kind", R"("kind": "secure")", R"("kind": "protect")", "levels[0].objectives[1].kind",
          "unknown objective kind \"protect\"", "\"protect\""},
-        {"kill objective without enemies", R"("enemies": [{"kind": "scout", "at": [10, -30], "heading": 180, "aggression": 0.2, "hits": 2}])",
+        {"kill objective without enemies",
+         R"("enemies": [{"kind": "scout", "at": [10, -30], "heading": 180, "aggression": 0.2, "hits": 2}])",
          R"("enemies": [])", "levels[0].objectives[0]", "a kill objective needs enemies", R"({
           "kind": "kill")"},
-        {"secure objective with an enemy", R"("bays")", R"("enemies": [{"kind": "scout", "at": [30, 0], "aggression": 0.2, "hits": 2}], "bays")",
-         "levels[0].objectives[1].enemies", "only kill objectives have enemies", "[{\"kind\": \"scout\", \"at\": [30, 0]"},
-        {"hits out of range", R"("hits": 2)", R"("hits": 9)", "levels[0].objectives[0].enemies[0].hits", "9 is outside 1 to 7", "9}"},
+        {"secure objective with an enemy", R"("bays")",
+         R"("enemies": [{"kind": "scout", "at": [30, 0], "aggression": 0.2, "hits": 2}], "bays")",
+         "levels[0].objectives[1].enemies", "only kill objectives have enemies",
+         "[{\"kind\": \"scout\", \"at\": [30, 0]"},
+        {"hits out of range", R"("hits": 2)", R"("hits": 9)", "levels[0].objectives[0].enemies[0].hits",
+         "9 is outside 1 to 7", "9}"},
         {"heading out of range", R"("heading": 180)", R"("heading": 400)", "levels[0].objectives[0].enemies[0].heading",
          "400 is outside -360 to 360", "400"},
         {"a text for a number", R"("hits": 2)", R"("hits": "two")", "levels[0].objectives[0].enemies[0].hits",
          "expected a number, found a text", "\"two\""},
-        {"misspelt key", R"("hideAfter")", R"("hideafter")", "levels[0].objectives[1].props[0]", "unknown key \"hideafter\"",
-         R"({"center": [-15.5)"},
-        {"no levels", R"("levels": [)", R"("levels": [], "old": [)", "levels", "expected 1 to 30 levels, found 0", "[]"},
+        {"misspelt key", R"("hideAfter")", R"("hideafter")", "levels[0].objectives[1].props[0]",
+         "unknown key \"hideafter\"", R"({"center": [-15.5)"},
+        {"no levels", R"("levels": [)", R"("levels": [], "old": [)", "levels", "expected 1 to 30 levels, found 0",
+         "[]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,10 +157,11 @@ TEST_F(LevelsFileTest, EachBrokenFileNamesItsProblemWithItsPlace) {
 TEST_F(LevelsFileTest, EveryProblemOfAFileInOnePass) {
     // Three places broken in the example, and one enemy broken twice.
     std::string broken = example;
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{R"("spawn": {"at": [0, -70])", R"("spawn": {"at": [-90, -70])"},
-                                   {R"("kind": "scout")", R"("kind": "tank")"},
-                                   {R"("hits": 2)", R"("hits": 0)"},
-                                   {R"("at": [-20, 20])", R"("at": [-20, 400])"}}) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{R"("spawn": {"at": [0, -70])", R"("spawn": {"at": [-90, -70])"},
+          {R"("kind": "scout")", R"("kind": "tank")"},
+          {R"("hits": 2)", R"("hits": 0)"},
+          {R"("at": [-20, 20])", R"("at": [-20, 400])"}}) {
         broken.replace(broken.find(from), from.size(), to);
     }
     std::ofstream(dir / "mine.json", std::ios::binary) << broken;
@@ -160,12 +170,14 @@ TEST_F(LevelsFileTest, EveryProblemOfAFileInOnePass) {
     for (const LevelProblem& p : file.problems)
         paths.push_back(p.path);
     const std::vector<std::string> expected{"levels[0].spawn.at", "levels[0].objectives[0].enemies[0].kind",
-                                            "levels[0].objectives[0].enemies[0].hits", "levels[0].objectives[1].bays[0].at"};
+                                            "levels[0].objectives[0].enemies[0].hits",
+                                            "levels[0].objectives[1].bays[0].at"};
     EXPECT_EQ(paths, expected);
 
     // A list that is not a list is one problem, not also the counts it leaves unknown.
-    const LevelsFile notAList = read(R"("enemies": [{"kind": "scout", "at": [10, -30], "heading": 180, "aggression": 0.2, "hits": 2}])",
-                                     R"("enemies": {"kind": "scout"})");
+    const LevelsFile notAList =
+        read(R"("enemies": [{"kind": "scout", "at": [10, -30], "heading": 180, "aggression": 0.2, "hits": 2}])",
+             R"("enemies": {"kind": "scout"})");
     ASSERT_EQ(notAList.problems.size(), 1u) << notAList.problems.back().message();
     EXPECT_EQ(notAList.problems[0].message(),
               (dir / "mine.json").string() + ": levels[0].objectives[0].enemies: expected an array, found an object");
@@ -174,7 +186,8 @@ TEST_F(LevelsFileTest, EveryProblemOfAFileInOnePass) {
 TEST_F(LevelsFileTest, ALevelThatStartsOnTheSpawnBeforeKeepsItsEnemiesOffIt) {
     // Ten levels: index 9 starts on the spawn point of 8, at (0, -70).
     auto level = [](const std::string& spawn, const std::string& enemyAt) {
-        return "{" + spawn + R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": )" + enemyAt +
+        return "{" + spawn +
+               R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": )" + enemyAt +
                R"(, "aggression": 0.2, "hits": 2}]}]})";
     };
     auto file = [&](const std::string& lastEnemyAt) {

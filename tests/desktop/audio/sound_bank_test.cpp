@@ -39,9 +39,11 @@ TEST(SoundBank, TheGamesClipsFindTheirSounds) {
         Sound sound;
         bool known;
     } cases[] = {
-        {"button_click", Sound::click, true}, {"click", Sound::click, true},       {"car_parked", Sound::chime, true},
-        {"level_won", Sound::won, true},      {"level_lost", Sound::lost, true},   {"explosion", Sound::explosion, true},
-        {"engine_ambience", Sound::engine, true}, {"menu music", Sound::music, true}, {"something new", Sound::click, false},
+        {"button_click", Sound::click, true},     {"click", Sound::click, true},
+        {"car_parked", Sound::chime, true},       {"level_won", Sound::won, true},
+        {"level_lost", Sound::lost, true},        {"explosion", Sound::explosion, true},
+        {"engine_ambience", Sound::engine, true}, {"menu music", Sound::music, true},
+        {"something new", Sound::click, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         engine.registerScene("Speakers", [](Scene& s) {
             for (AudioChannel channel : {AudioChannel::sound, AudioChannel::music}) {
-                AudioSource& a = s.create(channel == AudioChannel::sound ? "Effect" : "Music").addComponent<AudioSource>();
+                AudioSource& a =
+                    s.create(channel == AudioChannel::sound ? "Effect" : "Music").addComponent<AudioSource>();
                 a.clip = {channel == AudioChannel::sound ? "explosion" : "menu music"};
                 a.channel = channel;
                 a.loop = true;

@@ -9,7 +9,10 @@ namespace wp {
 namespace {
 
 VehicleMotion moving(float forwardMs, float acrossMs = 0, float throttle = 0) {
-    return {.velocity = {acrossMs, 0, forwardMs}, .forward = {0, 0, 1}, .right = {1, 0, 0}, .topSpeed = 150,
+    return {.velocity = {acrossMs, 0, forwardMs},
+            .forward = {0, 0, 1},
+            .right = {1, 0, 0},
+            .topSpeed = 150,
             .throttle = throttle};
 }
 
@@ -48,8 +51,20 @@ TEST(VehicleSounds, LoadFollowsTheThrottleAndSquealFollowsSlip) {
         {"reversing hard", moving(-3, 0, -1), 1, 0, 0.3f},
         {"sliding sideways", moving(15, 6, 1), 1, 0.7f, 1},
         {"a slight drift", moving(15, 1.5f, 1), 1, 0, 0},
-        {"handbrake at speed", [] { auto m = moving(20); m.handbrake = 1; return m; }(), 0, 0.5f, 1},
-        {"in the air", [] { auto m = moving(15, 6, 1); m.wheelsOnGround = 0; return m; }(), 1, 0, 0},
+        {"handbrake at speed",
+         [] {
+             auto m = moving(20);
+             m.handbrake = 1;
+             return m;
+         }(),
+         0, 0.5f, 1},
+        {"in the air",
+         [] {
+             auto m = moving(15, 6, 1);
+             m.wheelsOnGround = 0;
+             return m;
+         }(),
+         1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

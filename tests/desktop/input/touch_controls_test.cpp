@@ -74,7 +74,8 @@ TEST(TouchControls, TheWheelTurnsWithThePointerAndSpringsBack) {
     ASSERT_TRUE(t.handle({PointerEvent::Kind::down, 1, {hub.x, hub.y - r}})); // the top of the rim
     EXPECT_FLOAT_EQ(t.read({{1, {hub.x, hub.y - r}}}, 0).steer, 0);
     // A quarter turn clockwise (y down): to the right of the hub.
-    EXPECT_NEAR(t.read({{1, {hub.x + r, hub.y}}}, 0).steer, std::numbers::pi_v<float> / 2 / TouchControls::wheelLock, 1e-4f);
+    EXPECT_NEAR(t.read({{1, {hub.x + r, hub.y}}}, 0).steer, std::numbers::pi_v<float> / 2 / TouchControls::wheelLock,
+                1e-4f);
     // On round past the lock it stays at full lock.
     EXPECT_FLOAT_EQ(t.read({{1, {hub.x, hub.y + r}}}, 0).steer, 1);
     EXPECT_FLOAT_EQ(t.read({{1, {hub.x - r, hub.y}}}, 0).steer, 1);

@@ -64,7 +64,8 @@ TEST_F(ParticlesTest, FadeAndGoOnceTheEmitterHasGone) {
     fire->gameObject().setActive(false);
     run(0.2f);
     const Particle& any = particles.particles().front();
-    EXPECT_LT(lookOf(any).color.a, lookOf(Particle{any.kind, any.position, any.velocity, 0, any.life, any.size, any.spin}).color.a);
+    EXPECT_LT(lookOf(any).color.a,
+              lookOf(Particle{any.kind, any.position, any.velocity, 0, any.life, any.size, any.spin}).color.a);
     run(2);
     EXPECT_TRUE(particles.particles().empty());
     fire->gameObject().setActive(true);

@@ -1,4 +1,5 @@
-// Quality levels: each level up draws more (shadows, anti-aliasing, distance, particles, shine), and an index outside 0 to 2 is clamped with one log line per new bad index.
+// Quality levels: each level up draws more (shadows, anti-aliasing, distance, particles, shine), and an index outside 0
+// to 2 is clamped with one log line per new bad index.
 #include "desktop/render/render_quality.h"
 
 #include "platform/log.h"

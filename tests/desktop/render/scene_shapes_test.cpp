@@ -136,7 +136,8 @@ TEST_F(SceneShapesTest, ShapesTakeTheirObjectsPoseThenTheirOffsetAndSize) {
         // The offset is 1 forward of the car (turned to +x), scaled by 2.
         EXPECT_NEAR(centre(i).x, 12, 1e-4f);
         EXPECT_NEAR(centre(i).z, 20, 1e-4f);
-        EXPECT_EQ((Vec3{i.size.x, i.size.y, i.size.z}), (Vec3{0.3f, 0.8f, 0.8f})) << "a wheel's diameter on both round axes";
+        EXPECT_EQ((Vec3{i.size.x, i.size.y, i.size.z}), (Vec3{0.3f, 0.8f, 0.8f}))
+            << "a wheel's diameter on both round axes";
         EXPECT_NEAR(i.row2.x, -2, 1e-4f) << "its axle (local x) runs along world -z, scaled by 2";
     }
 }

@@ -48,7 +48,8 @@ TEST(ShapeMeshes, TrianglesFaceTheWayTheirNormalsPoint) {
             const ShapeVertex& a = mesh.vertices[mesh.indices[t]];
             const ShapeVertex& b = mesh.vertices[mesh.indices[t + 1]];
             const ShapeVertex& c = mesh.vertices[mesh.indices[t + 2]];
-            const Vec3 pa = placeVertex(a, size, bevel), pb = placeVertex(b, size, bevel), pc = placeVertex(c, size, bevel);
+            const Vec3 pa = placeVertex(a, size, bevel), pb = placeVertex(b, size, bevel),
+                       pc = placeVertex(c, size, bevel);
             const Vec3 facing = cross(pb - pa, pc - pa);
             if (length(facing) < 1e-6f) {
                 ++flat; // a sphere's pole

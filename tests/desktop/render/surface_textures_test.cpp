@@ -16,11 +16,10 @@ int at(const Texture& t, int x, int y, int channel) {
     return t.rgba[static_cast<std::size_t>((y * t.width + x) * 4 + channel)];
 }
 
-constexpr MeshRenderer::Surface patterned[] = {MeshRenderer::Surface::asphalt, MeshRenderer::Surface::concrete,
-                                               MeshRenderer::Surface::ice, MeshRenderer::Surface::water,
-                                               MeshRenderer::Surface::paint, MeshRenderer::Surface::metal,
-                                               MeshRenderer::Surface::wood,  MeshRenderer::Surface::rock,
-                                               MeshRenderer::Surface::snow};
+constexpr MeshRenderer::Surface patterned[] = {
+    MeshRenderer::Surface::asphalt, MeshRenderer::Surface::concrete, MeshRenderer::Surface::ice,
+    MeshRenderer::Surface::water,   MeshRenderer::Surface::paint,    MeshRenderer::Surface::metal,
+    MeshRenderer::Surface::wood,    MeshRenderer::Surface::rock,     MeshRenderer::Surface::snow};
 
 TEST(SurfaceTextures, TilesMeetTheirOwnOppositeEdgeWithoutASeam) {
     for (auto surface : patterned) {
@@ -55,8 +54,10 @@ TEST(SurfaceTextures, PlainIsWhiteAndThePatternsVary) {
         EXPECT_GT(std::sqrt(squares / n - mean * mean), 2.0) << static_cast<int>(surface) << " has a pattern";
         means.push_back(mean);
     }
-    EXPECT_NE(surfaceTexture(MeshRenderer::Surface::asphalt, size).rgba, surfaceTexture(MeshRenderer::Surface::concrete, size).rgba);
-    EXPECT_NE(surfaceTexture(MeshRenderer::Surface::rock, size).rgba, surfaceTexture(MeshRenderer::Surface::concrete, size).rgba);
+    EXPECT_NE(surfaceTexture(MeshRenderer::Surface::asphalt, size).rgba,
+              surfaceTexture(MeshRenderer::Surface::concrete, size).rgba);
+    EXPECT_NE(surfaceTexture(MeshRenderer::Surface::rock, size).rgba,
+              surfaceTexture(MeshRenderer::Surface::concrete, size).rgba);
 }
 
 } // namespace

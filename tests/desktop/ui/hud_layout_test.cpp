@@ -47,9 +47,11 @@ TEST(HudLayout, DistanceLabelsKeepOffEachOtherThePanelsAndTheControls) {
     } cases[] = {
         {"two enemies side by side", {{{640, 400}, true, 4, true}, {{652, 402}, true, 6, true}}},
         {"a bay right under the parking bar", {{{640, 190}, true, 12, false}}},
-        {"an enemy under the objective line and one beside it", {{{600, 130}, true, 30, true}, {{660, 160}, true, 31, true}}},
+        {"an enemy under the objective line and one beside it",
+         {{{600, 130}, true, 30, true}, {{660, 160}, true, 31, true}}},
         {"an enemy behind the gas pedal", {{{1180, 560}, true, 9, true}}},
-        {"a crowd at the window's corner", {{{4, 716}, true, 3, true}, {{10, 710}, true, 5, true}, {{16, 704}, true, 7, true}}},
+        {"a crowd at the window's corner",
+         {{{4, 716}, true, 3, true}, {{10, 710}, true, 5, true}, {{16, 704}, true, 7, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,8 +83,8 @@ TEST(HudLayout, PointersComeOutFromUnderTheTopPanels) {
 
 TEST(HudLayout, TheEdgeArrowTowardATargetOutOfViewKeepsOffThePedals) {
     // Out of view low on the right: toward the pedals.
-    const HudTargetLayout layout =
-        layOutTargets({{{1500, 900}, false, 40, true}, {{640, 400}, true, 60, true}}, {1280, 720}, levelPanels, halfWide);
+    const HudTargetLayout layout = layOutTargets({{{1500, 900}, false, 40, true}, {{640, 400}, true, 60, true}},
+                                                 {1280, 720}, levelPanels, halfWide);
     ASSERT_TRUE(layout.edge);
     const HudEdgeArrow& e = *layout.edge;
     EXPECT_GT(e.direction.x, 0);

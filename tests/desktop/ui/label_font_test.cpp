@@ -47,7 +47,9 @@ TEST(LabelFont, HasAGlyphForEveryCharacterOfEveryLabel) {
 
     log::setEcho(false);
     test::TempDir data;
-    Engine engine{{.dataDir = data.path(), .assetsDir = build::defaultAssetsDir, .platform = AppPlatform::android,
+    Engine engine{{.dataDir = data.path(),
+                   .assetsDir = build::defaultAssetsDir,
+                   .platform = AppPlatform::android,
                    .reachability = Reachability::none}};
     content::registerScenes(engine);
     engine.start();

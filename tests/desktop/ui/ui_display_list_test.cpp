@@ -231,9 +231,9 @@ TEST_F(UiDisplayListTest, PointerFindsTheTopmostButtonUnlessSomethingCoversIt) {
         widget(s, "Panel", canvas, {300, 200}, {400, 0}).addComponent<FilledImage>();
     });
     // Screen centre is (640, 360); the buttons sit at x 240, 640 and 1040.
-    EXPECT_EQ(buttonAt(list, {240, 360}), play);  // over its icon
-    EXPECT_EQ(buttonAt(list, {180, 330}), play);  // beside the icon
-    EXPECT_EQ(buttonAt(list, {640, 360}), nullptr); // locked
+    EXPECT_EQ(buttonAt(list, {240, 360}), play);     // over its icon
+    EXPECT_EQ(buttonAt(list, {180, 330}), play);     // beside the icon
+    EXPECT_EQ(buttonAt(list, {640, 360}), nullptr);  // locked
     EXPECT_EQ(buttonAt(list, {1040, 360}), nullptr); // under the panel
     EXPECT_EQ(buttonAt(list, {240, 100}), nullptr);  // nothing there
 

@@ -97,8 +97,8 @@ TEST_F(UiFocusTest, TheFirstKeyShowsTheFocusThenKeysMoveIt) {
         FocusMove move;
         const char* then;
     } steps[] = {
-        {FocusMove::right, "TopRight"},   {FocusMove::right, "TopRight"}, // nothing further right
-        {FocusMove::down, "BottomRight"}, {FocusMove::left, "BottomLeft"}, // over the disabled one
+        {FocusMove::right, "TopRight"},   {FocusMove::right, "TopRight"},       // nothing further right
+        {FocusMove::down, "BottomRight"}, {FocusMove::left, "BottomLeft"},      // over the disabled one
         {FocusMove::up, "TopLeft"},       {FocusMove::previous, "BottomRight"}, // Shift+Tab wraps
         {FocusMove::next, "TopLeft"},     {FocusMove::next, "TopRight"},
     };
@@ -178,11 +178,11 @@ TEST_F(UiFocusTest, AButtonDisabledUnderTheFocusHandsItOnTheWayThePlayerMoved) {
     const struct Case {
         const char* from;
         FocusMove move;
-        const char* onto;  // the button that gets disabled
+        const char* onto; // the button that gets disabled
         const char* after;
     } cases[] = {
-        {"BottomLeft", FocusMove::up, "TopLeft", "TopRight"}, // the nearest that way
-        {"TopLeft", FocusMove::right, "TopRight", "BottomLeft"}, // none further right: on in reading order
+        {"BottomLeft", FocusMove::up, "TopLeft", "TopRight"},       // the nearest that way
+        {"TopLeft", FocusMove::right, "TopRight", "BottomLeft"},    // none further right: on in reading order
         {"BottomRight", FocusMove::left, "BottomLeft", "TopRight"}, // none further left: back in reading order
         {"TopLeft", FocusMove::next, "TopRight", "BottomLeft"},
         {"BottomLeft", FocusMove::previous, "TopRight", "TopLeft"},

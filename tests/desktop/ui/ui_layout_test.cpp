@@ -26,12 +26,24 @@ TEST(UiLayout, PlacesRectanglesInsideTheParent) {
     const UiRect parent{{100, 50}, {500, 250}}; // 400 x 200
     const PlaceCase cases[] = {
         {"centred by default", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40}, {{250, 130}, {350, 170}}},
-        {"offset from the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 40}, {{260, 110}, {360, 150}}},
+        {"offset from the centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, -20},
+         {100, 40},
+         {{260, 110}, {360, 150}}},
         {"top right corner, pivot top right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {80, 30}, {{410, 210}, {490, 240}}},
         {"bottom left corner, pivot bottom left", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {50, 50}, {{105, 55}, {155, 105}}},
         {"stretched fills exactly with size 0", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, parent},
         {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {{110, 55}, {490, 245}}},
-        {"top bar: stretched across, fixed height", {0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 30}, {{100, 215}, {500, 245}}},
+        {"top bar: stretched across, fixed height",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -5},
+         {0, 30},
+         {{100, 215}, {500, 245}}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +124,7 @@ TEST_F(UiFrameTest, LocalPositionMovesAWidgetAndScaleGrowsItAboutItsPivot) {
 TEST_F(UiFrameTest, RotationAboutZTurnsAWidgetCounterclockwiseAboutItsPivot) {
     object.setLocalEulerAngles({0, 0, 90});
     const UiFrame f = widgetFrame({}, object, rect, {0, 0});
-    expectNear(f.apply({0, 0}), {0, 0});    // the pivot stays
+    expectNear(f.apply({0, 0}), {0, 0});     // the pivot stays
     expectNear(f.apply({100, 0}), {0, 100}); // +x turns to +y
     EXPECT_NEAR(f.scale(), 1, 1e-4f);
 }

@@ -64,9 +64,13 @@ TEST(AdFillTest, WhichLoadsFill) {
         bool fills;
     };
     const Case cases[] = {
-        {"fail", "a", false},          {"fill", "a", true},          {"fill", "", false},
-        {"fill:a,startapp", "a", true}, {"fill:a,startapp", "startapp", true},
-        {"fill:a,startapp", "b", false}, {"fill:a", "", false},
+        {"fail", "a", false},
+        {"fill", "a", true},
+        {"fill", "", false},
+        {"fill:a,startapp", "a", true},
+        {"fill:a,startapp", "startapp", true},
+        {"fill:a,startapp", "b", false},
+        {"fill:a", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AdFill::parse(c.rule).fills(c.id), c.fills) << c.rule << " " << c.id;
@@ -81,10 +85,8 @@ TEST_F(AdNetworksTest, LoadsAnswerInTheNextFrame) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"fail", "inter_1", {"failed No fill"}},
-        {"fill", "inter_1", {"loaded"}},
-        {"fill:inter_2", "inter_1", {"failed No fill"}},
-        {"fill:inter_2", "inter_2", {"loaded"}},
+        {"fail", "inter_1", {"failed No fill"}},         {"fill", "inter_1", {"loaded"}},
+        {"fill:inter_2", "inter_1", {"failed No fill"}}, {"fill:inter_2", "inter_2", {"loaded"}},
         {"fill", "", {"failed Empty placement id"}},
     };
     for (const Case& c : cases) {
@@ -197,7 +199,8 @@ TEST_F(AdNetworksTest, NativeBannerMediaFollowsTheLoadAndFillsTheIconView) {
     auto ad = std::make_shared<fb::NativeBannerAd>("native_1");
     ad->attach(holder());
     ad->onLoaded = [&] {
-        events.push_back("loaded " + ad->advertiserName() + " / " + ad->sponsoredTranslation() + " / " + ad->callToAction());
+        events.push_back("loaded " + ad->advertiserName() + " / " + ad->sponsoredTranslation() + " / " +
+                         ad->callToAction());
         ad->registerViewsForInteraction(icon, button);
         EXPECT_EQ(image.texture, nullptr);
     };

@@ -72,7 +72,8 @@ TEST_F(AndroidInteropTest, RewardRequestsAreAnsweredOneRealSecondLaterOnUtil) {
 TEST_F(AndroidInteropTest, PackageQueriesSucceedOnlyForInstalledPackages) {
     interop().setHostMode(HostMode::accept);
     interop().setInstalledPackages({"com.example.installed"});
-    JavaObject manager = interop().getStatic(AndroidInterop::playerActivityClass, "currentActivity").call("getPackageManager");
+    JavaObject manager =
+        interop().getStatic(AndroidInterop::playerActivityClass, "currentActivity").call("getPackageManager");
     EXPECT_NO_THROW(manager.call("getPackageInfo", {std::string("com.example.installed"), 0}));
     EXPECT_THROW(manager.call("getPackageInfo", {std::string("com.example.other"), 0}), JavaError);
     EXPECT_THROW(JavaObject().call("anything"), JavaError);

@@ -18,7 +18,8 @@ TEST(App, HeadlessOpenUrlOnlyRecords) {
     App app;
     app.openUrl("market://details?id=com.example");
     app.openUrl("https://example.org/a b");
-    EXPECT_EQ(app.openedUrls(), (std::vector<std::string>{"market://details?id=com.example", "https://example.org/a b"}));
+    EXPECT_EQ(app.openedUrls(),
+              (std::vector<std::string>{"market://details?id=com.example", "https://example.org/a b"}));
 }
 
 TEST(App, SpawnPassesArgumentsVerbatimWithoutAShell) {

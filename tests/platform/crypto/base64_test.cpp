@@ -15,8 +15,13 @@ std::vector<std::uint8_t> bytes(std::string_view text) {
 
 TEST(Base64, StandardVectors) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(base64Encode(bytesOf(plain)), encoded);
@@ -46,22 +51,22 @@ TEST(Base64, SkipsWhiteSpaceAnywhere) {
 
 TEST(Base64, RejectsMalformedText) {
     const char* malformed[] = {
-        "Zm9",        // not a multiple of 4
-        "Zm9vY",      // one character too many
-        "Zm9v!mFy",   // outside the alphabet
-        "Zm9v-mFy",   // URL-safe alphabet is not the standard one
+        "Zm9",      // not a multiple of 4
+        "Zm9vY",    // one character too many
+        "Zm9v!mFy", // outside the alphabet
+        "Zm9v-mFy", // URL-safe alphabet is not the standard one
         "Zm9v_mFy",
-        "Zg=a",       // character after padding
-        "Z===",       // too much padding
+        "Zg=a", // character after padding
+        "Z===", // too much padding
         "====",
-        "Zg==Zm9v",   // padding in the middle
+        "Zg==Zm9v", // padding in the middle
         "Zm=v",
         "Zm9v\vYmFy", // vertical tab is not skipped
     };
     for (const char* text : malformed)
         EXPECT_FALSE(base64Decode(text)) << text;
     EXPECT_FALSE(base64Decode(std::string_view("Zm9v\0YmFy", 9))); // NUL inside
-    EXPECT_FALSE(base64Decode("Zm9v\xc3\xa9YmFy")); // a non-ASCII letter
+    EXPECT_FALSE(base64Decode("Zm9v\xc3\xa9YmFy"));                // a non-ASCII letter
 }
 
 } // namespace

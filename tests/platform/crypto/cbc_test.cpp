@@ -48,10 +48,9 @@ protected:
 TEST_F(CbcTest, MatchesIndependentVector) {
     std::vector<std::uint8_t> plain(64);
     std::iota(plain.begin(), plain.end(), 0);
-    const std::string expected =
-        "2d03de3a8b6ba4130b90ba3d70c60d5e1f1a2cd1bfb3947ac7ec396ec8f25bbb"
-        "9149cb5adec5f676e5f47574ede37d7ab09280b1411ae1fa496f6c4ffe16b366"
-        "aa64e2387d5258bb62c3f54a30744b352fd0f7d43e3044b9e45b4e8ddd3ac4c1";
+    const std::string expected = "2d03de3a8b6ba4130b90ba3d70c60d5e1f1a2cd1bfb3947ac7ec396ec8f25bbb"
+                                 "9149cb5adec5f676e5f47574ede37d7ab09280b1411ae1fa496f6c4ffe16b366"
+                                 "aa64e2387d5258bb62c3f54a30744b352fd0f7d43e3044b9e45b4e8ddd3ac4c1";
     EXPECT_EQ(toHex(cbcEncrypt(cipher, iv, plain)), expected);
 
     const CbcDecrypted back = cbcDecrypt(cipher, iv, fromHex(expected));
@@ -86,9 +85,9 @@ TEST_F(CbcTest, RejectsCiphertextThatIsNotWholeBlocks) {
         std::size_t size;
         CbcStatus status;
     };
-    for (const Case c : {Case{0, CbcStatus::noBlock}, Case{1, CbcStatus::partialBlock},
-                         Case{31, CbcStatus::partialBlock}, Case{33, CbcStatus::partialBlock},
-                         Case{63, CbcStatus::partialBlock}}) {
+    for (const Case c :
+         {Case{0, CbcStatus::noBlock}, Case{1, CbcStatus::partialBlock}, Case{31, CbcStatus::partialBlock},
+          Case{33, CbcStatus::partialBlock}, Case{63, CbcStatus::partialBlock}}) {
         const CbcDecrypted result = cbcDecrypt(cipher, iv, std::span(valid).first(c.size));
         EXPECT_EQ(result.status, c.status) << "size " << c.size;
         EXPECT_TRUE(result.plain.empty());

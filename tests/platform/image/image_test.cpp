@@ -54,7 +54,8 @@ TEST(DecodeImage, RefusesPicturesAbove4096PixelsFromTheirHeader) {
 
     const std::pair<int, int> sides[] = {{4097, 1}, {1, 4097}};
     for (const auto& [width, height] : sides) {
-        const std::vector<std::uint8_t> png = encodePng(Texture{width, height, std::vector<std::uint8_t>(width * height * 4)});
+        const std::vector<std::uint8_t> png =
+            encodePng(Texture{width, height, std::vector<std::uint8_t>(width * height * 4)});
         EXPECT_EQ(decodeImage(png, &error), nullptr) << width << "x" << height;
         EXPECT_NE(error.find("above 4096x4096"), std::string::npos) << error;
     }
@@ -87,9 +88,10 @@ TEST(DecodeImage, RefusesImageDataThatInflatesPastItsDeclaredSize) {
         const std::string png = test::pngInflatingTo(bomb.width, bomb.height, bomb.inflated);
         std::string error;
         EXPECT_EQ(decodeImage(bytesOf(png), &error), nullptr) << bomb.name;
-        EXPECT_EQ(error, "the image data inflates past the " + std::to_string(test::pngImageDataBytes(bomb.width, bomb.height)) +
-                             " bytes that its declared " + std::to_string(bomb.width) + "x" + std::to_string(bomb.height) +
-                             " picture needs")
+        EXPECT_EQ(error, "the image data inflates past the " +
+                             std::to_string(test::pngImageDataBytes(bomb.width, bomb.height)) +
+                             " bytes that its declared " + std::to_string(bomb.width) + "x" +
+                             std::to_string(bomb.height) + " picture needs")
             << bomb.name;
     }
     // The same files with exactly the data their size needs are pictures.

@@ -10,7 +10,8 @@ namespace wp::json {
 namespace {
 
 TEST(JsonTest, ReadsEveryKindInDocumentOrder) {
-    const Value v = parse("\xEF\xBB\xBF{\"b\": [1, -2.5, 3e2], \"a\": {\"t\": \"x\\u00e9\", \"n\": null}, \"f\": false}");
+    const Value v =
+        parse("\xEF\xBB\xBF{\"b\": [1, -2.5, 3e2], \"a\": {\"t\": \"x\\u00e9\", \"n\": null}, \"f\": false}");
     ASSERT_EQ(v.kind, Kind::object);
     ASSERT_EQ(v.members.size(), 3u);
     EXPECT_EQ(v.members[0].key, "b"); // not sorted

@@ -29,7 +29,9 @@ public:
     void onTriggerExit(Collider& other) override { write("exit", other); }
 
 private:
-    void write(const char* call, Collider& other) { events->push_back(label + " " + call + " " + other.gameObject().name); }
+    void write(const char* call, Collider& other) {
+        events->push_back(label + " " + call + " " + other.gameObject().name);
+    }
 };
 inline const ClassInfo TriggerLog::info{"TriggerLog", {}, {}};
 

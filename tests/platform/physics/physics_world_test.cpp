@@ -55,7 +55,8 @@ TEST_F(RaycastTest, LooksPastTheIgnoredBodysOwnColliders) {
     const std::optional<RayHit> past = world().raycast({0, 6, -10}, {0, 6, 30}, car);
     ASSERT_TRUE(past);
     EXPECT_EQ(past->collider->gameObject().name, "wall");
-    const std::optional<RayHit> scenery = world().raycast({0, 6, -10}, {0, 6, 30}, nullptr, PhysicsWorld::RayTargets::scenery);
+    const std::optional<RayHit> scenery =
+        world().raycast({0, 6, -10}, {0, 6, 30}, nullptr, PhysicsWorld::RayTargets::scenery);
     ASSERT_TRUE(scenery);
     EXPECT_EQ(scenery->collider->gameObject().name, "wall") << "bodies are not scenery";
 }

@@ -62,16 +62,23 @@ TEST_P(TriggerEndTest, SendsExitOnceAndNothingAfter) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOfEndingAnOverlap, TriggerEndTest,
-    ::testing::Values(
-        EndCase{"CarLeaves", [](TriggerTest& t) { t.car->setPosition({10, 0, 0}); }, {"bay exit car", "car exit bay"}},
-        EndCase{"CarColliderDisabled", [](TriggerTest& t) { t.carCollider->setEnabled(false); },
-                {"bay exit car", "car exit bay"}},
-        EndCase{"BayTriggerDisabled", [](TriggerTest& t) { t.bay->setEnabled(false); }, {"bay exit car", "car exit bay"}},
-        // An inactive object's components get no calls; the other side still hears of it.
-        EndCase{"CarDeactivated", [](TriggerTest& t) { t.car->setActive(false); }, {"bay exit car"}},
-        // Destroyed at the end of the frame, after that frame's step.
-        EndCase{"CarDestroyed", [](TriggerTest& t) { t.engine.destroy(*t.car); },
-                {"bay stay car", "car stay bay", "bay exit car"}}),
+    ::testing::Values(EndCase{"CarLeaves",
+                              [](TriggerTest& t) {
+                                  t.car->setPosition({10, 0, 0});
+                              },
+                              {"bay exit car", "car exit bay"}},
+                      EndCase{"CarColliderDisabled",
+                              [](TriggerTest& t) { t.carCollider->setEnabled(false); },
+                              {"bay exit car", "car exit bay"}},
+                      EndCase{"BayTriggerDisabled",
+                              [](TriggerTest& t) { t.bay->setEnabled(false); },
+                              {"bay exit car", "car exit bay"}},
+                      // An inactive object's components get no calls; the other side still hears of it.
+                      EndCase{"CarDeactivated", [](TriggerTest& t) { t.car->setActive(false); }, {"bay exit car"}},
+                      // Destroyed at the end of the frame, after that frame's step.
+                      EndCase{"CarDestroyed",
+                              [](TriggerTest& t) { t.engine.destroy(*t.car); },
+                              {"bay stay car", "car stay bay", "bay exit car"}}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, LeavingAndComingBackStartsAgainWithEnter) {

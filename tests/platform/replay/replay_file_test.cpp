@@ -30,7 +30,7 @@ Replay sample(int frames = 90) {
         r.frames.push_back({1.0f / 60 + static_cast<float>(i % 3) * 1e-4f, steps});
         for (int s = 0; s < steps; ++s) {
             const float t = static_cast<float>(r.inputs.size());
-            r.inputs.push_back({std::sin(t) , std::cos(t) * 0.5f, i % 5 == 0 ? 1.0f : 0.0f, 0.25f});
+            r.inputs.push_back({std::sin(t), std::cos(t) * 0.5f, i % 5 == 0 ? 1.0f : 0.0f, 0.25f});
             r.track.push_back({{t * 0.1f, 0.5f, -t}, Quat{0, std::sin(t / 2), 0, std::cos(t / 2)}});
         }
     }

@@ -73,13 +73,13 @@ TEST(ReplayLibrary, KeepsTheFastestWinOfEachLevelAndVehicle) {
         replay::Outcome outcome;
         int steps;
     } steps[] = {
-        {4, 1, replay::Outcome::failed, 50},  // not a win: no best
-        {4, 1, replay::Outcome::won, 300},    // the first win
-        {4, 1, replay::Outcome::won, 400},    // slower: kept out
-        {4, 1, replay::Outcome::timeUp, 10},  // not a win
-        {4, 1, replay::Outcome::won, 200},    // faster: the new best
-        {4, 1, replay::Outcome::won, 200},    // as fast: the first stays
-        {4, 2, replay::Outcome::won, 900},    // another vehicle: a best of its own
+        {4, 1, replay::Outcome::failed, 50}, // not a win: no best
+        {4, 1, replay::Outcome::won, 300},   // the first win
+        {4, 1, replay::Outcome::won, 400},   // slower: kept out
+        {4, 1, replay::Outcome::timeUp, 10}, // not a win
+        {4, 1, replay::Outcome::won, 200},   // faster: the new best
+        {4, 1, replay::Outcome::won, 200},   // as fast: the first stays
+        {4, 2, replay::Outcome::won, 900},   // another vehicle: a best of its own
     };
     for (const Step& s : steps)
         f.library.save(run(s.level, s.vehicle, s.outcome, s.steps));
@@ -122,8 +122,7 @@ TEST(ReplayLibrary, ADamagedBestIsPassedOverAndReplaced) {
     f.engine.tick(1.0f / 60); // the worker's lines reach the log in a frame
     bool said = false;
     for (const log::Line& l : log::lines())
-        said = said || l.text.find("best-level0-vehicle1.wpreplay: not a wreckpark replay") !=
-                           std::string::npos;
+        said = said || l.text.find("best-level0-vehicle1.wpreplay: not a wreckpark replay") != std::string::npos;
     EXPECT_TRUE(said);
     f.library.save(run(0, 1, replay::Outcome::won, 60));
     f.library.flush();

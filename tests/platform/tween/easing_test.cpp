@@ -85,9 +85,9 @@ TEST(EasingTest, ValuesInsideTheCurveFollowTheFormulas) {
 
 TEST(EasingTest, OutCurvesMirrorTheirInCurves) {
     const Ease pairs[][2] = {
-        {Ease::inQuad, Ease::outQuad},       {Ease::inCubic, Ease::outCubic}, {Ease::inQuart, Ease::outQuart},
-        {Ease::inQuint, Ease::outQuint},     {Ease::inSine, Ease::outSine},   {Ease::inExpo, Ease::outExpo},
-        {Ease::inCirc, Ease::outCirc},       {Ease::inBack, Ease::outBack},   {Ease::inElastic, Ease::outElastic},
+        {Ease::inQuad, Ease::outQuad},     {Ease::inCubic, Ease::outCubic}, {Ease::inQuart, Ease::outQuart},
+        {Ease::inQuint, Ease::outQuint},   {Ease::inSine, Ease::outSine},   {Ease::inExpo, Ease::outExpo},
+        {Ease::inCirc, Ease::outCirc},     {Ease::inBack, Ease::outBack},   {Ease::inElastic, Ease::outElastic},
         {Ease::inBounce, Ease::outBounce},
     };
     for (const auto& [in, out] : pairs) {

@@ -40,9 +40,8 @@ public:
         if (startedAt)
             return;
         startedAt = engine().time().frameCount;
-        engine().extension<Tweens>().moveTo(gameObject(), {.x = 1, .onComplete = [this] {
-            completedAt = engine().time().frameCount;
-        }});
+        engine().extension<Tweens>().moveTo(
+            gameObject(), {.x = 1, .onComplete = [this] { completedAt = engine().time().frameCount; }});
     }
 };
 const ClassInfo TweenStarter::info{"TweenStarter", {}, {}};
@@ -198,9 +197,9 @@ TEST_F(TweensTest, GameClockTweensStandStillAtTimeScaleZeroRealTimeTweensRun) {
 
 TEST_F(TweensTest, ScaleTweenReportsItsCompletionOnce) {
     int completions = 0;
-    const TweenId id = tweens.scaleTo(*object, object->localScale * 0.9f,
-                                      {.duration = 0.6f, .ease = Ease::inOutSine, .realTime = true,
-                                       .onComplete = [&] { ++completions; }});
+    const TweenId id = tweens.scaleTo(
+        *object, object->localScale * 0.9f,
+        {.duration = 0.6f, .ease = Ease::inOutSine, .realTime = true, .onComplete = [&] { ++completions; }});
     EXPECT_NE(id, 0);
     run(0.3f);
     EXPECT_NEAR(object->localScale.x, 0.95f, 1e-4f);
@@ -215,8 +214,8 @@ TEST_F(TweensTest, ScaleTweenReportsItsCompletionOnce) {
 
 TEST_F(TweensTest, CancelledScaleTweenStopsWhereItStandsWithoutCompleting) {
     int completions = 0;
-    const TweenId id = tweens.scaleTo(*object, {0.5f, 0.5f, 0.5f},
-                                      {.ease = Ease::linear, .onComplete = [&] { ++completions; }});
+    const TweenId id =
+        tweens.scaleTo(*object, {0.5f, 0.5f, 0.5f}, {.ease = Ease::linear, .onComplete = [&] { ++completions; }});
     const TweenId other = tweens.scaleTo(*object, {.z = 3, .duration = 2});
     run(0.5f);
     EXPECT_TRUE(tweens.cancel(id));
@@ -258,8 +257,12 @@ TEST_F(TweensTest, DestinationMoveOnRealTimeCallsTheOperationByName) {
     object->localPosition = {-1000, 5, 0};
     engine.time().timeScale = 0;
     tweens.moveTo(*object, Vec3{0, 5, 0},
-                  {.duration = 1, .delay = 0.5f, .ease = Ease::inOutBack, .realTime = true,
-                   .onCompleteTarget = &probe, .onCompleteOperation = "tweenComplete"});
+                  {.duration = 1,
+                   .delay = 0.5f,
+                   .ease = Ease::inOutBack,
+                   .realTime = true,
+                   .onCompleteTarget = &probe,
+                   .onCompleteOperation = "tweenComplete"});
     run(1.4f);
     EXPECT_EQ(probe.completions, 0);
     EXPECT_GT(object->localPosition.x, -1000);
@@ -284,8 +287,10 @@ TEST_F(TweensTest, UnknownCompletionOperationIsLoggedNotFatal) {
 TEST_F(TweensTest, TweenOnAnObjectDestroyedMidwayEndsQuietly) {
     TweenProbe& probe = object->addComponent<TweenProbe>();
     int completions = 0;
-    const TweenId id = tweens.moveTo(*object, {.x = 10, .onComplete = [&] { ++completions; },
-                                               .onCompleteTarget = &probe, .onCompleteOperation = "tweenComplete"});
+    const TweenId id = tweens.moveTo(*object, {.x = 10,
+                                               .onComplete = [&] { ++completions; },
+                                               .onCompleteTarget = &probe,
+                                               .onCompleteOperation = "tweenComplete"});
     tweens.rotateTo(*object, {.z = 90, .loop = Loop::pingPong});
     run(0.5f);
     engine.destroy(*object);

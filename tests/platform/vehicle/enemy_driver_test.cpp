@@ -104,10 +104,12 @@ TEST_F(EnemyDriverTest, TakesAStandingCarInTheSideAgainAndAgainWhereverItStarts)
             Car player = bench.car(s, "player", {0, 0.6f, 0});
             player.drive->playerControlled = true; // no input: it stands on its brakes
             // The car's nose, and its doors with half a metre round them, as the game's are.
-            bench.logOn(bench.box(s, "nose", {0, 0.5f, 2.55f}, {1.9f, 0.8f, 1.1f}, true, player.root).gameObject(), "nose");
+            bench.logOn(bench.box(s, "nose", {0, 0.5f, 2.55f}, {1.9f, 0.8f, 1.1f}, true, player.root).gameObject(),
+                        "nose");
             for (float side : {-1.0f, 1.0f})
-                bench.logOn(bench.box(s, "door", {side * 1.15f, 0.6f, 0}, {0.6f, 1.4f, 1.4f}, true, player.root).gameObject(),
-                            "door");
+                bench.logOn(
+                    bench.box(s, "door", {side * 1.15f, 0.6f, 0}, {0.6f, 1.4f, 1.4f}, true, player.root).gameObject(),
+                    "door");
             enemy = bench.car(s, "enemy", from.at, from.heading);
             enemy.root->addComponent<EnemyDriver>().aggression = 0.5f;
         });

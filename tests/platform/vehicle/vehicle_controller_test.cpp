@@ -240,7 +240,8 @@ TEST_F(VehicleTest, TheInputModeSetsHowQuicklyThePlayersSteeringFollows) {
     startOneCar();
     c.drive->playerControlled = true;
     std::vector<float> afterFourSteps;
-    for (InputMode mode : {InputMode::touchScreen, InputMode::joystick, InputMode::steeringWheel, InputMode::gyroscope}) {
+    for (InputMode mode :
+         {InputMode::touchScreen, InputMode::joystick, InputMode::steeringWheel, InputMode::gyroscope}) {
         VehicleController::inputMode = mode;
         engine.input().steering = 0;
         frames(30);

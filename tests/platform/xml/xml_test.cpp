@@ -92,11 +92,13 @@ TEST(XmlParse, ReadsEntitiesOfTheInternalSubsetAndNeverExternalOnes) {
     // its entities is refused.
     EXPECT_EQ(parse("<!DOCTYPE a SYSTEM 'file:///etc/hostname'><a/>").name, "a");
     EXPECT_EQ(parse("<!DOCTYPE a [<!ENTITY % p SYSTEM 'file:///etc/hostname'> %p;]><a/>").name, "a");
-    const Element declared = parse("<!DOCTYPE a SYSTEM 'x'[<!ENTITY who 'the &amp; park'><!ENTITY tag \"<b y='&who;&#65;'/>\">]>"
-                                   "<a x='&who;&lt;'>&tag;</a>");
+    const Element declared =
+        parse("<!DOCTYPE a SYSTEM 'x'[<!ENTITY who 'the &amp; park'><!ENTITY tag \"<b y='&who;&#65;'/>\">]>"
+              "<a x='&who;&lt;'>&tag;</a>");
     EXPECT_EQ(*declared.attribute("x"), "the & park<");
     EXPECT_EQ(*declared.children.at(0).attribute("y"), "the & parkA");
-    const Element defaulted = parse("<!DOCTYPE a SYSTEM 'x'[<!ENTITY who 'park'><!ATTLIST a kind CDATA 'the &who;&amp;'>]><a/>");
+    const Element defaulted =
+        parse("<!DOCTYPE a SYSTEM 'x'[<!ENTITY who 'park'><!ATTLIST a kind CDATA 'the &who;&amp;'>]><a/>");
     EXPECT_EQ(*defaulted.attribute("kind"), "the park&");
     const std::pair<const char*, const char*> refused[] = {
         {"<!DOCTYPE a [<!ENTITY e SYSTEM 'file:///etc/hostname'>]><a>&e;</a>", "external entities are not read"},

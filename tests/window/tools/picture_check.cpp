@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     int n = 0;
     for (int y = 330; y < 640; y += 3)
         for (int x = 380; x < 900; x += 3) {
-            const std::uint8_t* c = &picture->rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
+            const std::uint8_t* c =
+                &picture->rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
             colours.insert((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | (c[2] >> 3));
             const double l = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
             sum += l;
@@ -37,8 +38,8 @@ int main(int argc, char** argv) {
         }
     const double mean = sum / n, spread = std::sqrt(squares / n - mean * mean);
     if (colours.size() < 40 || spread < 8) {
-        std::fprintf(stderr, "picture_check: the middle of %s shows no world (%zu colours, brightness spread %.1f)\n", argv[1],
-                     colours.size(), spread);
+        std::fprintf(stderr, "picture_check: the middle of %s shows no world (%zu colours, brightness spread %.1f)\n",
+                     argv[1], colours.size(), spread);
         return 1;
     }
     return 0;

@@ -95,16 +95,18 @@ TEST_F(LevelScene, ThePanelsAndTheirButtonsCallTheManager) {
     using Map = std::map<std::string, std::string>;
     EXPECT_EQ(buttons(*manager->Missionpanel), (Map{{"StartButton", "OnMissionStart"}}));
     EXPECT_EQ(buttons(*manager->Pausedpanel),
-              (Map{{"ResumeButton", "OnResume"}, {"RestartButton", "OnRestart"}, {"MainMenuButton", "OnMainMenu"},
+              (Map{{"ResumeButton", "OnResume"},
+                   {"RestartButton", "OnRestart"},
+                   {"MainMenuButton", "OnMainMenu"},
                    {"GhostButton", "ToggleGhost"}})); // the ghost car's switch, on its ReplayGhost
     EXPECT_EQ(buttons(*manager->Sucesspanel),
               (Map{{"NextButton", "OnNext"}, {"RestartButton", "OnRestart"}, {"MainMenuButton", "OnMainMenu"}}));
     for (GameObject* panel : {manager->Failedpanel.get(), manager->Timeuppanel.get()})
         EXPECT_EQ(buttons(*panel), (Map{{"RestartButton", "OnRestart"}, {"MainMenuButton", "OnMainMenu"}}));
     EXPECT_EQ(buttons(*manager->pausedbt), (Map{{"PauseButton", "OnPause"}}));
-    for (const Ref<GameObject>* hidden : {&manager->Sucesspanel, &manager->Failedpanel, &manager->Timeuppanel,
-                                          &manager->Pausedpanel, &manager->pausedbt, &manager->gameplay,
-                                          &manager->gamecontrol, &manager->AsActionCam})
+    for (const Ref<GameObject>* hidden :
+         {&manager->Sucesspanel, &manager->Failedpanel, &manager->Timeuppanel, &manager->Pausedpanel,
+          &manager->pausedbt, &manager->gameplay, &manager->gamecontrol, &manager->AsActionCam})
         EXPECT_FALSE((*hidden)->activeSelf());
     EXPECT_TRUE(manager->ImageFade->getComponent<Animator>());
     EXPECT_TRUE(manager->AnimCamera->getComponent<Animator>());
@@ -282,7 +284,8 @@ TEST_F(LevelScene, TheChosenVehicleDrivesInTheEnvironmentOfTheLevelsMode) {
     // Every arena has its death zones, the abyss under it among them.
     for (const Ref<GameObject>& env : handler->LevelsEnv) {
         int deadly = 0;
-        env->forEachInTree([&](GameObject& o) { deadly += o.tag == "DeathCollider" && o.getComponent<Collider>()->isTrigger; });
+        env->forEachInTree(
+            [&](GameObject& o) { deadly += o.tag == "DeathCollider" && o.getComponent<Collider>()->isTrigger; });
         EXPECT_GE(deadly, 2) << env->name;
     }
 }
@@ -304,7 +307,8 @@ TEST_F(LevelScene, AVehicleThatFallsIntoAHoleIsLost) {
         // The panel names the cause: the water of levels 0 and 24, the pit of level 14.
         const bool water = c.level != 14;
         EXPECT_EQ(panelText(*manager->Failedpanel, "Title"), water ? "Vehicle drowned" : "Vehicle lost");
-        EXPECT_EQ(panelText(*manager->Failedpanel, "Hint"), water ? "Keep out of the water." : "Mind the edges and the pits.");
+        EXPECT_EQ(panelText(*manager->Failedpanel, "Hint"),
+                  water ? "Keep out of the water." : "Mind the edges and the pits.");
     }
 }
 

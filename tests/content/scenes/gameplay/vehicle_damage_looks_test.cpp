@@ -19,8 +19,8 @@ struct Step {
     float left; // share of whole health
     bool dents, smoke, panels;
 };
-constexpr Step steps[] = {{1, false, false, true},    {0.8f, false, false, true}, {0.6f, true, false, true},
-                          {0.4f, true, true, true},    {0.2f, true, true, false},  {0.9f, false, false, true}};
+constexpr Step steps[] = {{1, false, false, true},  {0.8f, false, false, true}, {0.6f, true, false, true},
+                          {0.4f, true, true, true}, {0.2f, true, true, false},  {0.9f, false, false, true}};
 
 class VehicleDamageLooksTest : public ::testing::Test {
 protected:

@@ -70,7 +70,8 @@ TEST_F(GarageScene, TheVehiclesSpecsAndPricesAreTheOnesTheLevelSceneDrivesWith) 
         const Handling& h = d.vehicles[i].handling;
         const CarSpecs& s = car->carspec[i];
         EXPECT_EQ((std::array{s.accel, s.handling, s.grip, s.brake}),
-                  (std::array{h.acceleration, h.handling, h.grip, h.brake})) << i;
+                  (std::array{h.acceleration, h.handling, h.grip, h.brake}))
+            << i;
         const VehicleController* drive = car->vehicleList[i]->getComponent<VehicleController>();
         ASSERT_NE(drive, nullptr);
         EXPECT_EQ(drive->acceleration, h.acceleration);
@@ -91,7 +92,8 @@ TEST_F(GarageScene, EveryButtonCallsAnOperationOfTheScreen) {
                 // The screen, or what tells the player that this computer has no videos.
                 const bool ends = binding.target && binding.target->classInfo().name() == "DesktopEnds";
                 EXPECT_TRUE(binding.target.get() == car || (ends && binding.operation == "NoVideos")) << o.name;
-                EXPECT_NE(binding.target->classInfo().operation(binding.operation), nullptr) << o.name << ": " << binding.operation;
+                EXPECT_NE(binding.target->classInfo().operation(binding.operation), nullptr)
+                    << o.name << ": " << binding.operation;
             }
         }
     });

@@ -85,8 +85,8 @@ TEST_F(MainMenuScene, EveryButtonCallsAnOperationOfItsComponentAndThePanelsStart
         }
     });
     EXPECT_GE(buttons, 20);
-    for (const Ref<GameObject>* p : {&menu->settingsPanel, &menu->exitPanel, &menu->privacyPolicyPanel,
-                                     &menu->WatchVideo, &menu->loading})
+    for (const Ref<GameObject>* p :
+         {&menu->settingsPanel, &menu->exitPanel, &menu->privacyPolicyPanel, &menu->WatchVideo, &menu->loading})
         EXPECT_FALSE((*p)->activeInHierarchy());
     EXPECT_EQ(menu->totalearning->text, "￥ 0");
     EXPECT_TRUE(menu->playbutton->activeInHierarchy() && menu->quitbutton->activeInHierarchy());
@@ -163,7 +163,7 @@ TEST_F(MainMenuScene, BadStoredValuesOpenTheMenuWithoutAHighlightAndLogWhy) {
     int errors = 0;
     for (const log::Line& l : log::lines())
         errors += l.level == log::Level::error && l.text.starts_with("GameSettingsManager: ");
-    EXPECT_EQ(errors, 2); // Controls and Sound; the renderer speaks for the quality level
+    EXPECT_EQ(errors, 2);                   // Controls and Sound; the renderer speaks for the quality level
     EXPECT_EQ(store.getInt("Controls"), 7); // nothing rewritten
     EXPECT_EQ(store.getInt("TotalEarning"), -250);
     // The panel still works: a choice replaces the bad value.
@@ -175,9 +175,9 @@ TEST_F(MainMenuScene, BadStoredValuesOpenTheMenuWithoutAHighlightAndLogWhy) {
 
 TEST_F(MainMenuScene, PlayBehindTheOverlayOpensTheGarageAndThePanelsOpenFromTheirButtons) {
     openMenu();
-    for (const auto& [button, panel] : {std::pair{"FreeCoinsButton", &menu->WatchVideo},
-                                        std::pair{"PrivacyButton", &menu->privacyPolicyPanel},
-                                        std::pair{"QuitButton", &menu->exitPanel}}) {
+    for (const auto& [button, panel] :
+         {std::pair{"FreeCoinsButton", &menu->WatchVideo}, std::pair{"PrivacyButton", &menu->privacyPolicyPanel},
+          std::pair{"QuitButton", &menu->exitPanel}}) {
         press(button);
         EXPECT_TRUE((*panel)->activeInHierarchy()) << button;
         engine->input().pressBack();

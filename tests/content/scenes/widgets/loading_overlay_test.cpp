@@ -3,9 +3,9 @@
 #include "ambient/loadingtext.h"
 #include "content/levels/game_data.h"
 #include "content/scenes/widgets/loading_overlay.h"
-#include "platform/store.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 #include "tests/support/temp_dir.h"
 
