@@ -15,15 +15,13 @@ jobs=$(nproc)
 status=0
 
 # --- Format ---
-# "report" lists the files clang-format would change; "check" fails on them.
-format_mode=report
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 mapfile -t unformatted < <(printf '%s\n' "${sources[@]}" |
     xargs -P "$jobs" -n 40 sh -c 'for f; do clang-format-14 --dry-run -Werror "$f" 2>/dev/null || echo "$f"; done' _)
 if [ ${#unformatted[@]} -gt 0 ]; then
     echo "lint: ${#unformatted[@]} files are not as clang-format-14 writes them (clang-format-14 -i FILE):"
     printf '  %s\n' "${unformatted[@]}"
-    [ "$format_mode" = report ] || status=1
+    status=1
 else
     echo "lint: all ${#sources[@]} C++ files are formatted"
 fi
