@@ -10,7 +10,7 @@ namespace {
 
 TweenId step(Component& owner, float factor, float seconds, const char* next) {
     GameObject& o = owner.gameObject();
-    return o.engine().extension<Tweens>().scaleTo(o, factor * o.localScale,
+    return o.engine().extension<Tweens>().scaleTo(o, factor * o.localScale(),
                                                   {.duration = seconds,
                                                    .ease = Ease::inOutSine,
                                                    .realTime = true,

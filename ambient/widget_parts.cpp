@@ -12,11 +12,11 @@
 namespace wp {
 
 void spinLocal(GameObject& object, Vec3 axis, float degrees) {
-    Quat q = object.localRotation * Quat::axisAngle(axis, degrees * degToRad);
+    Quat q = object.localRotation() * Quat::axisAngle(axis, degrees * degToRad);
     const float norm = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
     if (norm > 0)
         q = {q.x / norm, q.y / norm, q.z / norm, q.w / norm};
-    object.localRotation = q;
+    object.setLocalRotation(q);
 }
 
 IndicatorParts findIndicatorParts(const Component& owner, bool needImage) {

@@ -36,13 +36,13 @@ void PhysicsStepWithTriggers(benchmark::State& state) {
         int made = 0;
         for (int i = 0; made < count; ++i) {
             GameObject& o = scene.create("trigger");
-            o.localPosition = {2.0f * static_cast<float>(i % columns), 0, 2.0f * static_cast<float>(i / columns)};
+            o.setLocalPosition({2.0f * static_cast<float>(i % columns), 0, 2.0f * static_cast<float>(i / columns)});
             o.addComponent<BoxCollider>().isTrigger = true;
             o.addComponent<TriggerCounter>();
             ++made;
             if (i % 5 == 0 && made < count) {
                 GameObject& partner = scene.create("partner");
-                partner.localPosition = o.localPosition + Vec3{0.5f, 0, 0};
+                partner.setLocalPosition(o.localPosition() + Vec3{0.5f, 0, 0});
                 partner.addComponent<BoxCollider>().isTrigger = true;
                 ++made;
             }
@@ -62,7 +62,7 @@ void PhysicsStepWithTriggers(benchmark::State& state) {
     for (auto _ : state) {
         const float sweep = 0.1f * std::sin(0.05f * static_cast<float>(step++));
         for (GameObject* m : movers)
-            m->localPosition.x += sweep;
+            m->setLocalPosition(m->localPosition() + Vec3{sweep, 0, 0});
         world.fixedStep(1.0f / 60.0f);
     }
     state.counters["colliders"] = static_cast<double>(world.colliderCount());

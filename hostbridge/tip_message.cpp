@@ -33,7 +33,7 @@ void TipMessage::awake() {
 
     GameObject& overlay = e.createObject("TipCanvas");
     canvas = overlay;
-    overlay.localPosition = {};
+    overlay.setLocalPosition({});
     Canvas& c = overlay.addComponent<Canvas>();
     c.overlay = true;
     c.scaleWithScreen = true;
@@ -44,7 +44,7 @@ void TipMessage::awake() {
     line.setParent(&overlay, false);
     RectTransform& rect = line.addComponent<RectTransform>();
     rect.size = {screen.x, fontSize * 1.4f};
-    line.localPosition = {0, static_cast<float>(static_cast<int>(screen.y) / 4), 0};
+    line.setLocalPosition({0, static_cast<float>(static_cast<int>(screen.y) / 4), 0});
     Label& label = line.addComponent<Label>();
     label.fontSize = fontSize;
     label.align = Label::Align::center;

@@ -25,7 +25,7 @@ Vec3 tweens::displacement() const {
 
 void tweens::onEnable() {
     GameObject& o = gameObject();
-    startPos = o.localPosition;
+    startPos = o.localPosition();
     const int direction = static_cast<int>(buttonTween);
     if (direction < 0 || direction > 4)
         return;
@@ -45,7 +45,7 @@ void tweens::onDisable() {
     if (slide_ != 0)
         engine().extension<Tweens>().cancel(slide_);
     slide_ = 0;
-    gameObject().localPosition = startPos;
+    gameObject().setLocalPosition(startPos);
     if (onchild_obj && !ChildObjs.empty())
         setChildrenShown(false);
 }
@@ -55,13 +55,13 @@ void tweens::tweenComplete() {
     if (onchild_obj)
         setChildrenShown(true);
     if (canDisableOnComplete) {
-        gameObject().localPosition = startPos;
+        gameObject().setLocalPosition(startPos);
         gameObject().setActive(false);
     }
 }
 
 void tweens::lateDisable() {
-    gameObject().localPosition = startPos;
+    gameObject().setLocalPosition(startPos);
     gameObject().setActive(false);
 }
 

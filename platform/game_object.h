@@ -46,9 +46,12 @@ public:
     [[nodiscard]] bool isAncestorOf(const GameObject& other) const;
 
     // --- Transform (local values relative to the parent) ---
-    Vec3 localPosition;
-    Quat localRotation;
-    Vec3 localScale{1, 1, 1};
+    [[nodiscard]] const Vec3& localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 local) { localPosition_ = local; }
+    [[nodiscard]] const Quat& localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat local) { localRotation_ = local; }
+    [[nodiscard]] const Vec3& localScale() const { return localScale_; }
+    void setLocalScale(Vec3 local) { localScale_ = local; }
 
     [[nodiscard]] Vec3 position() const;
     void setPosition(Vec3 world);
@@ -56,8 +59,8 @@ public:
     void setRotation(Quat world);
     [[nodiscard]] Vec3 eulerAngles() const { return rotation().toEuler(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
-    [[nodiscard]] Vec3 localEulerAngles() const { return localRotation.toEuler(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation = Quat::euler(degrees); }
+    [[nodiscard]] Vec3 localEulerAngles() const { return localRotation_.toEuler(); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
     [[nodiscard]] Vec3 lossyScale() const;
     [[nodiscard]] Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
     [[nodiscard]] Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
@@ -101,6 +104,9 @@ private:
     bool active_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

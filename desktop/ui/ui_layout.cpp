@@ -67,10 +67,10 @@ CanvasPlacement placeCanvas(const Canvas& canvas, Vec2 screen) {
 
 UiFrame widgetFrame(const UiFrame& parent, const GameObject& object, const UiRect& rect, Vec2 pivot) {
     // The rotated and scaled local axes, seen straight on (an overlay has no perspective).
-    Vec3 xAxis = object.localRotation * Vec3{object.localScale.x, 0, 0};
-    Vec3 yAxis = object.localRotation * Vec3{0, object.localScale.y, 0};
+    Vec3 xAxis = object.localRotation() * Vec3{object.localScale().x, 0, 0};
+    Vec3 yAxis = object.localRotation() * Vec3{0, object.localScale().y, 0};
     Vec2 p = rect.at(pivot);
-    Vec2 move{object.localPosition.x, object.localPosition.y};
+    Vec2 move{object.localPosition().x, object.localPosition().y};
     // p' = move + p + L (q - p)
     UiFrame local{xAxis.x,
                   xAxis.y,

@@ -566,7 +566,7 @@ void Engine::dontDestroyOnLoad(GameObject& object) {
 }
 
 GameObject& Engine::instantiate(const GameObject& original) {
-    return instantiate(original, original.localPosition, original.localRotation);
+    return instantiate(original, original.localPosition(), original.localRotation());
 }
 
 GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation) {
@@ -579,9 +579,9 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat 
         copies[&from] = &to;
         to.tag = from.tag;
         to.active_ = from.active_;
-        to.localPosition = from.localPosition;
-        to.localRotation = from.localRotation;
-        to.localScale = from.localScale;
+        to.setLocalPosition(from.localPosition());
+        to.setLocalRotation(from.localRotation());
+        to.setLocalScale(from.localScale());
         for (const auto& c : from.components_) {
             std::unique_ptr<Component> made = c->clone();
             if (!made) {
@@ -609,8 +609,8 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat 
                 f.setRef(component, it->second);
         }
     }
-    root.localPosition = position;
-    root.localRotation = rotation;
+    root.setLocalPosition(position);
+    root.setLocalRotation(rotation);
     --constructing_;
     if (scene.activated_)
         root.refreshTree();

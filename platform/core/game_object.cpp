@@ -67,7 +67,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);
         Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
-        localScale = {worldScale.x / parentScale.x, worldScale.y / parentScale.y, worldScale.z / parentScale.z};
+        setLocalScale({worldScale.x / parentScale.x, worldScale.y / parentScale.y, worldScale.z / parentScale.z});
     }
     if (scene_ && scene_->activated())
         refreshTree();
@@ -75,33 +75,34 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
 
 GameObject::Frame GameObject::worldFrame() const {
     if (!parent_)
-        return {localPosition, localRotation, localScale};
+        return {localPosition_, localRotation_, localScale_};
     const Frame up = parent_->worldFrame();
-    return {up.position + up.rotation * (localPosition * up.scale), up.rotation * localRotation, up.scale * localScale};
+    return {up.position + up.rotation * (localPosition_ * up.scale), up.rotation * localRotation_,
+            up.scale * localScale_};
 }
 
-Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
     const Frame f = worldFrame();
     return f.position + f.rotation * (local * f.scale);
 }
 
-Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
+Vec3 GameObject::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
 void GameObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition = world;
+        setLocalPosition(world);
         return;
     }
     const Frame up = parent_->worldFrame();
     const Vec3 local = up.rotation.inverse() * (world - up.position);
-    localPosition = {local.x / up.scale.x, local.y / up.scale.y, local.z / up.scale.z};
+    setLocalPosition({local.x / up.scale.x, local.y / up.scale.y, local.z / up.scale.z});
 }
 
-Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
-void GameObject::setRotation(Quat world) { localRotation = parent_ ? parent_->rotation().inverse() * world : world; }
+void GameObject::setRotation(Quat world) { setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world); }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;

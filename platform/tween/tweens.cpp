@@ -157,9 +157,9 @@ bool Tweens::advance(Tween& tween, GameObject& object, double dt) {
 Vec3 Tweens::read(const Tween& tween, const GameObject& object) {
     const bool local = tween.args.local;
     switch (tween.kind) {
-    case Kind::move: return local ? object.localPosition : object.position();
+    case Kind::move: return local ? object.localPosition() : object.position();
     case Kind::rotate: return local ? object.localEulerAngles() : object.eulerAngles();
-    case Kind::scale: return object.localScale;
+    case Kind::scale: return object.localScale();
     }
     return {};
 }
@@ -169,7 +169,7 @@ void Tweens::write(const Tween& tween, GameObject& object, Vec3 value) {
     switch (tween.kind) {
     case Kind::move:
         if (local)
-            object.localPosition = value;
+            object.setLocalPosition(value);
         else
             object.setPosition(value);
         break;
@@ -179,7 +179,7 @@ void Tweens::write(const Tween& tween, GameObject& object, Vec3 value) {
         else
             object.setEulerAngles(value);
         break;
-    case Kind::scale: object.localScale = value; break;
+    case Kind::scale: object.setLocalScale(value); break;
     }
 }
 

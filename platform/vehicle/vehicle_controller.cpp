@@ -291,13 +291,13 @@ void VehicleController::update() {
         pose.position = {pose.position.x / scale.x, pose.position.y / scale.y, pose.position.z / scale.z};
         while (depth > 0) {
             const GameObject& up = *between[--depth];
-            const Quat undo = up.localRotation.inverse();
-            const Vec3 local = undo * (pose.position - up.localPosition);
-            pose = {{local.x / up.localScale.x, local.y / up.localScale.y, local.z / up.localScale.z},
+            const Quat undo = up.localRotation().inverse();
+            const Vec3 local = undo * (pose.position - up.localPosition());
+            pose = {{local.x / up.localScale().x, local.y / up.localScale().y, local.z / up.localScale().z},
                     undo * pose.rotation};
         }
-        o.localPosition = pose.position;
-        o.localRotation = pose.rotation;
+        o.setLocalPosition(pose.position);
+        o.setLocalRotation(pose.rotation);
     }
 }
 

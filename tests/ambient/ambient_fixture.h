@@ -54,7 +54,7 @@ protected:
     }
     // Turn about z in degrees, in (-180, 180]: where the local x axis points.
     static float zAngle(const GameObject& o) {
-        const Vec3 x = o.localRotation * Vec3{1, 0, 0};
+        const Vec3 x = o.localRotation() * Vec3{1, 0, 0};
         return std::atan2(x.y, x.x) * radToDeg;
     }
 

@@ -19,7 +19,7 @@ TEST_F(AmbientTest, LoopersGoToTheirValueAndBackOnOneLocalCoordinate) {
     HorizontalRotation* swing = nullptr;
     stage([&](Scene& s) {
         GameObject& o = s.create("Lift");
-        o.localPosition = {3, 0.5f, -1};
+        o.setLocalPosition({3, 0.5f, -1});
         mover = &o.addComponent<VerticalRotation>();
         mover->value = 2;
         mover->time = 1;
@@ -33,20 +33,20 @@ TEST_F(AmbientTest, LoopersGoToTheirValueAndBackOnOneLocalCoordinate) {
     GameObject& lift = mover->gameObject();
     GameObject& gate = swing->gameObject();
     engine.tick(0.5f); // the delay
-    EXPECT_EQ(lift.localPosition, (Vec3{3, 0.5f, -1}));
+    EXPECT_EQ(lift.localPosition(), (Vec3{3, 0.5f, -1}));
     engine.tick(1.0f);
-    EXPECT_NEAR(lift.localPosition.y, 2, 1e-4f);
-    EXPECT_EQ(lift.localRotation, Quat{}); // moves, never turns
+    EXPECT_NEAR(lift.localPosition().y, 2, 1e-4f);
+    EXPECT_EQ(lift.localRotation(), Quat{}); // moves, never turns
     engine.tick(1.0f);
-    EXPECT_NEAR(lift.localPosition.y, 0.5f, 1e-4f);
-    EXPECT_EQ(lift.localPosition.x, 3.0f);
-    EXPECT_EQ(lift.localPosition.z, -1.0f);
+    EXPECT_NEAR(lift.localPosition().y, 0.5f, 1e-4f);
+    EXPECT_EQ(lift.localPosition().x, 3.0f);
+    EXPECT_EQ(lift.localPosition().z, -1.0f);
     EXPECT_NEAR(zAngle(gate), 30, 1e-3f); // 2 s out to 40 degrees, then a quarter of the way back
     // A frozen clock holds them.
     engine.time().timeScale = 0;
-    const Vec3 held = lift.localPosition;
+    const Vec3 held = lift.localPosition();
     engine.tick(0.5f);
-    EXPECT_EQ(lift.localPosition, held);
+    EXPECT_EQ(lift.localPosition(), held);
 }
 
 TEST_F(AmbientTest, ALooperWithAnUnknownAxisLogsAndStays) {
@@ -72,7 +72,7 @@ TEST_F(AmbientTest, FrameRotatorsTurnAboutTheirAxesOnTheGameClock) {
         image->rotateSpeed = 30;
     });
     frames(60);
-    const Vec3 forward = cutter->gameObject().localRotation * Vec3{0, 0, 1};
+    const Vec3 forward = cutter->gameObject().localRotation() * Vec3{0, 0, 1};
     EXPECT_NEAR(forward.x, 1, 1e-3f); // 90 degrees about y
     EXPECT_NEAR(zAngle(propeller->gameObject()), -45, 0.05f);
     EXPECT_NEAR(zAngle(image->gameObject()), 30, 0.05f);
@@ -100,22 +100,22 @@ TEST_F(AmbientTest, AFastPulseRunsOnAFrozenClockAndReturnsToItsScale) {
     BubbleFast* pulse = nullptr;
     stage([&](Scene& s) {
         GameObject& o = filledWidget(s, "Button", 1);
-        o.localScale = {2, 2, 2};
+        o.setLocalScale({2, 2, 2});
         pulse = &o.addComponent<BubbleFast>();
         pulse->setEnabled(false);
     });
     GameObject& button = pulse->gameObject();
     engine.time().timeScale = 0;
     frames(30);
-    EXPECT_EQ(button.localScale.x, 2.0f); // not pulsing until enabled
+    EXPECT_EQ(button.localScale().x, 2.0f); // not pulsing until enabled
     pulse->setEnabled(true);
     frames(12); // one shrink of 0.2 s
-    EXPECT_NEAR(button.localScale.x, 1.96f, 1e-4f);
+    EXPECT_NEAR(button.localScale().x, 1.96f, 1e-4f);
     frames(12); // one grow
-    EXPECT_NEAR(button.localScale.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(button.localScale().x, 2.0f, 1e-4f);
     for (int i = 0; i < 10; ++i) {
         frames(24);
-        EXPECT_NEAR(button.localScale.x, 2.0f, 1e-3f);
+        EXPECT_NEAR(button.localScale().x, 2.0f, 1e-3f);
     }
 }
 
@@ -125,15 +125,15 @@ TEST_F(AmbientTest, DisablingAPulseMidShrinkStopsItAndTheNextEnableShrinksFromTh
     GameObject& button = pulse->gameObject();
     frames(6);
     pulse->setEnabled(false);
-    const float reached = button.localScale.x;
+    const float reached = button.localScale().x;
     EXPECT_LT(reached, 1.0f);
     EXPECT_GT(reached, 0.98f);
     frames(30);
-    EXPECT_EQ(button.localScale.x, reached);
+    EXPECT_EQ(button.localScale().x, reached);
     EXPECT_EQ(engine.extension<Tweens>().count(), 0u);
     pulse->setEnabled(true);
     frames(12);
-    EXPECT_NEAR(button.localScale.x, reached * 0.98f, 1e-5f);
+    EXPECT_NEAR(button.localScale().x, reached * 0.98f, 1e-5f);
 }
 
 struct PulseCase {
@@ -162,10 +162,10 @@ TEST_F(AmbientTest, EachPulseHasItsFactorAndStepTime) {
         scoped.start();
         for (int i = 0; i < c.stepFrames; ++i)
             scoped.tick(test::frame);
-        EXPECT_NEAR(object->localScale.x, c.shrunk, 1e-4f);
+        EXPECT_NEAR(object->localScale().x, c.shrunk, 1e-4f);
         for (int i = 0; i < c.stepFrames; ++i)
             scoped.tick(test::frame);
-        EXPECT_NEAR(object->localScale.x, 1.0f, 1e-4f);
+        EXPECT_NEAR(object->localScale().x, 1.0f, 1e-4f);
     }
 }
 

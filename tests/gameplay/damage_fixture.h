@@ -59,7 +59,7 @@ private:
     void buildArena(Scene& s, Level& l) {
         explosionTemplate = &engine.prefab("Explosion", [](GameObject&) {});
         wreckTemplate = &engine.prefab("Wreck", [](GameObject& root) {
-            root.localRotation = Quat::euler({0, 90, 0});
+            root.setLocalRotation(Quat::euler({0, 90, 0}));
             Scene& templates = *root.scene();
             for (const char* name : {"Door", "Hood"}) {
                 GameObject& part = templates.create(name, &root);
@@ -88,7 +88,7 @@ private:
         playerCollider->size = {2, 1, 4};
 
         enemy = &s.create("EnemyCar");
-        enemy->localPosition = {0, 0.5f, 40};
+        enemy->setLocalPosition({0, 0.5f, 40});
         enemy->setActive(false);
         enemyBody = &enemy->addComponent<RigidBody>();
         enemyBody->useGravity = false;
@@ -103,14 +103,14 @@ private:
         enemyGiver = &rival->gameObject().addComponent<EnemyDamageGiver>();
 
         deathZone = &collider(s, "DeathZone", "DeathCollider", nullptr, true);
-        deathZone->gameObject().localPosition = {0, -50, 0};
+        deathZone->gameObject().setLocalPosition({0, -50, 0});
 
         cameraRig = &s.create("CameraRig");
         followCamera = &cameraRig->addComponent<VehicleCamera>();
         GameObject& pivot = s.create("Pivot", cameraRig);
         GameObject& camera = s.create("Main Camera", &pivot);
         camera.tag = "MainCamera";
-        camera.localPosition = {0, 3, -8};
+        camera.setLocalPosition({0, 3, -8});
         camera.addComponent<Camera>();
 
         Mission m;

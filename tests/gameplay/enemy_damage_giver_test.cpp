@@ -36,7 +36,7 @@ TEST_F(DamageTest, TheLastRamWrecksThePlayerAndFailsTheLevelThreeSecondsLater) {
     level.manager->OnMissionStart();
     level.health->setFillAmount(0.1f);
     GameObject* banner = level.manager->missionFailed.get();
-    banner->localPosition = {600, 0, 0};
+    banner->setLocalPosition({600, 0, 0});
 
     enemyGiver->onTriggerEnter(*playerCollider);
     EXPECT_EQ(level.health->fillAmount(), 0.0f);
@@ -48,7 +48,7 @@ TEST_F(DamageTest, TheLastRamWrecksThePlayerAndFailsTheLevelThreeSecondsLater) {
     EXPECT_EQ(engine.extension<Tweens>().count(), 2u);
 
     seconds(1.1f);
-    EXPECT_NEAR(banner->localPosition.x, 0.0f, 1e-3f); // slid in
+    EXPECT_NEAR(banner->localPosition().x, 0.0f, 1e-3f); // slid in
     seconds(1.8f);
     EXPECT_FALSE(level.failed->activeSelf());
     seconds(0.2f);

@@ -183,7 +183,7 @@ private:
         }
         for (int p = 0; p < 30; ++p) {
             GameObject& spawn = s.create("Spawn" + std::to_string(p));
-            spawn.localPosition = {10.0f * static_cast<float>(p), 0.5f, -3.0f};
+            spawn.setLocalPosition({10.0f * static_cast<float>(p), 0.5f, -3.0f});
             spawn.setEulerAngles({0, static_cast<float>(p), 0});
             level.spawns.push_back(&spawn);
             oh.player_pos.push_back({Ref<GameObject>(spawn)});

@@ -15,7 +15,7 @@ protected:
     void openWithBay(bool bayIsLast) {
         customize = [this, bayIsLast](Scene& s, test::Level& l) {
             GameObject& bayObject = s.create("Bay");
-            bayObject.localPosition = {50, 0.5f, 0};
+            bayObject.setLocalPosition({50, 0.5f, 0});
             bayObject.setActive(false);
             BoxCollider& trigger = bayObject.addComponent<BoxCollider>();
             trigger.size = {4, 2, 4};
@@ -37,7 +37,7 @@ protected:
             body.useGravity = false;
             car = &s.create("parkcollider", &vehicle).addComponent<BoxCollider>();
             stranger = &s.create("othercollider").addComponent<BoxCollider>();
-            stranger->gameObject().localPosition = {-50, 0, 0};
+            stranger->gameObject().setLocalPosition({-50, 0, 0});
 
             Mission m;
             m.Objectives.push_back(objective(ObjectiveTypes::secure, {associate(bayObject)}));

@@ -88,7 +88,7 @@ TEST_F(DamageTest, TwoDeathZonesInARowFailTheLevelOnce) {
     openArena();
     level.manager->OnMissionStart();
     GameObject& banner = *level.manager->missionFailed;
-    banner.localPosition = {600, 0, 0};
+    banner.setLocalPosition({600, 0, 0});
     playerGiver->onTriggerEnter(*deathZone);
     EXPECT_FALSE(followCamera->enabled());
     followCamera->setEnabled(true);
@@ -98,7 +98,7 @@ TEST_F(DamageTest, TwoDeathZonesInARowFailTheLevelOnce) {
     EXPECT_EQ(engine.pendingInvokes(), 1u);            // but one failure is scheduled
 
     seconds(1.1f);
-    EXPECT_NEAR(banner.localPosition.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(banner.localPosition().x, 0.0f, 1e-3f);
     seconds(2.0f);
     EXPECT_TRUE(level.failed->activeSelf());
     EXPECT_EQ(sentCount("ClickGameFail"), 1u);

@@ -40,7 +40,7 @@ TEST_F(TipMessageTest, TheOverlayIsBuiltOnceOnFirstUseWithTheTextHidden) {
     GameObject& tip = toast.tip->gameObject();
     EXPECT_EQ(tip.name, "tip");
     EXPECT_EQ(tip.parent(), &canvas);
-    EXPECT_EQ(tip.localPosition.y, 480); // a quarter of 1922, remainder dropped
+    EXPECT_EQ(tip.localPosition().y, 480); // a quarter of 1922, remainder dropped
     EXPECT_EQ(toast.tip->fontSize, 100);
     EXPECT_FALSE(toast.tip->wrap); // horizontal overflow: never wrapped
     EXPECT_FALSE(tip.activeSelf());

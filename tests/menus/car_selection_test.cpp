@@ -82,7 +82,7 @@ protected:
         car.buyBtn = screen.buy = object("Buy");
         car.playbtn = screen.next = object("Next");
         car.insuficientCash = screen.cash = object("InsufficientCash");
-        screen.cash->localPosition.x = -1000;
+        screen.cash->setLocalPosition({-1000, screen.cash->localPosition().y, screen.cash->localPosition().z});
         car.loading = screen.loading = object("Loading");
         screen.loading->setActive(false);
         car.WatchVideo = screen.watch = object("WatchVideo");
@@ -183,7 +183,7 @@ TEST_F(CarSelectionTest, NextRightAfterAnArrowInTheSameFrameRefusesALockedVehicl
     screen.car->RightFun(); // to the owned third vehicle, then Buy before the frame
     screen.car->BuyFun();
     run(1.1f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, -1000) << "no refused purchase of an owned vehicle";
+    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000) << "no refused purchase of an owned vehicle";
     EXPECT_EQ(store().getInt("TotalEarning"), 5000);
 }
 
@@ -247,14 +247,14 @@ TEST_F(CarSelectionTest, TooFewCoinsSlideThePanelInForThreeSecondsAndStoreNothin
     showIndex(1);
     screen.car->BuyFun();
     run(1.1f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, 0);
+    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, 0);
     run(1.8f); // 2.9 s after the press
-    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, 0);
+    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, 0);
     run(0.6f);
-    EXPECT_LT(screen.cash->localPosition.x, -100);
-    EXPECT_GT(screen.cash->localPosition.x, -900);
+    EXPECT_LT(screen.cash->localPosition().x, -100);
+    EXPECT_GT(screen.cash->localPosition().x, -900);
     run(0.6f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, -1000);
+    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000);
     EXPECT_EQ(store().getInt("TotalEarning"), 100);
     EXPECT_EQ(store().getInt("Vehicle2"), 0);
 }
@@ -268,7 +268,7 @@ TEST_F(CarSelectionTest, BuyPressedTwicePaysOnce) {
     run(1.1f);
     EXPECT_EQ(store().getInt("TotalEarning"), 600);
     EXPECT_EQ(store().getInt("Vehicle2"), 1);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, -1000) << "the second press is no refused purchase";
+    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000) << "the second press is no refused purchase";
 }
 
 TEST_F(CarSelectionTest, TooFewCoinsPressedTwiceSlideTheSamePanelOutAfterTheSecondPress) {
@@ -278,10 +278,10 @@ TEST_F(CarSelectionTest, TooFewCoinsPressedTwiceSlideTheSamePanelOutAfterTheSeco
     run(0.5f);
     screen.car->BuyFun();
     run(3.4f); // 3.9 s after the first press: on its way out
-    EXPECT_LT(screen.cash->localPosition.x, -100);
-    EXPECT_GT(screen.cash->localPosition.x, -1000);
+    EXPECT_LT(screen.cash->localPosition().x, -100);
+    EXPECT_GT(screen.cash->localPosition().x, -1000);
     run(0.7f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, -1000);
+    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000);
     EXPECT_EQ(store().getInt("Vehicle2"), 0);
 }
 
@@ -290,7 +290,7 @@ TEST_F(CarSelectionTest, BuyOnAnOwnedVehicleDoesNothing) {
     start();
     screen.car->BuyFun(); // vehicle 1 is owned
     run(1.1f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition.x, -1000);
+    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000);
     EXPECT_EQ(store().getInt("TotalEarning"), 100);
 }
 

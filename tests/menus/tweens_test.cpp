@@ -23,7 +23,7 @@ protected:
         engine.registerScene("Menu", [this](Scene& s) {
             GameObject& canvas = s.create("Canvas");
             panel = &s.create("Panel", &canvas);
-            panel->localPosition = {100, 50, 0};
+            panel->setLocalPosition({100, 50, 0});
             panel->setActive(false);
             tween = &panel->addComponent<tweens>();
             child = &s.create("Child", &canvas);
@@ -37,7 +37,7 @@ protected:
         for (int i = 0, n = static_cast<int>(s / frame + 0.5f); i < n; ++i)
             engine.tick(frame);
     }
-    Vec3 at() const { return panel->localPosition; }
+    Vec3 at() const { return panel->localPosition(); }
 
     test::TempDir dir;
     Engine engine{{.dataDir = dir.path()}};
@@ -169,7 +169,7 @@ TEST_F(TweensTest, AnUnknownDirectionRecordsThePlaceButNeverSlidesOrCompletes) {
     tween->ChildObjs = {Ref<GameObject>(*child)};
     panel->setActive(true);
     EXPECT_EQ(engine.extension<Tweens>().count(), 0u);
-    panel->localPosition = {5, 5, 0};
+    panel->setLocalPosition({5, 5, 0});
     seconds(2);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(child->activeSelf());

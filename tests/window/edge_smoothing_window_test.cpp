@@ -19,8 +19,8 @@ protected:
             Camera& camera = eye.addComponent<Camera>();
             camera.background = {0.9f, 0.9f, 0.92f, 1};
             GameObject& slab = s.create("Slab");
-            slab.localPosition = {0, 0, 10};
-            slab.localRotation = Quat::euler({0, 0, 18});
+            slab.setLocalPosition({0, 0, 10});
+            slab.setLocalRotation(Quat::euler({0, 0, 18}));
             MeshRenderer& mesh = slab.addComponent<MeshRenderer>();
             mesh.size = {60, 4, 1};
             mesh.color = {0.05f, 0.05f, 0.05f, 1};

@@ -41,7 +41,7 @@ bool under(const GameObject& object, const GameObject& root) {
 // Waiting off screen to the left (local x -1000), as the scenes park the panels they slide in.
 bool parked(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
-        if (o->localPosition.x <= -1000)
+        if (o->localPosition().x <= -1000)
             return true;
     return false;
 }

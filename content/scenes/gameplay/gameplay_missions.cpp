@@ -24,8 +24,8 @@ std::string levelTag(int level) { return "L" + twoDigits(level + 1); }
 
 GameObject& buildBay(Scene& s, GameObject& parent, const BayDef& def, const BayRefs& refs, const std::string& name) {
     GameObject& bay = s.create(name, &parent);
-    bay.localPosition = {def.place.at.x, 0, def.place.at.y};
-    bay.localRotation = Quat::euler({0, def.place.heading, 0});
+    bay.setLocalPosition({def.place.at.x, 0, def.place.at.y});
+    bay.setLocalRotation(Quat::euler({0, def.place.heading, 0}));
     BoxCollider& zone = bay.addComponent<BoxCollider>();
     zone.isTrigger = true;
     zone.size = {def.size.x, bayHeight, def.size.y};
@@ -57,8 +57,8 @@ GameObject& buildProp(Scene& s, GameObject& parent, const PropDef& def, const st
 
 GameObject& buildSpawn(Scene& s, GameObject& parent, const Placement& p, int index) {
     GameObject& spawn = s.create("Spawn" + twoDigits(index), &parent);
-    spawn.localPosition = {p.at.x, standHeight, p.at.y};
-    spawn.localRotation = Quat::euler({0, p.heading, 0});
+    spawn.setLocalPosition({p.at.x, standHeight, p.at.y});
+    spawn.setLocalRotation(Quat::euler({0, p.heading, 0}));
     return spawn;
 }
 

@@ -26,7 +26,7 @@ GameObject& part(Scene& s, GameObject& prop, Shape kind, Vec3 at, Vec3 size, Col
 // A sphere stretched to `size` (its MeshRenderer draws a unit sphere, the object scales it).
 GameObject& lump(Scene& s, GameObject& prop, Vec3 at, Vec3 size, Color color, Surface surface) {
     GameObject& o = part(s, prop, Shape::sphere, at, {1, 1, 1}, color, surface);
-    o.localScale = size;
+    o.setLocalScale(size);
     return o;
 }
 
@@ -99,9 +99,9 @@ void bollard(Scene& s, GameObject& o, Vec3 size, Color c) {
     // An iron post with a rounded head and a foot ring; cylinders lie along x, so stand them up.
     const float post = size.y * 0.82f;
     part(s, o, Shape::cylinder, {0, -size.y / 2 + post / 2, 0}, {post, size.x * 0.78f, 1}, c, Surface::metal)
-        .localRotation = Quat::euler({0, 0, 90});
+        .setLocalRotation(Quat::euler({0, 0, 90}));
     part(s, o, Shape::cylinder, {0, -size.y / 2 + 0.05f, 0}, {0.1f, size.x, 1}, shade(c, 0.8f), Surface::metal)
-        .localRotation = Quat::euler({0, 0, 90});
+        .setLocalRotation(Quat::euler({0, 0, 90}));
     part(s, o, Shape::sphere, {0, -size.y / 2 + post, 0}, {size.x * 0.95f, 1, 1}, c, Surface::metal);
 }
 
@@ -210,8 +210,8 @@ const char* arenaPropObjectName(ArenaProp::Kind kind) {
 GameObject& buildArenaProp(Scene& s, GameObject& parent, const ArenaProp& prop, bool solid) {
     const Block& b = prop.block;
     GameObject& o = s.create(arenaPropObjectName(prop.kind), &parent);
-    o.localPosition = b.center;
-    o.localRotation = Quat::euler({0, b.yaw, 0});
+    o.setLocalPosition(b.center);
+    o.setLocalRotation(Quat::euler({0, b.yaw, 0}));
     switch (prop.kind) {
     case ArenaProp::Kind::container: container(s, o, b.size, b.color); break;
     case ArenaProp::Kind::crate: crate(s, o, b.size, b.color); break;

@@ -7,8 +7,8 @@ namespace wp::content {
 GameObject& shape(Scene& scene, std::string name, GameObject* parent, MeshRenderer::Shape kind, Vec3 position,
                   Vec3 size, Color color, float yaw) {
     GameObject& o = scene.create(std::move(name), parent);
-    o.localPosition = position;
-    o.localRotation = Quat::euler({0, yaw, 0});
+    o.setLocalPosition(position);
+    o.setLocalRotation(Quat::euler({0, yaw, 0}));
     MeshRenderer& mesh = o.addComponent<MeshRenderer>();
     mesh.shape = kind;
     mesh.size = size;
@@ -25,7 +25,7 @@ GameObject& solidBox(Scene& scene, std::string name, GameObject* parent, Vec3 po
 
 BoxCollider& triggerBox(Scene& scene, std::string name, GameObject* parent, Vec3 position, Vec3 size, std::string tag) {
     GameObject& o = scene.create(std::move(name), parent);
-    o.localPosition = position;
+    o.setLocalPosition(position);
     o.tag = std::move(tag);
     BoxCollider& c = o.addComponent<BoxCollider>();
     c.size = size;

@@ -178,7 +178,7 @@ GameObject& banner(Scene& s, GameObject& canvas, std::string name, std::string c
     Label& l = o.addComponent<Label>();
     l.text = std::move(caption);
     l.fontSize = 40;
-    o.localPosition.x = -1000;
+    o.setLocalPosition({-1000, o.localPosition().y, o.localPosition().z});
     return o;
 }
 

@@ -109,7 +109,7 @@ void addCharredShell(Scene& s, GameObject& parent, const Layout& a, Color color)
 ParticleEmitter& emitter(Scene& s, const char* name, GameObject& parent, Vec3 at, ParticleEmitter::Kind kind,
                          float rate, int burst, float radius, float size) {
     GameObject& o = s.create(name, &parent);
-    o.localPosition = at;
+    o.setLocalPosition(at);
     ParticleEmitter& e = o.addComponent<ParticleEmitter>();
     e.kind = kind;
     e.rate = rate;
@@ -197,7 +197,7 @@ GameObject& buildPlayerVehicle(Scene& s, const VehicleDef& def, int number, Fill
                {a.w + 1.0f, a.top() - a.bottom, 0.34f * a.l}, "PlayerCollider");
     showDamage(part, addLooks(s, part, def.name, def.build, a), health);
     GameObject& cabin = s.create("CabinCollider", &part);
-    cabin.localPosition = a.cabinAt();
+    cabin.setLocalPosition(a.cabinAt());
     cabin.addComponent<BoxCollider>().size = a.cabinSize();
 
     triggerBox(s, "parkcollider", &part, {0, a.hullY(), 0}, {0.8f, 0.8f, 0.8f});
@@ -246,7 +246,7 @@ GameObject& enemyTemplate(Engine& engine, const EnemyKind& kind) {
         root.addComponent<EnemyDriver>();
 
         GameObject& holder = s.create("HealthBar", &root);
-        holder.localPosition = {0, a.top() + 0.7f, 0};
+        holder.setLocalPosition({0, a.top() + 0.7f, 0});
         HealthGauge& gauge = holder.addComponent<HealthGauge>();
         GameObject& frame = box(s, "Frame", &holder, {}, {gauge.width + 0.12f, 0.3f, 0.08f}, {0.05f, 0.05f, 0.05f, 1});
         GameObject& fill = box(s, "Fill", &frame, {0, 0, 0}, {gauge.width, 0.2f, 0.14f}, healthy);

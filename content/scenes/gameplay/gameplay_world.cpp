@@ -38,8 +38,8 @@ void addRamp(Scene& s, GameObject& parent, const Ramp& r, bool solid = true) {
     const Vec3 local = Vec3{0, r.height / 2, 0} - normal * (thickness / 2);
     GameObject& o = s.create("Ramp", &parent);
     const Quat yaw = Quat::euler({0, r.yaw, 0});
-    o.localPosition = Vec3{r.at.x, 0, r.at.y} + yaw * local;
-    o.localRotation = yaw * Quat::euler({-slope * radToDeg, 0, 0});
+    o.setLocalPosition(Vec3{r.at.x, 0, r.at.y} + yaw * local);
+    o.setLocalRotation(yaw * Quat::euler({-slope * radToDeg, 0, 0}));
     const Vec3 size{r.width, thickness, surface};
     MeshRenderer& mesh = o.addComponent<MeshRenderer>();
     mesh.size = size;
@@ -87,7 +87,7 @@ GameObject& buildEnvironment(Scene& s, const EnvironmentDef& def) {
 
 GameObject& buildScenery(Scene& s, const EnvironmentDef& def, Vec3 at) {
     GameObject& root = s.create("Scenery " + def.name);
-    root.localPosition = at;
+    root.setLocalPosition(at);
     addBlocks(s, root, def.ground, "Ground", def.surface, MapMarker::Kind::ground, false);
     addBlocks(s, root, def.walls, "Wall", def.wallSurface, MapMarker::Kind::wall, false);
     for (const ArenaProp& p : def.props)

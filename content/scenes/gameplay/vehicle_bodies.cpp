@@ -50,7 +50,7 @@ struct Kit {
     GameObject& part(const char* name, MeshRenderer::Shape kind, Vec3 at, Vec3 size, Color color, Vec3 turn = {},
                      GameObject* under = nullptr) const {
         GameObject& o = shape(s, name, under ? under : &parent, kind, at, size, color);
-        o.localRotation = Quat::euler(turn);
+        o.setLocalRotation(Quat::euler(turn));
         return o;
     }
     GameObject& box(const char* name, Vec3 at, Vec3 size, Color color, Vec3 turn = {},
@@ -301,7 +301,7 @@ BodyDamage damageParts(const Kit& k) {
           d.dents);
 
     GameObject& smoke = k.s.create("DamageSmoke", &k.parent);
-    smoke.localPosition = {0, y + 0.15f, bonnetMiddle};
+    smoke.setLocalPosition({0, y + 0.15f, bonnetMiddle});
     ParticleEmitter& e = smoke.addComponent<ParticleEmitter>();
     e.kind = ParticleEmitter::Kind::smoke;
     e.rate = 3;

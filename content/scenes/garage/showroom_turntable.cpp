@@ -21,7 +21,7 @@ float angleBetween(Quat a, Quat b) {
 
 const ClassInfo Turntable::info{"Turntable", {}, {WP_FIELD(degreesPerSecond), WP_FIELD(settleSeconds)}};
 
-void Turntable::start() { rest_ = gameObject().localRotation; }
+void Turntable::start() { rest_ = gameObject().localRotation(); }
 
 bool Turntable::carries(const GameObject& rider) const {
     for (std::size_t i = 0; i < riders.size() && i < rides_.size(); ++i)
@@ -38,7 +38,7 @@ void Turntable::update() {
     // From the resting rotation each frame, so no rounding piles up over a long look.
     turned_ = std::fmod(turned_ + step, 360.0f);
     GameObject& stand = gameObject();
-    stand.localRotation = rest_ * Quat::axisAngle({0, 1, 0}, turned_ * degToRad);
+    stand.setLocalRotation(rest_ * Quat::axisAngle({0, 1, 0}, turned_ * degToRad));
 
     const Quat turn = Quat::axisAngle(stand.up(), step * degToRad);
     const Vec3 axis = stand.position();

@@ -52,8 +52,8 @@ GameObject& camera(Scene& s, Vec3 from, Vec3 to) {
     const Vec3 d = to - from;
     const float yaw = std::atan2(d.x, d.z) * radToDeg;
     const float pitch = std::atan2(-d.y, std::sqrt(d.x * d.x + d.z * d.z)) * radToDeg;
-    o.localPosition = from;
-    o.localRotation = Quat::euler({pitch, yaw, 0});
+    o.setLocalPosition(from);
+    o.setLocalRotation(Quat::euler({pitch, yaw, 0}));
     Camera& c = o.addComponent<Camera>();
     c.fieldOfView = 45;
     c.background = {0.1f, 0.12f, 0.16f, 1};
@@ -76,10 +76,10 @@ Turntable& buildStand(Scene& s) {
     const Quat upright = Quat::euler({0, 0, 90});
     GameObject& rim = shape(s, "Rim", &stand, MeshRenderer::Shape::cylinder, {0, standTop / 2 - 0.02f, 0},
                             {standTop - 0.04f, 2 * standRadius + 0.25f, 0}, rimColor);
-    rim.localRotation = upright;
+    rim.setLocalRotation(upright);
     GameObject& disc = shape(s, "Disc", &stand, MeshRenderer::Shape::cylinder, {0, standTop / 2, 0},
                              {standTop, 2 * standRadius, 0}, standColor);
-    disc.localRotation = upright;
+    disc.setLocalRotation(upright);
     // Stripes on the top, so that the stand is seen to turn.
     for (int i = 0; i < 4; ++i)
         box(s, "Stripe", &stand, {0, standTop + 0.005f, 0}, {0.12f, 0.01f, 2 * standRadius - 0.3f},
@@ -211,7 +211,7 @@ void buildInsufficientCash(Scene& s, GameObject& canvas, CarSelection& car, Scre
     button(s, "WatchButton", panel, {{0.5f, 0}, {0, 46}, {300, 64}}, "Watch video +100", neutral, car, "RewardedVideo",
            {}, 26)
         .bind(*canvas.getComponent<DesktopEnds>(), "NoVideos");
-    panel.localPosition.x = -1000;
+    panel.setLocalPosition({-1000, panel.localPosition().y, panel.localPosition().z});
     car.insuficientCash = &panel;
 }
 
@@ -253,8 +253,8 @@ void buildVehicleSelectionScene(Scene& s) {
     for (std::size_t i = 0; i < data.vehicles.size(); ++i) {
         const VehicleDef& def = data.vehicles[i];
         GameObject& vehicle = buildShowroomVehicle(s, def, static_cast<int>(i) + 1);
-        vehicle.localPosition = {0, standTop + standHeight, 0};
-        vehicle.localRotation = Quat::euler({0, 35, 0}); // the front turned toward the camera
+        vehicle.setLocalPosition({0, standTop + standHeight, 0});
+        vehicle.setLocalRotation(Quat::euler({0, 35, 0})); // the front turned toward the camera
         vehicle.setActive(false);
         car.vehicleList.emplace_back(&vehicle);
         stand.riders.emplace_back(&vehicle);

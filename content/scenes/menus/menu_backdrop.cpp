@@ -23,12 +23,12 @@ void CirclingCar::update() {
     angle_ = std::fmod(angle_ + metresPerSecond / radius * dt, 6.2831853f);
     rolled_ = std::fmod(rolled_ + metresPerSecond / wheelRadius * dt * radToDeg, 360.0f);
     GameObject& o = gameObject();
-    o.localPosition = centre + Vec3{std::sin(angle_) * radius, 0, std::cos(angle_) * radius};
+    o.setLocalPosition(centre + Vec3{std::sin(angle_) * radius, 0, std::cos(angle_) * radius});
     // Anticlockwise seen from above: the heading runs 90 degrees ahead of the place's angle.
-    o.localRotation = Quat::euler({0, angle_ * radToDeg + 90, 0});
+    o.setLocalRotation(Quat::euler({0, angle_ * radToDeg + 90, 0}));
     for (const Ref<GameObject>& wheel : wheels)
         if (GameObject* w = wheel.get())
-            w->localRotation = Quat::euler({rolled_, 0, 0});
+            w->setLocalRotation(Quat::euler({rolled_, 0, 0}));
 }
 
 namespace {
@@ -49,10 +49,10 @@ Stage stageOf(const EnvironmentDef& def) {
 // A camera at `eye` looking at `target`.
 Camera& lookingAt(Scene& s, const char* name, Vec3 eye, Vec3 target, const EnvironmentDef& def) {
     GameObject& o = s.create(name);
-    o.localPosition = eye;
+    o.setLocalPosition(eye);
     const Vec3 d = target - eye;
     const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-    o.localRotation = Quat::euler({std::atan2(-d.y, flat) * radToDeg, std::atan2(d.x, d.z) * radToDeg, 0});
+    o.setLocalRotation(Quat::euler({std::atan2(-d.y, flat) * radToDeg, std::atan2(d.x, d.z) * radToDeg, 0}));
     Camera& camera = o.addComponent<Camera>();
     camera.background = def.sky;
     camera.fogDistance = def.fog;

@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         engine.registerScene("Fire", [&](Scene& s) {
             GameObject& o = s.create("wreck");
-            o.localPosition = {5, 1, 0};
+            o.setLocalPosition({5, 1, 0});
             fire = &o.addComponent<ParticleEmitter>();
             fire->rate = 30;
             fire->burst = 12;

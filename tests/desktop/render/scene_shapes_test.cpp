@@ -24,7 +24,7 @@ protected:
     static MeshRenderer& shape(Scene& s, const char* name, Vec3 at, Color color = {1, 1, 1, 1},
                                MeshRenderer::Shape kind = MeshRenderer::Shape::box, GameObject* parent = nullptr) {
         GameObject& o = s.create(name, parent);
-        o.localPosition = at;
+        o.setLocalPosition(at);
         MeshRenderer& m = o.addComponent<MeshRenderer>();
         m.shape = kind;
         m.color = color;
@@ -118,9 +118,9 @@ TEST_F(SceneShapesTest, CastersAreSolidShapesAboveTheGroundNearTheShadowsFocus) 
 TEST_F(SceneShapesTest, ShapesTakeTheirObjectsPoseThenTheirOffsetAndSize) {
     open([&](Scene& s) {
         GameObject& car = s.create("car");
-        car.localPosition = {10, 0, 20};
+        car.setLocalPosition({10, 0, 20});
         car.setLocalEulerAngles({0, 90, 0});
-        car.localScale = {2, 2, 2};
+        car.setLocalScale({2, 2, 2});
         MeshRenderer& wheel = shape(s, "wheel", {}, {1, 1, 1, 1}, MeshRenderer::Shape::cylinder, &car);
         wheel.size = {0.3f, 0.8f, 5}; // width 0.3 along x, diameter 0.8; z is not used
         wheel.offset = {0, 0, 1};
@@ -146,7 +146,7 @@ TEST_F(SceneShapesTest, ShapesOnABodyAreShownBetweenItsLastTwoSteps) {
     GameObject* car = nullptr;
     open([&](Scene& s) {
         car = &s.create("car");
-        car->localPosition = {0, 5, 20};
+        car->setLocalPosition({0, 5, 20});
         RigidBody& body = car->addComponent<RigidBody>();
         body.useGravity = false;
         car->addComponent<BoxCollider>();

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(ViewMathTest, CameraSeesAlongItsForwardAxisWithRightAndUpOnScreen) {
-    camera.localPosition = {1, 2, 3};
+    camera.setLocalPosition({1, 2, 3});
     struct Case {
         const char* name;
         float yaw;
@@ -44,14 +44,14 @@ TEST_F(ViewMathTest, CameraSeesAlongItsForwardAxisWithRightAndUpOnScreen) {
         SCOPED_TRACE(c.name);
         camera.setLocalEulerAngles({0, c.yaw, 0});
         const Mat4 vp = viewProjection();
-        const Vec3 at = camera.localPosition + c.ahead * 10;
+        const Vec3 at = camera.localPosition() + c.ahead * 10;
         const Vec3 centre = project(vp, at);
         EXPECT_NEAR(centre.x, 0, 1e-4f);
         EXPECT_NEAR(centre.y, 0, 1e-4f);
         EXPECT_GT(project(vp, at + c.right).x, 0.05f);
         EXPECT_GT(project(vp, at + Vec3{0, 1, 0}).y, 0.05f);
         // Behind the camera is behind the near plane (w < 0).
-        const Vec3 behind = camera.localPosition - c.ahead * 10;
+        const Vec3 behind = camera.localPosition() - c.ahead * 10;
         EXPECT_LT((vp * Vec4{behind.x, behind.y, behind.z, 1}).w, 0);
     }
 }

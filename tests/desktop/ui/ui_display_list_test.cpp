@@ -78,11 +78,12 @@ TEST_F(UiDisplayListTest, WidgetsParkedOffTheReferenceScreenStayOffAtEveryAspect
         canvas.addComponent<Canvas>();
         // Banners as the level scene parks them: centre anchored, moved 1000 units left.
         GameObject& parked = widget(s, "Parked", canvas, {620, 84});
-        parked.localPosition.x = -1000;
+        parked.setLocalPosition({-1000, parked.localPosition().y, parked.localPosition().z});
         label(parked, "parked");
         label(widget(s, "Caption", parked, {300, 40}), "its caption");
         GameObject& sliding = widget(s, "Sliding", canvas, {620, 84});
-        sliding.localPosition.x = -900; // on its way in: partly on the reference screen
+        sliding.setLocalPosition({-900, sliding.localPosition().y,
+                                  sliding.localPosition().z}); // on its way in: partly on the reference screen
         label(sliding, "sliding");
         // A plate kept to the top left corner, which a wide screen moves far from the middle.
         GameObject& corner = widget(s, "Corner", canvas, {260, 64}, {150, -44});

@@ -159,10 +159,13 @@ TEST_F(UiFocusTest, TheFocusStartsOnTheMainActionAndNeverOnAnAd) {
 TEST_F(UiFocusTest, AMainActionThatShowsLaterTakesTheFocusUntilThePlayerMovesIt) {
     Button* main = named("BottomRight");
     main->focus = Button::Focus::first;
-    main->gameObject().localPosition.x = -1000; // still sliding in: covered by nothing, but parked
+    main->gameObject().setLocalPosition(
+        {-1000, main->gameObject().localPosition().y,
+         main->gameObject().localPosition().z}); // still sliding in: covered by nothing, but parked
     move(FocusMove::next);
     EXPECT_EQ(focusedName(), "TopLeft");
-    main->gameObject().localPosition.x = 0;
+    main->gameObject().setLocalPosition(
+        {0, main->gameObject().localPosition().y, main->gameObject().localPosition().z});
     EXPECT_EQ(focusedName(), "BottomRight") << "it slid in";
 
     move(FocusMove::up);

@@ -112,8 +112,8 @@ protected:
 };
 
 TEST_F(UiFrameTest, LocalPositionMovesAWidgetAndScaleGrowsItAboutItsPivot) {
-    object.localPosition = {10, 20, 0};
-    object.localScale = {2, 2, 1};
+    object.setLocalPosition({10, 20, 0});
+    object.setLocalScale({2, 2, 1});
     const UiFrame f = widgetFrame({}, object, rect, {0.5f, 0.5f});
     const UiRect bounds = toScreen(f, rect).bounds();
     expectNear(bounds.min, {-50 + 10, -25 + 20});
@@ -130,10 +130,10 @@ TEST_F(UiFrameTest, RotationAboutZTurnsAWidgetCounterclockwiseAboutItsPivot) {
 }
 
 TEST_F(UiFrameTest, ChildrenInheritTheirParentsFrame) {
-    object.localScale = {0.5f, 0.5f, 1};
+    object.setLocalScale({0.5f, 0.5f, 1});
     const UiFrame parent = widgetFrame({1, 0, 0, -1, 0, 720}, object, rect, {0, 0});
     GameObject& child = engine.createObject("Child");
-    child.localPosition = {20, 0, 0};
+    child.setLocalPosition({20, 0, 0});
     const UiFrame f = widgetFrame(parent, child, rect, {0, 0});
     expectNear(f.apply({0, 0}), {10, 720});
     expectNear(f.apply({100, 50}), {60, 695});

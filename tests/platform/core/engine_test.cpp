@@ -332,7 +332,7 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
     GameObject& tpl = engine.prefab("wreck", [&](GameObject& root) {
         root.tag = "Wreck";
         GameObject& part = root.scene()->create("part", &root);
-        part.localPosition = {1, 0, 0};
+        part.setLocalPosition({1, 0, 0});
         probe(*root.scene(), "tplprobe", &part);
         Holder& holder = root.addComponent<Holder>();
         holder.inner = &part;
@@ -352,10 +352,10 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
 TEST_F(EngineTest, WorldTransformsThroughParents) {
     engine.registerScene("first", [&](Scene& s) {
         GameObject& parent = s.create("parent");
-        parent.localPosition = {0, 0, 10};
+        parent.setLocalPosition({0, 0, 10});
         parent.setEulerAngles({0, 90, 0});
         GameObject& child = s.create("child", &parent);
-        child.localPosition = {0, 0, 1};
+        child.setLocalPosition({0, 0, 1});
     });
     engine.start();
     GameObject* child = engine.find("child");

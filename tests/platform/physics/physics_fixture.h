@@ -64,7 +64,7 @@ public:
     BoxCollider& box(Scene& s, const std::string& name, Vec3 position, Vec3 size, bool trigger = false,
                      GameObject* parent = nullptr) {
         GameObject& o = s.create(name, parent);
-        o.localPosition = position;
+        o.setLocalPosition(position);
         BoxCollider& c = o.addComponent<BoxCollider>();
         c.size = size;
         c.isTrigger = trigger;

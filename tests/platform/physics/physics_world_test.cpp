@@ -41,7 +41,7 @@ TEST_F(RaycastTest, LooksPastTheIgnoredBodysOwnColliders) {
     RigidBody* car = nullptr;
     start([&](Scene& s) {
         GameObject& root = s.create("car");
-        root.localPosition = {0, 5, 0};
+        root.setLocalPosition({0, 5, 0});
         car = &root.addComponent<RigidBody>();
         car->useGravity = false;
         root.addComponent<BoxCollider>().size = {2, 1, 4};

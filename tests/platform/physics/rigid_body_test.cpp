@@ -62,7 +62,8 @@ TEST_F(RigidBodyTest, KinematicBodiesDoNotFallAndFollowTheirObject) {
     EXPECT_EQ(lift->gameObject().position(), (Vec3{0, 1, 0}));
     EXPECT_NEAR(rider->gameObject().position().y, 2.0f, 0.02f); // resting on it
     for (int i = 0; i < 60; ++i) {
-        lift->gameObject().localPosition.y += 0.02f; // up 1.2 m over one second
+        lift->gameObject().setLocalPosition(lift->gameObject().localPosition() +
+                                            Vec3{0, 0.02f, 0}); // up 1.2 m over one second
         frames(1);
     }
     EXPECT_NEAR(lift->gameObject().position().y, 2.2f, 1e-4f);
@@ -96,8 +97,8 @@ TEST_F(RigidBodyTest, KinematicBodiesMoveTheSameWithOrWithoutOthersInTheWorld) {
         });
         bench.frames(1);
         for (int i = 0; i < 30; ++i) { // 3 m/s along x, the crate held above it
-            lift->gameObject().localPosition.x += 0.05f;
-            crate->gameObject().localPosition.x += 0.05f;
+            lift->gameObject().setLocalPosition(lift->gameObject().localPosition() + Vec3{0.05f, 0, 0});
+            crate->gameObject().setLocalPosition(crate->gameObject().localPosition() + Vec3{0.05f, 0, 0});
             bench.frames(1);
         }
         EXPECT_NEAR(lift->velocity().x, 3.0f, 1e-3f);
@@ -231,7 +232,7 @@ TEST_F(RigidBodyTest, CopiesOfATemplateAreSimulatedOnTheirOwn) {
     frames(240);
     EXPECT_NEAR(a.position().y, 0.25f, 0.02f);
     EXPECT_NEAR(b.position().y, 0.25f, 0.02f);
-    EXPECT_EQ(part.localPosition, (Vec3{})); // the template stays out of the world
+    EXPECT_EQ(part.localPosition(), (Vec3{})); // the template stays out of the world
     EXPECT_EQ(world().bodyCount(), 2u);
 }
 

@@ -111,7 +111,7 @@ TEST_F(TriggerTest, CallsReachTheColliderObjectAndItsBodyObjectWithTheRightColli
         bay = &box(s, "bay", {0, 0, 0}, {2, 2, 2}, true);
         logOn(bay->gameObject(), "bay");
         vehicle = &s.create("vehicle");
-        vehicle->localPosition = {0, 0, -10};
+        vehicle->setLocalPosition({0, 0, -10});
         vehicle->addComponent<RigidBody>().isKinematic = true;
         logOn(*vehicle, "vehicle");
         box(s, "chassis", {0, 0, 0}, {1, 1, 2}, false, vehicle);
@@ -164,7 +164,7 @@ TEST_F(TriggerTest, AFallingBodyIsReportedByTheTriggerItFallsThrough) {
         box(s, "ground", {0, -0.5f, 0}, {20, 1, 20});
         logOn(box(s, "zone", {0, 2, 0}, {4, 1, 4}, true).gameObject(), "zone");
         GameObject& o = s.create("ball");
-        o.localPosition = {0, 5, 0};
+        o.setLocalPosition({0, 5, 0});
         o.addComponent<SphereCollider>().radius = 0.25f;
         ball = &o.addComponent<RigidBody>();
     });

@@ -40,7 +40,7 @@ TEST_F(OwnerTest, ChildCollidersCarryTheirBody) {
     start([&](Scene& s) {
         box(s, "ground", {0, -0.5f, 0}, {40, 1, 40});
         car = &s.create("car");
-        car->localPosition = {0, 3, 0};
+        car->setLocalPosition({0, 3, 0});
         car->addComponent<RigidBody>();
         box(s, "wheelbase", {0, -1, 0}, {2, 0.5f, 2}, false, car);
     });
@@ -52,7 +52,7 @@ TEST_F(OwnerTest, ABodyAddedLaterTakesTheCollidersBelowIt) {
     GameObject* crate = nullptr;
     start([&](Scene& s) {
         crate = &s.create("crate");
-        crate->localPosition = {0, 5, 0};
+        crate->setLocalPosition({0, 5, 0});
         box(s, "shell", {}, {1, 1, 1}, false, crate);
     });
     frames(10);
@@ -68,7 +68,7 @@ TEST_F(OwnerTest, AColliderTakenFromAFallingBodyStandsWhereItWasTaken) {
     GameObject* shell = nullptr;
     start([&](Scene& s) {
         crate = &s.create("crate");
-        crate->localPosition = {3, 20, 0};
+        crate->setLocalPosition({3, 20, 0});
         crate->addComponent<RigidBody>();
         shell = &box(s, "shell", {0, 0, 0}, {1, 1, 1}, false, crate).gameObject();
     });
@@ -89,7 +89,7 @@ TEST_F(OwnerTest, AColliderMovedUnderABodyMovesWithIt) {
     BoxCollider* sensor = nullptr;
     start([&](Scene& s) {
         body = &s.create("body");
-        body->localPosition = {0, 10, 0};
+        body->setLocalPosition({0, 10, 0});
         body->addComponent<RigidBody>();
         sensor = &box(s, "sensor", {0, 10, 0}, {1, 1, 1}, true);
         logOn(box(s, "probe", {0, 0, 0}, {2, 2, 2}, true).gameObject(), "probe");

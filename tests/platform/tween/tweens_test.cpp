@@ -25,7 +25,7 @@ public:
     Vec3 positionAtCompletion;
     void tweenComplete() {
         ++completions;
-        positionAtCompletion = gameObject().localPosition;
+        positionAtCompletion = gameObject().localPosition();
     }
 };
 const ClassInfo TweenProbe::info{"TweenProbe", {WP_OP(tweenComplete)}, {WP_FIELD(completions)}};
@@ -76,26 +76,26 @@ protected:
 };
 
 TEST_F(TweensTest, BannerSlidesInStaysAndSlidesOutWithTwoTweensStartedAtOnce) {
-    object->localPosition = {500, 20, 0};
+    object->setLocalPosition({500, 20, 0});
     tweens.moveTo(*object, {.x = 0, .ease = Ease::inOutBounce});
     tweens.moveTo(*object, {.x = -1000, .delay = 3, .ease = Ease::linear});
 
     run(0.5f);
-    EXPECT_NEAR(object->localPosition.x, 250, 0.5f);
-    EXPECT_EQ(object->localPosition.y, 20); // only x is animated
+    EXPECT_NEAR(object->localPosition().x, 250, 0.5f);
+    EXPECT_EQ(object->localPosition().y, 20); // only x is animated
     run(0.5f);
-    EXPECT_EQ(object->localPosition.x, 0) << "default duration is 1 s";
+    EXPECT_EQ(object->localPosition().x, 0) << "default duration is 1 s";
     run(1.0f);
-    EXPECT_EQ(object->localPosition.x, 0) << "the second tween waits for its delay";
+    EXPECT_EQ(object->localPosition().x, 0) << "the second tween waits for its delay";
     EXPECT_EQ(tweens.count(), 1u);
 
     // The second tween reads its start when its delay ends, wherever the banner is by then.
-    object->localPosition.x = 200;
+    object->setLocalPosition({200, object->localPosition().y, object->localPosition().z});
     run(1.5f);
-    EXPECT_NEAR(object->localPosition.x, -400, 0.01f);
+    EXPECT_NEAR(object->localPosition().x, -400, 0.01f);
     run(0.5f);
-    EXPECT_EQ(object->localPosition.x, -1000);
-    EXPECT_EQ(object->localPosition.y, 20);
+    EXPECT_EQ(object->localPosition().x, -1000);
+    EXPECT_EQ(object->localPosition().y, 20);
     EXPECT_EQ(tweens.count(), 0u);
 }
 
@@ -142,9 +142,9 @@ TEST_F(TweensTest, PingPongGoesBackAndForthWithoutEnd) {
     const float expected[] = {1, 2, 1, 0, 1, 2};
     for (float y : expected) {
         run(0.5f);
-        EXPECT_NEAR(object->localPosition.y, y, 1e-4f);
+        EXPECT_NEAR(object->localPosition().y, y, 1e-4f);
     }
-    EXPECT_EQ(object->localPosition.x, 0);
+    EXPECT_EQ(object->localPosition().x, 0);
     run(100);
     EXPECT_TRUE(tweens.running(id));
     EXPECT_EQ(completions, 0);
@@ -172,12 +172,12 @@ TEST_F(TweensTest, LocalAndWorldMovesTargetTheirOwnSpace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local ? "local" : "world");
         GameObject& parent = engine.createObject("parent");
-        parent.localPosition = {100, 0, 0};
+        parent.setLocalPosition({100, 0, 0});
         GameObject& child = engine.createObject("child");
         child.setParent(&parent, false);
         tweens.moveTo(child, {.x = 0, .local = c.local});
         run(1);
-        EXPECT_NEAR(child.localPosition.x, c.localX, 1e-4f);
+        EXPECT_NEAR(child.localPosition().x, c.localX, 1e-4f);
         EXPECT_NEAR(child.position().x, c.worldX, 1e-4f);
     }
 }
@@ -187,26 +187,26 @@ TEST_F(TweensTest, GameClockTweensStandStillAtTimeScaleZeroRealTimeTweensRun) {
     tweens.moveTo(*object, {.y = 10, .realTime = true});
     engine.time().timeScale = 0;
     run(0.5f);
-    EXPECT_EQ(object->localPosition.x, 0);
-    EXPECT_NEAR(object->localPosition.y, 5, 1e-3f);
+    EXPECT_EQ(object->localPosition().x, 0);
+    EXPECT_NEAR(object->localPosition().y, 5, 1e-3f);
     engine.time().timeScale = 1;
     run(0.5f);
-    EXPECT_NEAR(object->localPosition.x, 5, 1e-3f);
-    EXPECT_EQ(object->localPosition.y, 10);
+    EXPECT_NEAR(object->localPosition().x, 5, 1e-3f);
+    EXPECT_EQ(object->localPosition().y, 10);
 }
 
 TEST_F(TweensTest, ScaleTweenReportsItsCompletionOnce) {
     int completions = 0;
     const TweenId id = tweens.scaleTo(
-        *object, object->localScale * 0.9f,
+        *object, object->localScale() * 0.9f,
         {.duration = 0.6f, .ease = Ease::inOutSine, .realTime = true, .onComplete = [&] { ++completions; }});
     EXPECT_NE(id, 0);
     run(0.3f);
-    EXPECT_NEAR(object->localScale.x, 0.95f, 1e-4f);
+    EXPECT_NEAR(object->localScale().x, 0.95f, 1e-4f);
     EXPECT_TRUE(tweens.running(id));
     run(0.3f);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(object->localScale, (Vec3{0.9f, 0.9f, 0.9f}));
+    EXPECT_EQ(object->localScale(), (Vec3{0.9f, 0.9f, 0.9f}));
     EXPECT_FALSE(tweens.running(id));
     run(1);
     EXPECT_EQ(completions, 1);
@@ -222,9 +222,9 @@ TEST_F(TweensTest, CancelledScaleTweenStopsWhereItStandsWithoutCompleting) {
     EXPECT_FALSE(tweens.cancel(id));
     EXPECT_FALSE(tweens.running(id));
     run(2);
-    EXPECT_NEAR(object->localScale.x, 0.75f, 1e-4f);
+    EXPECT_NEAR(object->localScale().x, 0.75f, 1e-4f);
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(object->localScale.z, 3) << "cancelling one tween leaves the others";
+    EXPECT_EQ(object->localScale().z, 3) << "cancelling one tween leaves the others";
     EXPECT_FALSE(tweens.running(other));
     EXPECT_FALSE(tweens.cancel(12345));
 }
@@ -234,7 +234,7 @@ TEST_F(TweensTest, PulseChainedThroughCompletionsKeepsTimeOnAFrozenClock) {
     engine.time().timeScale = 0;
     int steps = 0;
     std::function<void(float)> pulse = [&](float factor) {
-        tweens.scaleTo(*object, object->localScale * factor,
+        tweens.scaleTo(*object, object->localScale() * factor,
                        {.duration = 0.2f, .ease = Ease::inOutSine, .realTime = true, .onComplete = [&, factor] {
                             ++steps;
                             pulse(factor < 1 ? 1 / 0.98f : 0.98f);
@@ -243,10 +243,10 @@ TEST_F(TweensTest, PulseChainedThroughCompletionsKeepsTimeOnAFrozenClock) {
     pulse(0.98f);
     run(0.2f);
     EXPECT_EQ(steps, 1);
-    EXPECT_FLOAT_EQ(object->localScale.x, 0.98f);
+    EXPECT_FLOAT_EQ(object->localScale().x, 0.98f);
     run(0.2f);
     EXPECT_EQ(steps, 2);
-    EXPECT_NEAR(object->localScale.x, 1.0f, 1e-6f);
+    EXPECT_NEAR(object->localScale().x, 1.0f, 1e-6f);
     run(4);
     EXPECT_EQ(steps, 22);
     EXPECT_EQ(tweens.count(), 1u);
@@ -254,7 +254,7 @@ TEST_F(TweensTest, PulseChainedThroughCompletionsKeepsTimeOnAFrozenClock) {
 
 TEST_F(TweensTest, DestinationMoveOnRealTimeCallsTheOperationByName) {
     TweenProbe& probe = object->addComponent<TweenProbe>();
-    object->localPosition = {-1000, 5, 0};
+    object->setLocalPosition({-1000, 5, 0});
     engine.time().timeScale = 0;
     tweens.moveTo(*object, Vec3{0, 5, 0},
                   {.duration = 1,
@@ -265,7 +265,7 @@ TEST_F(TweensTest, DestinationMoveOnRealTimeCallsTheOperationByName) {
                    .onCompleteOperation = "tweenComplete"});
     run(1.4f);
     EXPECT_EQ(probe.completions, 0);
-    EXPECT_GT(object->localPosition.x, -1000);
+    EXPECT_GT(object->localPosition().x, -1000);
     run(0.1f);
     EXPECT_EQ(probe.completions, 1);
     EXPECT_EQ(probe.positionAtCompletion, (Vec3{0, 5, 0}));
@@ -278,7 +278,7 @@ TEST_F(TweensTest, UnknownCompletionOperationIsLoggedNotFatal) {
     TweenProbe& probe = object->addComponent<TweenProbe>();
     tweens.moveTo(*object, {.x = 1, .onCompleteTarget = &probe, .onCompleteOperation = "noSuchOperation"});
     run(1);
-    EXPECT_EQ(object->localPosition.x, 1);
+    EXPECT_EQ(object->localPosition().x, 1);
     ASSERT_EQ(log::lines().size(), 1u);
     EXPECT_EQ(log::lines()[0].level, log::Level::error);
     EXPECT_EQ(probe.completions, 0);
@@ -308,7 +308,7 @@ TEST_F(TweensTest, CompletionTargetDestroyedBeforeTheEndIsSkipped) {
     run(0.5f);
     engine.destroy(listener);
     run(1);
-    EXPECT_EQ(object->localPosition.x, 10);
+    EXPECT_EQ(object->localPosition().x, 10);
     EXPECT_TRUE(log::lines().empty());
 }
 
@@ -320,7 +320,7 @@ TEST_F(TweensTest, TweenOnAHiddenObjectWaitsUntilItIsShownAgain) {
     run(1); // halfway
     parent.setActive(false);
     run(2);
-    EXPECT_NEAR(object->localPosition.x, 5, 1e-3f);
+    EXPECT_NEAR(object->localPosition().x, 5, 1e-3f);
     EXPECT_EQ(completions, 0);
     parent.setActive(true);
     object->setActive(false);
@@ -328,10 +328,10 @@ TEST_F(TweensTest, TweenOnAHiddenObjectWaitsUntilItIsShownAgain) {
     EXPECT_EQ(completions, 0);
     object->setActive(true);
     run(0.25f);
-    EXPECT_NEAR(object->localPosition.x, 7.5f, 1e-3f);
+    EXPECT_NEAR(object->localPosition().x, 7.5f, 1e-3f);
     run(0.25f);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(object->localPosition.x, 10);
+    EXPECT_EQ(object->localPosition().x, 10);
 }
 
 } // namespace

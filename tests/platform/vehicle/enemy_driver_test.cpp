@@ -134,7 +134,7 @@ TEST_F(EnemyDriverTest, RightsItselfWhenFlipped) {
         ground(s);
         GameObject& goal = target(s, {0, 1, 60});
         enemy = car(s, "enemy", {0, 1.5f, 0});
-        enemy.root->localRotation = Quat::euler({0, 30, 180}); // on its roof
+        enemy.root->setLocalRotation(Quat::euler({0, 30, 180})); // on its roof
         driver = &enemy.root->addComponent<EnemyDriver>();
         driver->target = &goal;
     });

@@ -43,7 +43,7 @@ public:
         const Vec3 eye = camera->gameObject().position();
         for (int i = 0; i < 8; ++i) {
             const Vec3 half = player.chassis->size * 0.45f;
-            const Vec3 local = player.chassis->gameObject().localPosition +
+            const Vec3 local = player.chassis->gameObject().localPosition() +
                                Vec3{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
             hidden += world().raycast(eye, player.root->transformPoint(local), player.body) ? 1 : 0;
         }

@@ -108,21 +108,21 @@ TEST_F(VehicleTest, WheelObjectsShowTheSimulatedWheelsWhenDrawn) {
             c = t.car(s, "car", {0, 0.6f, 0}, 30);
             if (k.onAPart) {
                 GameObject& part = s.create("part", c.root);
-                part.localPosition = {0.2f, 0.1f, -0.3f};
-                part.localRotation = Quat::euler({0, 20, 5});
-                part.localScale = {2, 2, 2};
+                part.setLocalPosition({0.2f, 0.1f, -0.3f});
+                part.setLocalRotation(Quat::euler({0, 20, 5}));
+                part.setLocalScale({2, 2, 2});
                 for (const char* wheel : {"frontLeft", "frontRight", "rearLeft", "rearRight"})
                     inTree(*c.root, wheel)->setParent(&part, true);
             }
         });
         t.engine.app().drawn = k.drawn;
         t.seconds(1);
-        const Vec3 restBefore = inTree(*c.root, "frontLeft")->localPosition;
+        const Vec3 restBefore = inTree(*c.root, "frontLeft")->localPosition();
         c.drive->input = {1, 0.7f, 0, 0};
         t.seconds(1.5f);
         GameObject* front = inTree(*c.root, "frontLeft");
         if (!k.drawn) {
-            EXPECT_EQ(front->localPosition, restBefore);
+            EXPECT_EQ(front->localPosition(), restBefore);
             continue;
         }
         int i = 0;
@@ -328,7 +328,7 @@ TEST_F(VehicleTest, ACarriedVehicleKeepsItsWheelsAsTheyWereUntilItIsDynamicAgain
     engine.app().drawn = true;
     frames(1);
     GameObject& wheel = *inTree(*c.root, "frontLeft");
-    const Vec3 resting = wheel.localPosition;
+    const Vec3 resting = wheel.localPosition();
     ASSERT_EQ(c.drive->wheelsOnGround(), 4);
     c.body->isKinematic = true;
     for (int i = 0; i < 60; ++i) { // up 2 m and a quarter turn, over a second
@@ -336,12 +336,12 @@ TEST_F(VehicleTest, ACarriedVehicleKeepsItsWheelsAsTheyWereUntilItIsDynamicAgain
         c.root->setRotation(Quat::axisAngle({0, 1, 0}, 1.5f * degToRad) * c.root->rotation());
         frames(1);
     }
-    EXPECT_EQ(wheel.localPosition, resting);
+    EXPECT_EQ(wheel.localPosition(), resting);
     EXPECT_EQ(c.drive->wheelsOnGround(), 4);
     c.body->isKinematic = false;
     seconds(0.2f);
     EXPECT_EQ(c.drive->wheelsOnGround(), 0) << "falling, its wheels hang free";
-    EXPECT_LT(wheel.localPosition.y, resting.y - 0.05f);
+    EXPECT_LT(wheel.localPosition().y, resting.y - 0.05f);
 }
 
 } // namespace

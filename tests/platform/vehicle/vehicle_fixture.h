@@ -26,8 +26,8 @@ public:
     Car car(Scene& s, const std::string& name, Vec3 position, float yawDegrees = 0) {
         Car c;
         c.root = &s.create(name);
-        c.root->localPosition = position;
-        c.root->localRotation = Quat::euler({0, yawDegrees, 0});
+        c.root->setLocalPosition(position);
+        c.root->setLocalRotation(Quat::euler({0, yawDegrees, 0}));
         c.body = &c.root->addComponent<RigidBody>();
         c.body->mass = 1200;
         c.body->centerOfMass = {0, -0.3f, 0};
@@ -35,7 +35,7 @@ public:
         for (int i = 0; i < 4; ++i) {
             const bool front = i < 2;
             GameObject& w = s.create(std::string(front ? "front" : "rear") + (i % 2 ? "Right" : "Left"), c.root);
-            w.localPosition = {i % 2 ? 0.8f : -0.8f, 0, front ? 1.3f : -1.3f};
+            w.setLocalPosition({i % 2 ? 0.8f : -0.8f, 0, front ? 1.3f : -1.3f});
             VehicleWheel& wheel = w.addComponent<VehicleWheel>();
             wheel.steered = front;
             wheel.driven = !front;

@@ -444,7 +444,7 @@ TEST(HealthGaugeTest, FacesTheViewerOnlyWhileTheScenesAreDrawn) {
         GameObject* holder = nullptr;
         engine.registerScene("s", [&](Scene& s) {
             GameObject& eye = s.create("eye");
-            eye.localPosition = {10, 2, 0};
+            eye.setLocalPosition({10, 2, 0});
             holder = &s.create("gauge");
             HealthGauge& gauge = holder->addComponent<HealthGauge>();
             FilledImage& bar = s.create("bar", holder).addComponent<FilledImage>();

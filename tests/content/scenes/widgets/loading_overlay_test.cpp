@@ -37,7 +37,7 @@ TEST(LoadingOverlay, RunsItsBarOverTheWaitOnceShown) {
     EXPECT_NEAR(fill->fillAmount(), 0.5f, 0.01f);
     EXPECT_EQ(status->text, "Loading...");
     EXPECT_EQ(percent->text.back(), '%');
-    EXPECT_NE(spinner->localRotation, Quat{});
+    EXPECT_NE(spinner->localRotation(), Quat{});
     for (int i = 0; i < 4 * 60 - 2; ++i)
         engine.tick(1.0f / 60);
     EXPECT_EQ(status->text, "Please wait...");
