@@ -76,9 +76,12 @@ std::string seconds(double s) {
 
 // The level as the game names it: its arena and its number there ("Quarry 3").
 std::string levelName(const content::GameData& game, int level) {
-    const auto mode = static_cast<std::size_t>(level / levelsPerMode);
-    return (mode < game.environments.size() ? game.environments[mode].name : "mode " + std::to_string(mode + 1)) + " " +
-           std::to_string(level % levelsPerMode + 1);
+    const LevelMode* mode = game.modes.modeOfLevel(level);
+    if (!mode)
+        return "level index " + std::to_string(level);
+    const auto arena = static_cast<std::size_t>(mode->number);
+    return (arena < game.environments.size() ? game.environments[arena].name : "mode " + std::to_string(arena + 1)) +
+           " " + std::to_string(level - mode->firstLevelIndex + 1);
 }
 
 // Starts the run in a child; false when no child could be made.

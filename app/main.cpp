@@ -8,6 +8,7 @@
 #include "app/replay_run.h"
 #include "app/runner/runner_setup.h"
 #include "app/runner/scenario_runner.h"
+#include "gameplay/level_modes.h"
 #include "platform/engine.h"
 #include "platform/jni/java_vm.h"
 #include "platform/log.h"
@@ -132,6 +133,14 @@ int runInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> wind
     return wp::playInWindow(*engine, std::move(window), {options.frames, options.screenshot});
 }
 
+// "level 3 of mode 2", as the modes number a level index.
+std::string replayTitle(int level) {
+    const wp::LevelMode* mode = wp::levelModes().modeOfLevel(level);
+    return mode ? "level " + std::to_string(level - mode->firstLevelIndex + 1) + " of mode " +
+                      std::to_string(mode->number + 1)
+                : "level index " + std::to_string(level);
+}
+
 // A replay in the window; what it ended in is printed once the window closes.
 int replayInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> window) {
     wp::ReplayRun run;
@@ -143,9 +152,7 @@ int replayInWindow(const wp::GameOptions& options, std::unique_ptr<wp::Window> w
     std::snprintf(ending, sizeof ending, "end: %s in %.1f s", wp::replay::outcomeName(h.outcome),
                   playback.replay().seconds());
     wp::ReplaySource source{[&playback](const std::function<void(float)>& tick) { return playback.next(tick); },
-                            "level " + std::to_string(h.level % 10 + 1) + " of mode " +
-                                std::to_string(h.level / 10 + 1) + " - vehicle " + std::to_string(h.vehicle),
-                            ending};
+                            replayTitle(h.level) + " - vehicle " + std::to_string(h.vehicle), ending};
     const int shown = wp::playReplayInWindow(*run.engine, std::move(window), std::move(source),
                                              {options.replaySpeed, {options.frames, options.screenshot}});
     if (!playback.done())

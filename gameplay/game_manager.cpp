@@ -138,7 +138,7 @@ bool GameManager::creditWin(int levelIndex) {
     store.setInt("TotalEarning",
                  static_cast<std::int32_t>(std::min<std::int64_t>(coins, std::numeric_limits<std::int32_t>::max())));
 
-    const LevelMode* mode = modeOfLevel(levelIndex);
+    const LevelMode* mode = levelModes().modeOfLevel(levelIndex);
     if (!mode)
         return false; // no mode: no unlock and no record
     // Only winning the newest unlocked level of the mode opens the next one.
@@ -156,7 +156,8 @@ bool GameManager::creditWin(int levelIndex) {
 void GameManager::OnNext() {
     play(btsound);
     setClock(true);
-    LevelManegs::Levelindex = LevelManegs::Levelindex >= levelCount - 1 ? 0 : LevelManegs::Levelindex + 1;
+    const int levels = levelModes().levelCount();
+    LevelManegs::Levelindex = LevelManegs::Levelindex >= levels - 1 ? 0 : LevelManegs::Levelindex + 1;
     engine().loadScene(gameObject().scene()->name());
     SendMsgAndroidUtil::Instance().ClickSelectBtn("OnNextBtn");
 }

@@ -10,7 +10,6 @@
 #include "platform/log.h"
 #include "platform/store.h"
 
-#include <optional>
 #include <string>
 
 namespace wp {
@@ -19,22 +18,6 @@ namespace {
 constexpr int vehicleCount = 4; // the vehicle screen offers four
 
 bool validIndex(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
-
-struct LevelSetup {
-    int environment; // element of LevelsEnv: the level's mode
-    int spawn;       // element of player_pos
-    const char* text;
-};
-
-// The first level of modes 0 and 2 and every level of mode 1 say "forward", the others "drive".
-std::optional<LevelSetup> levelSetup(int i) {
-    const LevelMode* mode = modeOfLevel(i);
-    if (!mode)
-        return std::nullopt;
-    const bool forward = i == 0 || i == 20 || mode->number == 1;
-    return LevelSetup{mode->number, ObjectivesHandler::spawnPointOf(i),
-                      forward ? "前进并摧毁敌人." : "驱动并摧毁敌人."};
-}
 
 } // namespace
 
@@ -87,20 +70,28 @@ void ObjectivesHandler::selectplayer() {
     setShown(Player, true, "ObjectivesHandler.vehicles[" + std::to_string(chosen) + "]");
 }
 
+int ObjectivesHandler::spawnPointOf(int levelIndex) const {
+    return validIndex(levelIndex, spawnPoints.size()) ? spawnPoints[static_cast<std::size_t>(levelIndex)] : levelIndex;
+}
+
+// The environment of the level's mode, its spawn point, then its mission text.
 void ObjectivesHandler::mission_starter() {
-    const std::optional<LevelSetup> setup = levelSetup(LevelManegs::Levelindex);
-    if (!setup) {
-        log::error("ObjectivesHandler: level index " + std::to_string(LevelManegs::Levelindex) + " has no level setup");
+    const int i = LevelManegs::Levelindex;
+    const LevelMode* mode = levelModes().modeOfLevel(i);
+    if (!mode) {
+        log::error("ObjectivesHandler: level index " + std::to_string(i) + " has no level setup");
         return;
     }
-    const std::string env = "ObjectivesHandler.LevelsEnv[" + std::to_string(setup->environment) + "]";
-    if (validIndex(setup->environment, LevelsEnv.size()))
-        setShown(LevelsEnv[static_cast<std::size_t>(setup->environment)], true, env);
+    const std::string env = "ObjectivesHandler.LevelsEnv[" + std::to_string(mode->number) + "]";
+    if (validIndex(mode->number, LevelsEnv.size()))
+        setShown(LevelsEnv[static_cast<std::size_t>(mode->number)], true, env);
     else
         log::error(env + " does not exist");
-    setplayer_postion(setup->spawn);
-    if (Label* label = missiontext.get())
-        label->text = setup->text;
+    setplayer_postion(spawnPointOf(i));
+    if (!validIndex(i, missionTexts.size()))
+        log::error("ObjectivesHandler.missionTexts has no text for level " + std::to_string(i));
+    else if (Label* label = missiontext.get())
+        label->text = missionTexts[static_cast<std::size_t>(i)];
     else
         log::error("ObjectivesHandler.missiontext is not set");
 }

@@ -8,21 +8,22 @@
 #include "platform/per_engine.h"
 #include "platform/ui.h"
 
+#include <string>
 #include <vector>
 
 namespace wp {
 
-// Arrays indexed by level index (totalenemies, AllMissions) need an entry for each of the 30
-// levels; player_pos holds the spawn points 0 to 28 (9 and 29 are never used).
+// Arrays indexed by level index (totalenemies, AllMissions, spawnPoints, missionTexts) need an
+// entry for each level; player_pos holds the spawn points the levels start on (with the shipped
+// levels 0 to 28: 9 and 29 start on 8 and 28).
 class ObjectivesHandler : public Component {
     WP_COMPONENT(ObjectivesHandler)
 public:
     static PerEngine<Ref<ObjectivesHandler>> instance; // set when the scene starts
 
-    // The element of player_pos level `levelIndex` starts on: its own, but 8 for 9 and 28 for 29.
-    [[nodiscard]] static int spawnPointOf(int levelIndex) {
-        return levelIndex == 9 || levelIndex == 29 ? levelIndex - 1 : levelIndex;
-    }
+    // The element of player_pos level `levelIndex` starts on, as spawnPoints says: its own, or
+    // the level's whose spawn point it shares (8 for 9 and 28 for 29). Its own without an entry.
+    [[nodiscard]] int spawnPointOf(int levelIndex) const;
 
     Ref<GameObject> GameCanvas;
     Ref<GameObject> Player;                // the active vehicle, chosen when the scene is created
@@ -33,6 +34,8 @@ public:
     Ref<Label> enemycount;
     std::vector<Ref<GameObject>> LevelsEnv; // one environment per mode, all inactive as built
     std::vector<Mission> AllMissions;       // per level index
+    std::vector<int> spawnPoints;           // per level index: the element of player_pos it starts on
+    std::vector<std::string> missionTexts;  // per level index: what missiontext shows
 
     // Vehicle choice, then environment, spawn point and mission text.
     void awake() override;

@@ -17,7 +17,6 @@ namespace wp {
 namespace {
 
 constexpr float loadDelay = 8;
-constexpr int counterAfterLastWin = LevelSelectionScreen::buttonCount + 1;
 
 } // namespace
 
@@ -39,30 +38,40 @@ const ClassInfo LevelSelection2::info{"LevelSelection2", WP_LEVEL_SCREEN_OPS, WP
 #undef WP_LEVEL_SCREEN_OPS
 #undef WP_LEVEL_SCREEN_FIELDS
 
-LevelSelection::LevelSelection() : LevelSelectionScreen(levelModes[0]) {}
-LevelSelection1::LevelSelection1() : LevelSelectionScreen(levelModes[1]) {}
-LevelSelection2::LevelSelection2() : LevelSelectionScreen(levelModes[2]) {}
+LevelSelection::LevelSelection() : LevelSelectionScreen(0) {}
+LevelSelection1::LevelSelection1() : LevelSelectionScreen(1) {}
+LevelSelection2::LevelSelection2() : LevelSelectionScreen(2) {}
 
 std::string LevelSelectionScreen::field(std::string_view name) const {
     return std::string(classInfo().name()) + "." + std::string(name);
 }
 
+const LevelMode* LevelSelectionScreen::mode() const {
+    const LevelMode* mode = levelModes().mode(modeNumber_);
+    if (!mode)
+        log::error(field("mode") + ": the level data has no mode " + std::to_string(modeNumber_));
+    return mode;
+}
+
 void LevelSelectionScreen::start() {
     engine().app().keepAwake = true;
-    Store& store = engine().store();
-    int counter = store.getInt(mode_.counterKey);
-    if (counter < 0)
-        log::error(field("start") + ": stored " + std::string(mode_.counterKey) + " " + std::to_string(counter) +
-                   " is below 0; counting it as a first visit");
-    if (counter <= 0) {
-        counter = 1;
-        store.setInt(mode_.counterKey, counter);
-    } else if (counter > counterAfterLastWin) {
-        log::error(field("start") + ": stored " + std::string(mode_.counterKey) + " " + std::to_string(counter) +
-                   " is above " + std::to_string(counterAfterLastWin) + "; showing every level unlocked");
+    if (const LevelMode* m = mode()) {
+        Store& store = engine().store();
+        const int counterAfterLastWin = m->levelCount + 1;
+        int counter = store.getInt(m->counterKey);
+        if (counter < 0)
+            log::error(field("start") + ": stored " + m->counterKey + " " + std::to_string(counter) +
+                       " is below 0; counting it as a first visit");
+        if (counter <= 0) {
+            counter = 1;
+            store.setInt(m->counterKey, counter);
+        } else if (counter > counterAfterLastWin) {
+            log::error(field("start") + ": stored " + m->counterKey + " " + std::to_string(counter) + " is above " +
+                       std::to_string(counterAfterLastWin) + "; showing every level unlocked");
+        }
+        unlockLevelNum = counter;
+        UnlockLevels(unlockLevelNum);
     }
-    unlockLevelNum = counter;
-    UnlockLevels(unlockLevelNum);
     engine().time().timeScale = 1;
     isExit = false;
     showCoins(); // already right in the first drawn frame
@@ -98,17 +107,20 @@ void LevelSelectionScreen::UnlockLevels(int num) {
 void LevelSelectionScreen::LoadLevel(int levelNum) {
     if (levelNum > unlockLevelNum)
         return;
-    if (levelNum < 1 || levelNum > buttonCount) {
+    const LevelMode* m = mode();
+    if (!m)
+        return;
+    if (levelNum < 1 || levelNum > m->levelCount) {
         log::error(field("LoadLevel") + ": no level " + std::to_string(levelNum) + " (levels are 1 to " +
-                   std::to_string(buttonCount) + ")");
+                   std::to_string(m->levelCount) + ")");
         return;
     }
     engine().store().setInt("Level", levelNum);
-    LevelManegs::Levelindex = mode_.firstLevelIndex + levelNum - 1;
+    LevelManegs::Levelindex = m->firstLevelIndex + levelNum - 1;
     setShown(levelselection, false, field("levelselection"));
     setShown(loading, true, field("loading"));
     invoke("loadscene", loadDelay);
-    SendMsgAndroidUtil::Instance().ClickSelectBtn("LevelSelection" + std::to_string(mode_.number) + "Mod" +
+    SendMsgAndroidUtil::Instance().ClickSelectBtn("LevelSelection" + std::to_string(m->number) + "Mod" +
                                                   std::to_string(levelNum));
 }
 

@@ -1,4 +1,4 @@
-// The level screens of the three modes: ten level buttons with lock icons, the newest unlocked
+// The level screens of the three modes: a button per level with lock icons, the newest unlocked
 // level pulsing, the coin label, the watch-video and exit panels and the Back key. Choosing an
 // unlocked level sets the current level index and opens "Gameplay" 8 s later.
 #pragma once
@@ -18,13 +18,11 @@ namespace wp {
 // LevelSelection2 (mode 2).
 //
 // A counter c unlocks buttons 1 to c; button c pulses and is made interactable. A counter beyond
-// the buttons (11 once the mode's last level is won) unlocks them all and highlights the last
-// one. A stored counter below 1 reads as a first visit (1 is stored); one above 11 is logged and
-// left as stored.
+// the buttons (11 once a ten-level mode's last level is won) unlocks them all and highlights the
+// last one. A stored counter below 1 reads as a first visit (1 is stored); one above the levels
+// plus one is logged and left as stored. The mode (its counter, levels) is levelModes()'s.
 class LevelSelectionScreen : public Component {
 public:
-    static constexpr int buttonCount = levelsPerMode;
-
     std::vector<Ref<Button>> levelsHolder; // level buttons in order; child 1 of each is its lock
     Ref<GameObject> levelselection;        // the panel of level buttons, hidden once a level is chosen
     Ref<GameObject> loading;               // overlay while "Gameplay" is pending
@@ -41,7 +39,7 @@ public:
     // Hides the locks of buttons 1 to num; the button of the counter read at start pulses and is
     // made interactable.
     void UnlockLevels(int num);
-    // Button n (1 to 10): refused above the counter; else stores "Level", sets the level index,
+    // Button n (1 to the mode's levels): refused above the counter; else stores "Level", sets the level index,
     // shows the overlay, loads "Gameplay" in 8 s and reports "Click" + "LevelSelection<m>Mod<n>".
     void LoadLevel(int levelNum);
     void loadscene();      // "Gameplay"
@@ -55,7 +53,7 @@ public:
     void NoQuit();       // closes the exit panel
 
 protected:
-    explicit LevelSelectionScreen(const LevelMode& mode) : mode_(mode) {}
+    explicit LevelSelectionScreen(int modeNumber) : modeNumber_(modeNumber) {}
 
     int unlockLevelNum = 0; // the counter as read at start
     bool isWatchVideo = false;
@@ -63,11 +61,13 @@ protected:
 
 private:
     [[nodiscard]] std::string field(std::string_view name) const;
+    // The screen's mode, or null (logged) when the data has none.
+    [[nodiscard]] const LevelMode* mode() const;
     void showCoins();
     // Asks for the scene once: of two loads due in the same frame only the first leaves.
     void leaveFor(const char* scene);
 
-    const LevelMode& mode_;
+    int modeNumber_;
     bool leaving_ = false;
 };
 

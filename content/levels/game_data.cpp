@@ -1,4 +1,4 @@
-// Loading the four data files and a player's levels file: read, parse, check; every problem
+// Loading the five data files and a player's levels file: read, parse, check; every problem
 // logged; the result cached per assets folder and levels file for the run.
 #include "content/levels/game_data.h"
 
@@ -111,7 +111,8 @@ LevelsFile readLevelsFile(const std::filesystem::path& file, const GameData& gam
         return out;
     }
     std::vector<DataError> problems;
-    out.levels = readLevels(DataNode(root, name), game.environments, game.enemyKinds, problems, 1);
+    out.levels =
+        readLevels(DataNode(root, name), game.modes, game.environments, game.enemyKinds, problems, &game.levels);
     for (const DataError& e : problems) {
         const std::optional<TextPlace> place = placeOfPath(text, e.path());
         out.problems.push_back({e.file(), e.path(), e.problem(), place ? place->line : 0, place ? place->column : 0});
@@ -123,13 +124,14 @@ LevelsFile readLevelsFile(const std::filesystem::path& file, const GameData& gam
 
 GameData loadGameData(const std::filesystem::path& dataDir, const std::filesystem::path& levelsFile) {
     GameData data;
+    readFile(dataDir, "modes.json", data, [&](const DataNode& root, auto&) { data.modes = readModes(root); });
     readFile(dataDir, "vehicles.json", data, [&](const DataNode& root, auto&) { data.vehicles = readVehicles(root); });
     readFile(dataDir, "enemies.json", data,
              [&](const DataNode& root, auto&) { data.enemyKinds = readEnemyKinds(root); });
     readFile(dataDir, "environments.json", data,
              [&](const DataNode& root, auto&) { data.environments = readEnvironments(root); });
     readFile(dataDir, "levels.json", data, [&](const DataNode& root, std::vector<DataError>& problems) {
-        std::vector<LevelDef> levels = readLevels(root, data.environments, data.enemyKinds, problems);
+        std::vector<LevelDef> levels = readLevels(root, data.modes, data.environments, data.enemyKinds, problems);
         if (problems.empty())
             data.levels = std::move(levels);
     });

@@ -1,6 +1,6 @@
-// The level scene's data as read from the JSON files of the assets folder (data/*.json): the
-// player vehicles, the enemy kinds, the three environments and the thirty levels. Loaded once per
-// run and folder, checked as a whole; every problem is logged naming its file and place.
+// The game's data as read from the JSON files of the assets folder (data/*.json): the modes, the
+// player vehicles, the enemy kinds, the three environments and the levels. Loaded once per run
+// and folder, checked as a whole; every problem is logged naming its file and place.
 #pragma once
 
 #include "gameplay/level_modes.h"
@@ -17,8 +17,8 @@
 
 namespace wp::content {
 
-inline constexpr int environmentCount = static_cast<int>(levelModes.size()); // one per mode
-inline constexpr int playerVehicleCount = 4;                                 // the garage offers four
+inline constexpr int environmentCount = modeCount; // one per mode
+inline constexpr int playerVehicleCount = 4;       // the garage offers four
 // A data file longer than this is refused before it is parsed.
 inline constexpr std::size_t maxDataFileBytes = 16 * 1024 * 1024;
 
@@ -144,12 +144,15 @@ struct ObjectiveDef {
 
 // data/levels.json (or a player's levels file): one entry per level index.
 struct LevelDef {
-    std::optional<Placement> spawn; // levels 9 and 29 start on the spawn points of 8 and 28
+    std::optional<Placement> spawn; // its own spawn point; none when it starts on another level's
+    std::optional<int> spawnOf;     // the level (index) whose spawn point it starts on: 8 for 9, 28 for 29
+    std::string missionText;        // the mission line under the mission panel
     int totalenemies = 0;
     std::vector<ObjectiveDef> objectives;
 };
 
 struct GameData {
+    LevelModes modes;
     std::vector<VehicleDef> vehicles;
     std::vector<EnemyKind> enemyKinds;
     std::vector<EnvironmentDef> environments;
@@ -179,11 +182,12 @@ struct LevelsFile {
     std::vector<LevelProblem> problems;
 };
 
-// Reads and checks a player's levels file (1 to 30 levels, from level index 0 on) against the
-// enemy kinds and environments of `game`. The file is named in the problems as `file` is written.
+// Reads and checks a player's levels file (1 to as many levels as the modes hold, from level index
+// 0 on) against the modes, enemy kinds, environments and shipped levels of `game`. The file is
+// named in the problems as `file` is written.
 [[nodiscard]] LevelsFile readLevelsFile(const std::filesystem::path& file, const GameData& game);
 
-// Reads and checks the four files in `dataDir`, logging each problem as an error. A file that
+// Reads and checks the five files in `dataDir`, logging each problem as an error. A file that
 // fails leaves its lists empty. A `levelsFile` puts its levels in place of the shipped ones from
 // level index 0 on (the shipped levels after its last stay); when it fails, its problems are
 // logged and the set has no levels.

@@ -1,12 +1,12 @@
 // A levels file (data/levels.json, or a player's own): levels in level-index order, each with its
-// spawn point, enemy total and objectives. Every problem is kept and reading goes on, so one pass
-// names them all.
+// spawn point (or the level whose spawn point it starts on), mission text, enemy total and
+// objectives. Every problem is kept and reading goes on, so one pass names them all.
 #include "content/levels/arena_props.h"
 #include "content/levels/data_files.h"
-#include "gameplay/objectives_handler.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace wp::content {
@@ -15,9 +15,6 @@ namespace {
 constexpr float worldLimit = 1000;
 constexpr float clearance = 1.5f; // metres kept between a placed vehicle and an obstacle or a hole
 constexpr float vehicleRoom = 5;  // metres between two vehicles placed at the start
-
-// Levels that start on another level's spawn point have none of their own.
-bool sharesSpawn(int level) { return ObjectivesHandler::spawnPointOf(level) != level; }
 
 // Runs `read`, keeping the DataError it throws; false when it threw.
 template <class Read>
@@ -31,11 +28,14 @@ bool attempt(std::vector<DataError>& problems, Read&& read) {
     }
 }
 
-// What the objectives' checks need of the file around them.
+// What the checks of one level need of the data around it.
 struct Context {
     const std::vector<EnemyKind>& kinds;
-    const EnvironmentDef* env; // null when the environments did not load
+    const EnvironmentDef* env; // null when the modes or the environments did not load
     std::vector<DataError>& problems;
+    int levelTotal;           // levels of all the modes
+    bool playersFile;         // a player's levels file, over the shipped levels
+    const LevelDef* replaces; // in a player's file, the shipped level this one replaces (or null)
 };
 
 ObjectiveTypes readKind(const DataNode& n) {
@@ -235,26 +235,57 @@ void checkRoom(const DataNode& level, const LevelDef& def, const std::optional<P
         }
 }
 
-// `startsOn`: the spawn point of the level before, for a level that starts there.
-LevelDef readLevel(const DataNode& n, int index, const std::optional<Placement>& startsOn, const Context& c) {
-    n.expectObject();
-    attempt(c.problems, [&] { n.allowOnly({"note", "spawn", "totalenemies", "objectives"}); });
-    const std::size_t before = c.problems.size();
-    LevelDef level;
-    attempt(c.problems, [&] {
-        const std::optional<DataNode> spawn = n.find("spawn");
-        if (!spawn) {
-            if (!sharesSpawn(index))
-                n.fail("missing \"spawn\"");
+// The level's own spawn point, or the level whose spawn point it starts on (checked once every
+// level is read).
+void readSpawn(const DataNode& n, int index, LevelDef& level, const Context& c) {
+    const std::optional<DataNode> spawn = n.find("spawn");
+    const std::optional<DataNode> spawnOf = n.find("spawnOf");
+    if (spawn && spawnOf)
+        spawnOf->fail("a level starts on its own \"spawn\" or on another level's (\"spawnOf\"), not both");
+    if (spawnOf) {
+        const int owner = spawnOf->integer(0, std::numeric_limits<int>::max());
+        if (owner >= c.levelTotal)
+            spawnOf->fail("there is no level " + std::to_string(owner) + " (levels are 0 to " +
+                          std::to_string(c.levelTotal - 1) + ")");
+        if (owner == index)
+            spawnOf->fail("a level cannot start on its own spawn point through \"spawnOf\"; give it a \"spawn\"");
+        level.spawnOf = owner;
+        return;
+    }
+    if (!spawn) {
+        if (c.replaces && c.replaces->spawnOf) {
+            level.spawnOf = c.replaces->spawnOf; // where the shipped level it replaces starts
             return;
         }
-        if (sharesSpawn(index))
-            spawn->fail("level " + std::to_string(index) + " starts on the spawn point of level " +
-                        std::to_string(ObjectivesHandler::spawnPointOf(index)) + " and has none of its own");
-        spawn->expectObject();
-        attempt(c.problems, [&] { spawn->allowOnly({"at", "heading"}); });
-        level.spawn = readPlacement(*spawn, c);
+        n.fail("missing \"spawn\" (or \"spawnOf\": the level whose spawn point it starts on)");
+    }
+    spawn->expectObject();
+    attempt(c.problems, [&] { spawn->allowOnly({"at", "heading"}); });
+    level.spawn = readPlacement(*spawn, c);
+}
+
+void readMissionText(const DataNode& n, LevelDef& level, const Context& c) {
+    const std::optional<DataNode> text = n.find("missionText");
+    if (!text) {
+        if (!c.playersFile)
+            n.fail("missing \"missionText\"");
+        if (c.replaces)
+            level.missionText = c.replaces->missionText;
+        return;
+    }
+    level.missionText = text->text();
+    if (level.missionText.empty())
+        text->fail("a mission text is needed");
+}
+
+LevelDef readLevel(const DataNode& n, int index, const Context& c) {
+    n.expectObject();
+    attempt(c.problems, [&] {
+        n.allowOnly({"note", "spawn", "spawnOf", "missionText", "totalenemies", "objectives"});
     });
+    LevelDef level;
+    attempt(c.problems, [&] { readSpawn(n, index, level, c); });
+    attempt(c.problems, [&] { readMissionText(n, level, c); });
     const bool totalRead = attempt(c.problems, [&] { level.totalenemies = n.at("totalenemies").integer(0, 1000); });
     std::size_t enemies = 0;
     bool enemiesCounted = true; // every objective read far enough to count its enemies
@@ -275,35 +306,102 @@ LevelDef readLevel(const DataNode& n, int index, const std::optional<Placement>&
                 .fail("says " + std::to_string(level.totalenemies) + ", but the objectives hold " +
                       std::to_string(enemies) + " enemies");
         });
-    if (c.problems.size() == before)
-        checkRoom(n, level, startsOn, c.problems);
     return level;
+}
+
+std::string modeName(const LevelMode* mode) { return mode ? "mode " + std::to_string(mode->number) : "no mode"; }
+
+// Once every level is read: a level that starts on another's spawn point names a level of its own
+// mode (its arena) that has a spawn point of its own, and its vehicles have room at the start.
+// `inPlay(k)` is level k as the game will play it: the file's, or the shipped one it leaves.
+template <class InPlay>
+void checkStarts(const std::vector<DataNode>& entries, const std::vector<LevelDef>& levels,
+                 const std::vector<bool>& clean, const LevelModes& modes, InPlay&& inPlay,
+                 std::vector<DataError>& problems) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!clean[i])
+            continue;
+        const DataNode& n = entries[i];
+        const LevelDef& level = levels[i];
+        std::optional<Placement> startsOn;
+        if (level.spawnOf) {
+            const int k = *level.spawnOf;
+            const LevelDef* owner = inPlay(k);
+            if (!owner || (static_cast<std::size_t>(k) < levels.size() && !clean[static_cast<std::size_t>(k)]))
+                continue; // its own problem is named already
+            const std::string place = n.find("spawnOf") ? "spawnOf" : "";
+            const bool ok = attempt(problems, [&] {
+                const DataNode at = place.empty() ? n : n.at(place);
+                if (!owner->spawn)
+                    at.fail("level " + std::to_string(k) + " has no spawn point of its own (it starts on level " +
+                            std::to_string(owner->spawnOf.value_or(k)) + "'s)");
+                const LevelMode* mine = modes.modeOfLevel(static_cast<int>(i));
+                const LevelMode* theirs = modes.modeOfLevel(k);
+                if (!modes.modes.empty() && mine != theirs)
+                    at.fail("level " + std::to_string(k) + " is in " + modeName(theirs) + ", this level in " +
+                            modeName(mine) + ": a level starts in its own mode's arena");
+            });
+            if (!ok)
+                continue;
+            startsOn = owner->spawn;
+        }
+        checkRoom(n, level, startsOn, problems);
+    }
 }
 
 } // namespace
 
-std::vector<LevelDef> readLevels(const DataNode& root, const std::vector<EnvironmentDef>& environments,
-                                 const std::vector<EnemyKind>& kinds, std::vector<DataError>& problems,
-                                 std::size_t fewest) {
+std::vector<LevelDef> readLevels(const DataNode& root, const LevelModes& modes,
+                                 const std::vector<EnvironmentDef>& environments, const std::vector<EnemyKind>& kinds,
+                                 std::vector<DataError>& problems, const std::vector<LevelDef>* shipped) {
     std::vector<LevelDef> out;
     attempt(problems, [&] {
         root.expectObject();
         attempt(problems, [&] { root.allowOnly({"levels"}); });
         const std::vector<DataNode> entries = root.at("levels").items();
-        if (entries.size() < fewest || entries.size() > levelCount)
-            root.at("levels").fail(fewest == levelCount ? "expected " + std::to_string(levelCount) + " levels, found " +
-                                                              std::to_string(entries.size())
-                                                        : "expected 1 to " + std::to_string(levelCount) +
-                                                              " levels, found " + std::to_string(entries.size()));
+        // Without the modes, as many levels as the level screens have room for.
+        const int total = modes.modes.empty() ? modeCount * maxLevelsPerMode : modes.levelCount();
+        const auto found = std::to_string(entries.size());
+        if (!shipped && entries.size() != static_cast<std::size_t>(total))
+            root.at("levels").fail("expected " + std::to_string(total) + " levels, found " + found);
+        if (shipped && (entries.empty() || entries.size() > static_cast<std::size_t>(total)))
+            root.at("levels").fail("expected 1 to " + std::to_string(total) + " levels, found " + found);
+        std::vector<bool> clean;
         for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-            const std::size_t mode = static_cast<std::size_t>(i / 10);
-            const Context c{kinds, mode < environments.size() ? &environments[mode] : nullptr, problems};
-            const int owner = ObjectivesHandler::spawnPointOf(i);
-            const bool ownerRead = owner < static_cast<int>(out.size()) && static_cast<int>(out.size()) == i;
-            const std::optional<Placement> startsOn =
-                sharesSpawn(i) && ownerRead ? out[static_cast<std::size_t>(owner)].spawn : std::nullopt;
-            attempt(problems, [&] { out.push_back(readLevel(entries[static_cast<std::size_t>(i)], i, startsOn, c)); });
+            const auto index = static_cast<std::size_t>(i);
+            const LevelMode* mode = modes.modeOfLevel(i);
+            const auto arena = mode ? static_cast<std::size_t>(mode->number) : environments.size();
+            const Context c{kinds,
+                            arena < environments.size() ? &environments[arena] : nullptr,
+                            problems,
+                            total,
+                            shipped != nullptr,
+                            shipped && index < shipped->size() ? &(*shipped)[index] : nullptr};
+            const std::size_t before = problems.size();
+            const bool read = attempt(problems, [&] { out.push_back(readLevel(entries[index], i, c)); });
+            if (!read)
+                out.emplace_back();
+            clean.push_back(read && problems.size() == before);
         }
+        const auto inPlay = [&](int k) -> const LevelDef* {
+            const auto index = static_cast<std::size_t>(k);
+            if (index < out.size())
+                return &out[index];
+            return shipped && index < shipped->size() ? &(*shipped)[index] : nullptr;
+        };
+        checkStarts(entries, out, clean, modes, inPlay, problems);
+        // A shipped level after the file's last that starts on one of the file's levels.
+        if (shipped)
+            for (std::size_t j = out.size(); j < shipped->size(); ++j) {
+                const std::optional<int> k = (*shipped)[j].spawnOf;
+                if (k && static_cast<std::size_t>(*k) < out.size() && clean[static_cast<std::size_t>(*k)] &&
+                    !out[static_cast<std::size_t>(*k)].spawn)
+                    attempt(problems, [&] {
+                        entries[static_cast<std::size_t>(*k)].fail(
+                            "the shipped level " + std::to_string(j) +
+                            " starts on this level's spawn point, so it needs a \"spawn\" of its own");
+                    });
+            }
     });
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "gameplay/game_manager.h"
 #include "gameplay/level_manegs.h"
+#include "gameplay/level_modes.h"
 #include "gameplay/objectives_handler.h"
 #include "gameplay/time_controller.h"
 #include "platform/android.h"
@@ -14,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "tests/support/shipped_modes.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,7 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
+        setLevelModes(shippedModes()); // as the content layer sets them from the data
     }
     void TearDown() override { log::setEcho(true); }
 
@@ -206,9 +209,14 @@ private:
             level.enemies.push_back(&enemy);
             kill.AssociatedObjects.push_back({true, Ref<GameObject>(enemy)});
         }
+        // As the shipped levels: 9 and 29 start on 8's and 28's spawn points; the first level of
+        // modes 0 and 2 and every level of mode 1 say "forward", the others "drive".
         for (int i = 0; i < 30; ++i) {
             oh.totalenemies.push_back(i + 5);
             oh.AllMissions.push_back(Mission{{kill}});
+            oh.spawnPoints.push_back(i == 9 || i == 29 ? i - 1 : i);
+            oh.missionTexts.emplace_back(i == 0 || i == 20 || (i >= 10 && i < 20) ? "前进并摧毁敌人."
+                                                                                  : "驱动并摧毁敌人.");
         }
         if (customize)
             customize(s, level);

@@ -32,7 +32,7 @@ void buildScreen(Scene& s, LevelScreen& w) {
     Screen& screen = holder.addComponent<Screen>();
     w.component = &screen;
     w.panel = &s.create("Levels");
-    for (int i = 0; i < LevelSelectionScreen::buttonCount; ++i) {
+    for (int i = 0; i < maxLevelsPerMode; ++i) {
         GameObject& b = s.create("Level" + std::to_string(i + 1), w.panel);
         s.create("Caption", &b);
         w.locks.push_back(&s.create("Lock", &b));

@@ -3,12 +3,14 @@
 // loaded scene read back.
 #pragma once
 
+#include "gameplay/level_modes.h"
 #include "platform/android.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "tests/support/shipped_modes.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
+        setLevelModes(shippedModes()); // as the content layer sets them from the data
     }
     void TearDown() override { log::setEcho(true); }
 

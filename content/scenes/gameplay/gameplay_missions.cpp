@@ -4,10 +4,11 @@
 
 #include "content/scenes/gameplay/gameplay_shapes.h"
 #include "content/scenes/gameplay/gameplay_vehicles.h"
-#include "gameplay/objectives_handler.h"
+#include "gameplay/level_modes.h"
 #include "gameplay/parks_detector.h"
 #include "platform/physics.h"
 
+#include <algorithm>
 #include <string>
 
 namespace wp::content {
@@ -69,7 +70,11 @@ MissionObjects buildMissions(Scene& s, const GameData& data, const std::vector<G
     MissionObjects out;
     for (int level = 0; level < static_cast<int>(data.levels.size()); ++level) {
         const LevelDef& def = data.levels[static_cast<std::size_t>(level)];
-        GameObject& parent = s.create(levelTag(level), environments[static_cast<std::size_t>(level / 10)]);
+        const LevelMode* mode = data.modes.modeOfLevel(level);
+        GameObject* arena = mode && static_cast<std::size_t>(mode->number) < environments.size()
+                                ? environments[static_cast<std::size_t>(mode->number)]
+                                : nullptr;
+        GameObject& parent = s.create(levelTag(level), arena);
         Mission mission;
         int enemies = 0, bays = 0, props = 0;
         for (const ObjectiveDef& o : def.objectives) {
@@ -91,12 +96,18 @@ MissionObjects buildMissions(Scene& s, const GameData& data, const std::vector<G
         out.missions.push_back(std::move(mission));
     }
 
-    // Spawn point k is level k's; one that no level starts on (9) repeats the one its level
-    // starts on, to keep the numbering. The last (29) is left out.
+    // Spawn point k is level k's; one that no level starts on (9, which starts on 8's) repeats the
+    // one its level starts on, to keep the numbering. Those after the last one a level starts on
+    // (29) are left out.
+    int last = -1;
+    for (int level = 0; level < static_cast<int>(data.levels.size()); ++level) {
+        out.spawnPoints.push_back(data.levels[static_cast<std::size_t>(level)].spawnOf.value_or(level));
+        last = std::max(last, out.spawnPoints.back());
+    }
     GameObject& points = s.create("SpawnPoints");
-    for (int k = 0; k < static_cast<int>(data.levels.size()) - 1; ++k) {
-        const LevelDef& owner = data.levels[static_cast<std::size_t>(ObjectivesHandler::spawnPointOf(k))];
-        out.spawns.push_back({&buildSpawn(s, points, *owner.spawn, k)});
+    for (int k = 0; k <= last; ++k) {
+        const LevelDef& owner = data.levels[static_cast<std::size_t>(out.spawnPoints[static_cast<std::size_t>(k)])];
+        out.spawns.push_back({&buildSpawn(s, points, owner.spawn.value_or(Placement{}), k)});
     }
     return out;
 }

@@ -1,4 +1,4 @@
-// The thirty missions of the level scene: for each level its objectives with their objects
+// The missions of the level scene: for each level its objectives with their objects
 // (enemies, parking bays, props, all inactive until their objective begins) under the
 // environment of its mode, and the spawn points.
 #pragma once
@@ -24,7 +24,8 @@ struct BayRefs {
 
 struct MissionObjects {
     std::vector<Mission> missions;       // per level index
-    std::vector<PlayerPositions> spawns; // 29: spawn points 0 to 28
+    std::vector<PlayerPositions> spawns; // up to the last one a level starts on (0 to 28 when shipped)
+    std::vector<int> spawnPoints;        // per level index: the element of spawns it starts on
     std::vector<GameObject*> enemies;    // every enemy built, for the surfaces' driver lists
 };
 

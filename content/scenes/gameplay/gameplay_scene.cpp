@@ -35,11 +35,12 @@ namespace {
 // [SECTION] Texts
 
 std::string levelTitle(const GameData& data, int level) {
-    if (level < 0 || level >= levelCount)
+    const LevelMode* mode = data.modes.modeOfLevel(level);
+    if (!mode)
         return "Level";
-    const std::string number = "Level " + std::to_string(level % 10 + 1);
-    const std::size_t mode = static_cast<std::size_t>(level / 10);
-    return mode < data.environments.size() ? data.environments[mode].name + " - " + number : number;
+    const std::string number = "Level " + std::to_string(level - mode->firstLevelIndex + 1);
+    const auto arena = static_cast<std::size_t>(mode->number);
+    return arena < data.environments.size() ? data.environments[arena].name + " - " + number : number;
 }
 
 std::string levelBriefing(const GameData& data, int level) {
@@ -197,8 +198,11 @@ void buildGameplayScene(Scene& s) {
     listDrivers(environments, vehicles, missions.enemies);
     handler.AllMissions = std::move(missions.missions);
     handler.player_pos = std::move(missions.spawns);
-    for (const LevelDef& l : data.levels)
+    handler.spawnPoints = std::move(missions.spawnPoints);
+    for (const LevelDef& l : data.levels) {
         handler.totalenemies.push_back(l.totalenemies);
+        handler.missionTexts.push_back(l.missionText);
+    }
 }
 
 } // namespace wp::content

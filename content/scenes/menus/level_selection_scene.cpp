@@ -1,6 +1,6 @@
-// "Levelselection", "Levelselection 1" and "Levelselection 2": one mode's ten level buttons
-// with their lock icons and pulses, the coin label, Back to the mode screen, the watch-video and
-// exit panels, and the loading overlay of the 8 s wait.
+// "Levelselection", "Levelselection 1" and "Levelselection 2": a button for each level of one
+// mode (ten in every shipped mode) with their lock icons and pulses, the coin label, Back to the mode screen, the
+// watch-video and exit panels, and the loading overlay of the 8 s wait.
 //
 // [SECTION] Level buttons
 // [SECTION] Panels
@@ -94,7 +94,6 @@ void buildPanels(Scene& s, GameObject& canvas, LevelSelectionScreen& screen) {
 template <class Screen>
 void buildLevelScreen(Scene& s, int mode) {
     const ModeLook& look = modeLooks[static_cast<std::size_t>(mode)];
-    const LevelMode& levels = levelModes[static_cast<std::size_t>(mode)];
     GameObject& root = s.create("LevelSelection");
     Screen& screen = root.addComponent<Screen>();
     root.addComponent<LoadScene>().sceneName = s.name();
@@ -111,11 +110,13 @@ void buildLevelScreen(Scene& s, int mode) {
     ScreenShapeLayout& layout = root.addComponent<ScreenShapeLayout>();
     GameObject& grid = widget(s, "LevelButtons", canvas, {{0.5f, 0.5f}, {0, -20}, {1100, 380}});
     layout.add(*grid.getComponent<RectTransform>(), {0, -10}, {900, 1640});
-    const int counter = s.engine().store().getInt(levels.counterKey);
-    for (int n = 1; n <= LevelSelectionScreen::buttonCount; ++n)
-        screen.levelsHolder.push_back(
-            &levelButton(s, grid, screen, layout, n, look.color, n < counter,
-                         levelRecordLine(readLevelRecord(s.engine().store(), levels.firstLevelIndex + n - 1))));
+    if (const LevelMode* levels = levelModes().mode(mode)) {
+        const int counter = s.engine().store().getInt(levels->counterKey);
+        for (int n = 1; n <= levels->levelCount; ++n)
+            screen.levelsHolder.push_back(
+                &levelButton(s, grid, screen, layout, n, look.color, n < counter,
+                             levelRecordLine(readLevelRecord(s.engine().store(), levels->firstLevelIndex + n - 1))));
+    }
     slideIn(grid, Tweenbuttons::slideToRightSide, 1400);
     screen.levelselection = &grid;
 

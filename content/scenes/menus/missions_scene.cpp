@@ -7,6 +7,7 @@
 #include "content/scenes/widgets/button_clicks.h"
 #include "content/scenes/widgets/loading_overlay.h"
 #include "content/scenes/widgets/menu_widgets.h"
+#include "gameplay/level_modes.h"
 #include "hostbridge/load_scene.h"
 #include "menus/mission_selection.h"
 #include "menus/screen_shape_layout.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace wp::content {
 namespace {
@@ -29,15 +31,32 @@ struct ModeCard {
 };
 
 // The card reported as "Mission0" opens mode 0's levels, and so on.
-constexpr std::array<ModeCard, levelModes.size()> cards{{
+constexpr std::array<ModeCard, modeCount> cards{{
     {"Mission0", "mission"},
     {"Mission1", "mission1"},
     {"Mission2", "mission2"},
 }};
 
-// How many of the mode's levels are won, as the counter tells (one past the last after the last).
-int levelsWon(const Store& store, const LevelMode& mode) {
-    return std::clamp(store.getInt(mode.counterKey) - 1, 0, levelsPerMode);
+// "k of n won": how many of the mode's levels are won, as the counter tells (one past the last
+// after the last); empty without the mode.
+std::string progressLine(const Store& store, const LevelMode* mode) {
+    if (!mode)
+        return {};
+    const int won = std::clamp(store.getInt(mode->counterKey) - 1, 0, mode->levelCount);
+    return std::to_string(won) + " of " + std::to_string(mode->levelCount) + " won";
+}
+
+// "Ten levels in each." when the modes hold as many levels each.
+std::string levelsLine() {
+    static constexpr const char* counts[] = {"One level",  "Two levels",   "Three levels", "Four levels", "Five levels",
+                                             "Six levels", "Seven levels", "Eight levels", "Nine levels", "Ten levels"};
+    const std::vector<LevelMode>& modes = levelModes().modes;
+    const bool even = !modes.empty() && std::all_of(modes.begin(), modes.end(), [&](const LevelMode& m) {
+        return m.levelCount == modes.front().levelCount;
+    });
+    const int n = even ? modes.front().levelCount : 0;
+    return n >= 1 && n <= maxLevelsPerMode ? std::string(counts[n - 1]) + " in each. Win one to open the next."
+                                           : "Win a level to open the next.";
 }
 
 void slideIn(GameObject& o, Tweenbuttons from, float distance, float delay) {
@@ -60,8 +79,7 @@ void buildMissionsScene(Scene& s) {
     buildMenuBackdrop(s, 1);
     backing(stretched(s, "Background", canvas), backdropVeil);
     text(s, "Title", canvas, {{0.5f, 1}, {0, -70}, {1000, 80}}, "Choose a mode", 60, gold);
-    text(s, "Hint", canvas, {{0.5f, 1}, {0, -130}, {1000, 36}}, "Ten levels in each. Win one to open the next.", 26,
-         soft);
+    text(s, "Hint", canvas, {{0.5f, 1}, {0, -130}, {1000, 36}}, levelsLine(), 26, soft);
 
     // Side by side in landscape, one above the other in portrait.
     ScreenShapeLayout& layout = root.addComponent<ScreenShapeLayout>();
@@ -84,8 +102,7 @@ void buildMissionsScene(Scene& s) {
         buildArenaPicture(s, mode, image, 330, 92);
         text(s, "Place", o, {{0.5f, 0}, {0, 90}, {330, 32}}, look.place, 22, soft);
         text(s, "Progress", o, {{0.5f, 0}, {0, 50}, {330, 40}},
-             std::to_string(levelsWon(store, levelModes[mode])) + " of " + std::to_string(levelsPerMode) + " won", 30,
-             gold);
+             progressLine(store, levelModes().mode(static_cast<int>(mode))), 30, gold);
         slideIn(o, Tweenbuttons::bringToDown, 700, delay);
         x += 400;
         delay += 0.08f;

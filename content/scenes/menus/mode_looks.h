@@ -1,5 +1,5 @@
 // How the mode cards and the level screens show each mode: its arena's name, a line about the
-// place and the mode's colour. By mode number, as gameplay/level_modes.h lists the modes.
+// place and the mode's colour. By mode number, as data/modes.json numbers the modes.
 #pragma once
 
 #include "gameplay/level_modes.h"
@@ -15,7 +15,7 @@ struct ModeLook {
     Color color;
 };
 
-inline constexpr std::array<ModeLook, levelModes.size()> modeLooks{{
+inline constexpr std::array<ModeLook, modeCount> modeLooks{{
     {"Harbour", "Docks, cranes and stacked containers", {0.2f, 0.42f, 0.62f, 1}},
     {"Quarry", "Dust, ramps and deep pits", {0.6f, 0.42f, 0.2f, 1}},
     {"Frozen Pier", "Ice, wind and open water", {0.34f, 0.5f, 0.62f, 1}},

@@ -4,6 +4,7 @@
 #include "content/levels/game_data.h"
 
 #include "platform/log.h"
+#include "tests/support/shipped_modes.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <numeric>
+#include <optional>
 #include <string>
 
 namespace wp::content {
@@ -48,12 +50,21 @@ std::string environments() {
            environment("Third") + "]}";
 }
 
+std::string modes() {
+    return R"({"modes": [
+        {"number": 0, "counter": "UnlockedLevel", "firstLevel": 0, "levels": 10},
+        {"number": 1, "counter": "UnlockedL1", "firstLevel": 10, "levels": 10},
+        {"number": 2, "counter": "UnlockedL2", "firstLevel": 20, "levels": 10}]})";
+}
+
+// Thirty levels; 9 and 29 start on the spawn points of 8 and 28 (written "spawnOf": 8).
 std::string levels() {
     std::string list;
-    for (int i = 0; i < levelCount; ++i) {
-        const std::string spawn = i == 9 || i == 29 ? "" : R"("spawn": {"at": [0, -50], "heading": 0}, )";
+    for (int i = 0; i < 30; ++i) {
+        const std::string spawn = i == 9 || i == 29 ? R"("spawnOf": )" + std::to_string(i - 1) + ", "
+                                                    : R"("spawn": {"at": [0, -50], "heading": 0}, )";
         list +=
-            std::string(i ? ",\n" : "") + "{" + spawn +
+            std::string(i ? ",\n" : "") + "{" + spawn + R"("missionText": "go )" + std::to_string(i) + "\", " +
             R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]})";
     }
     return "{\"levels\": [\n" + list + "\n]}";
@@ -64,7 +75,8 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        files = {{"vehicles.json", vehicles()},
+        files = {{"modes.json", modes()},
+                 {"vehicles.json", vehicles()},
                  {"enemies.json", enemies()},
                  {"environments.json", environments()},
                  {"levels.json", levels()}};
@@ -105,6 +117,34 @@ TEST(ShippedData, LoadsCompleteWithFourVehiclesThreeArenasAndThirtyLevels) {
     EXPECT_GT(data.environments[0].gripScale, data.environments[2].gripScale) << "the pier is the slipperiest";
     ASSERT_EQ(data.levels.size(), 30u);
     EXPECT_EQ(&data, &gameData(WP_SOURCE_DIR "/content")) << "loaded once";
+}
+
+TEST(ShippedData, ModesStartsAndMissionTextsAreTheGamesOwn) {
+    log::setEcho(false);
+    const GameData& data = gameData(WP_SOURCE_DIR "/content");
+    log::setEcho(true);
+    ASSERT_TRUE(data.complete());
+    // The stored counters byte for byte; the menus' and level tests' table is this one.
+    const LevelModes expected = test::shippedModes();
+    ASSERT_EQ(data.modes.modes.size(), expected.modes.size());
+    for (std::size_t m = 0; m < expected.modes.size(); ++m) {
+        SCOPED_TRACE("mode " + std::to_string(m));
+        EXPECT_EQ(data.modes.modes[m].number, expected.modes[m].number);
+        EXPECT_EQ(data.modes.modes[m].counterKey, expected.modes[m].counterKey);
+        EXPECT_EQ(data.modes.modes[m].firstLevelIndex, expected.modes[m].firstLevelIndex);
+        EXPECT_EQ(data.modes.modes[m].levelCount, expected.modes[m].levelCount);
+    }
+    // 9 and 29 start on the spawn points of 8 and 28; the first level of modes 0 and 2 and every
+    // level of mode 1 say "forward", the others "drive".
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        const LevelDef& level = data.levels[static_cast<std::size_t>(i)];
+        const bool shares = i == 9 || i == 29;
+        EXPECT_EQ(level.spawnOf, shares ? std::optional(i - 1) : std::nullopt);
+        EXPECT_EQ(level.spawn.has_value(), !shares);
+        const bool forward = i == 0 || i == 20 || (i >= 10 && i < 20);
+        EXPECT_EQ(level.missionText, forward ? "前进并摧毁敌人." : "驱动并摧毁敌人.");
+    }
 }
 
 TEST(ShippedData, EachModeGetsHarder) {
@@ -245,10 +285,41 @@ TEST_F(DataFiles, EachProblemNamesItsFileAndPlaceAndTheOthersStillLoad) {
          "levels.json: levels[0].objectives[0].bays: a kill objective has no bays"},
         {"levels.json", R"("kind": "kill")", R"("kind": "secure")",
          "levels.json: levels[0].objectives[0]: a rescue or secure objective needs a bay"},
-        {"levels.json",
-         R"({"totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]},)",
-         R"({"spawn": {"at": [0, -50]}, "totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [0, 0], "aggression": 0.3, "hits": 3}]}]},)",
-         "levels.json: levels[9].spawn: level 9 starts on the spawn point of level 8 and has none of its own"},
+        // A level starts on its own spawn point or on another's of its own mode that has one.
+        {"levels.json", R"("spawnOf": 8, )", "", "levels.json: levels[9]: missing \"spawn\" (or \"spawnOf\""},
+        {"levels.json", R"("spawnOf": 8, )", R"("spawnOf": 8, "spawn": {"at": [0, -50]}, )",
+         "levels.json: levels[9].spawnOf: a level starts on its own \"spawn\" or on another level's"},
+        {"levels.json", R"("spawnOf": 8)", R"("spawnOf": 30)",
+         "levels.json: levels[9].spawnOf: there is no level 30 (levels are 0 to 29)"},
+        {"levels.json", R"("spawnOf": 8)", R"("spawnOf": 9)",
+         "levels.json: levels[9].spawnOf: a level cannot start on its own spawn point"},
+        {"levels.json", R"("spawnOf": 28)", R"("spawnOf": 9)",
+         "levels.json: levels[29].spawnOf: level 9 has no spawn point of its own (it starts on level 8's)"},
+        {"levels.json", R"("spawnOf": 28)", R"("spawnOf": 7)",
+         "levels.json: levels[29].spawnOf: level 7 is in mode 0, this level in mode 2"},
+        {"levels.json", R"("missionText": "go 0", )", "", "levels.json: levels[0]: missing \"missionText\""},
+        // A level beyond those the modes hold is in no mode.
+        {"levels.json", "{\"levels\": [\n",
+         "{\"levels\": [\n" + levels().substr(13, levels().find('\n', 13) - 13) + "\n",
+         "levels.json: levels: expected 30 levels, found 31"},
+        // The modes: three, numbered 0 to 2, counted by keys of their own, holding each level from
+        // 0 on once.
+        {"modes.json", R"({"number": 1, "counter": "UnlockedL1", "firstLevel": 10, "levels": 10},)", "",
+         "modes.json: modes: expected 3 modes (numbers 0 to 2), found 2"},
+        {"modes.json", R"("number": 1)", R"("number": 2)", "modes.json: modes[2].number: mode 2 is listed twice"},
+        {"modes.json", R"("counter": "UnlockedL1")", R"("counter": "UnlockedLevel")",
+         "modes.json: modes[1].counter: the counter \"UnlockedLevel\" is also mode 0's"},
+        {"modes.json", R"("counter": "UnlockedL1")", R"("counter": "")",
+         "modes.json: modes[1].counter: a counter key is needed"},
+        {"modes.json", R"("firstLevel": 10, "levels": 10)", R"("firstLevel": 10, "levels": 9)",
+         "modes.json: modes[2].firstLevel: level 19 is in no mode"},
+        {"modes.json", R"("firstLevel": 0)", R"("firstLevel": 2)",
+         "modes.json: modes[0].firstLevel: levels 0 to 1 are in no mode"},
+        {"modes.json", R"("firstLevel": 10)", R"("firstLevel": 9)",
+         "modes.json: modes[1].firstLevel: level 9 is also in mode 0"},
+        {"modes.json", R"("levels": 10})", R"("levels": 11})", "modes.json: modes[0].levels: 11 is outside 1 to 10"},
+        {"modes.json", R"("number": 0,)", R"("number": 0, "name": "Harbour",)",
+         "modes.json: modes[0]: unknown key \"name\""},
         {"levels.json", "{\"levels\": [\n{", "{\"levels\": [\n{\"objectives\": [], ", "appears twice in levels[0]"},
     };
     for (const Case& c : cases) {
@@ -262,6 +333,7 @@ TEST_F(DataFiles, EachProblemNamesItsFileAndPlaceAndTheOthersStillLoad) {
         EXPECT_EQ(log::lines().back().level, log::Level::error);
         EXPECT_EQ(log::lines().back().text, "level data: " + data.errors[0]);
         // The broken file's part is empty; the others are there.
+        EXPECT_EQ(data.modes.modes.empty(), c.file == "modes.json");
         EXPECT_EQ(data.vehicles.empty(), c.file == "vehicles.json");
         EXPECT_EQ(data.enemyKinds.empty(), c.file == "enemies.json");
         EXPECT_EQ(data.environments.empty(), c.file == "environments.json");

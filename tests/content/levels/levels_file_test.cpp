@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -184,7 +185,8 @@ TEST_F(LevelsFileTest, EveryProblemOfAFileInOnePass) {
 }
 
 TEST_F(LevelsFileTest, ALevelThatStartsOnTheSpawnBeforeKeepsItsEnemiesOffIt) {
-    // Ten levels: index 9 starts on the spawn point of 8, at (0, -70).
+    // Ten levels: index 9, without spawn keys, starts where the shipped level 9 does, on the spawn
+    // point of 8, at (0, -70).
     auto level = [](const std::string& spawn, const std::string& enemyAt) {
         return "{" + spawn +
                R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": )" + enemyAt +
@@ -207,6 +209,64 @@ TEST_F(LevelsFileTest, ALevelThatStartsOnTheSpawnBeforeKeepsItsEnemiesOffIt) {
     EXPECT_EQ(crowded.problems[0].path, "levels[9].objectives[0].enemies[0].at");
     EXPECT_EQ(crowded.problems[0].problem, "(2, -68) is less than 5 m from the spawn point at (0, -70)");
     EXPECT_EQ(crowded.problems[0].line, 11u);
+}
+
+TEST_F(LevelsFileTest, ALevelStartsOnASpawnPointOfItsModeThatTheGameWillHave) {
+    // `count` levels of one wreck each, the last with `last` for its spawn keys.
+    auto file = [](int count, const std::string& last) {
+        std::string levels;
+        for (int i = 0; i < count; ++i)
+            levels +=
+                std::string(i ? ",\n" : "") + "{" + (i + 1 < count ? R"("spawn": {"at": [0, -70]}, )" : last) +
+                R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [10, -30], "aggression": 0.2, "hits": 2}]}]})";
+        return "{\"levels\": [\n" + levels + "\n]}";
+    };
+    struct Case {
+        const char* name;
+        int count;
+        std::string last;
+        std::optional<int> startsOn; // when it reads
+        std::string path, says;      // the problem otherwise
+    };
+    const Case cases[] = {
+        {"on a level of the file", 10, R"("spawnOf": 3, )", 3, "", ""},
+        {"on a shipped level of its mode", 1, R"("spawnOf": 5, )", 5, "", ""},
+        {"on a level of another mode", 1, R"("spawnOf": 12, )", std::nullopt, "levels[0].spawnOf",
+         "level 12 is in mode 1, this level in mode 0: a level starts in its own mode's arena"},
+        {"on a shipped level without a spawn point", 1, R"("spawnOf": 9, )", std::nullopt, "levels[0].spawnOf",
+         "level 9 has no spawn point of its own (it starts on level 8's)"},
+        {"on one that does not exist", 1, R"("spawnOf": 30, )", std::nullopt, "levels[0].spawnOf",
+         "there is no level 30 (levels are 0 to 29)"},
+        // The shipped level 9 starts on level 8's spawn point, which the file takes away.
+        {"taking the spawn point a shipped level starts on", 9, R"("spawnOf": 7, )", std::nullopt, "levels[8]",
+         "the shipped level 9 starts on this level's spawn point, so it needs a \"spawn\" of its own"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "mine.json", std::ios::binary) << file(c.count, c.last);
+        const LevelsFile read = readLevelsFile(dir / "mine.json", shipped());
+        if (c.startsOn) {
+            ASSERT_TRUE(read.problems.empty()) << read.problems.front().message();
+            EXPECT_EQ(read.levels.back().spawnOf, c.startsOn);
+            EXPECT_FALSE(read.levels.back().spawn);
+            continue;
+        }
+        ASSERT_EQ(read.problems.size(), 1u) << (read.problems.empty() ? "none" : read.problems.back().message());
+        EXPECT_EQ(read.problems[0].path, c.path);
+        EXPECT_EQ(read.problems[0].problem, c.says);
+    }
+}
+
+TEST_F(LevelsFileTest, WhatAPlayersLevelLeavesOutIsTheShippedLevelsItReplaces) {
+    // Level 9 without spawn keys starts where the shipped level 9 does; a level without a mission
+    // text shows the shipped one's, and one with a text its own.
+    const LevelsFile inherits = read(R"("totalenemies": 1,)", R"("missionText": "Wreck it.", "totalenemies": 1,)");
+    ASSERT_TRUE(inherits.problems.empty()) << inherits.problems.front().message();
+    EXPECT_EQ(inherits.levels[0].missionText, "Wreck it.");
+    const LevelsFile example = readLevelsFile(WP_SOURCE_DIR "/docs/level-example.json", shipped());
+    ASSERT_EQ(example.levels.size(), 1u);
+    EXPECT_EQ(example.levels[0].missionText, shipped().levels[0].missionText);
+    EXPECT_FALSE(example.levels[0].missionText.empty());
 }
 
 TEST_F(LevelsFileTest, UnreadableFilesAreNamed) {

@@ -82,6 +82,12 @@ cases = [
     ("enemy on the spawn point", set_in(enemy + ["at"], [2, -68]), False),
     ("enemy count", set_in(["levels", 0, "totalenemies"], 2), False),
     ("spawn missing", set_in(["levels", 0, "spawn"], None), False),
+    ("a spawn and a spawnOf", set_in(["levels", 0, "spawnOf"], 3), True),
+    ("spawnOf not whole", lambda d: (d["levels"][0].pop("spawn"), d["levels"][0].update(spawnOf=2.5)), True),
+    ("spawnOf beyond the levels", lambda d: (d["levels"][0].pop("spawn"), d["levels"][0].update(spawnOf=30)), True),
+    ("spawnOf in another mode", lambda d: (d["levels"][0].pop("spawn"), d["levels"][0].update(spawnOf=12)), False),
+    ("spawnOf without a spawn", lambda d: (d["levels"][0].pop("spawn"), d["levels"][0].update(spawnOf=9)), False),
+    ("an empty mission text", set_in(["levels", 0, "missionText"], ""), True),
 ]
 
 with tempfile.TemporaryDirectory() as folder:

@@ -290,6 +290,25 @@ TEST_F(LevelScene, TheChosenVehicleDrivesInTheEnvironmentOfTheLevelsMode) {
     }
 }
 
+TEST_F(LevelScene, LevelsThatShareASpawnPointStartOnItsOwnersWithTheirOwnText) {
+    struct Case {
+        int level;
+        int startsOn; // the level whose spawn point it starts on
+        const char* text;
+    };
+    for (const Case c :
+         {Case{9, 8, "驱动并摧毁敌人."}, Case{29, 28, "驱动并摧毁敌人."}, Case{20, 20, "前进并摧毁敌人."}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        open(c.level);
+        EXPECT_EQ(handler->spawnPointOf(c.level), c.startsOn);
+        EXPECT_EQ(handler->player_pos.size(), 29u) << "spawn points 0 to 28";
+        const Placement& spawn = *shipped().levels[static_cast<std::size_t>(c.startsOn)].spawn;
+        EXPECT_NEAR(handler->Player->position().x, spawn.at.x, 0.5f);
+        EXPECT_NEAR(handler->Player->position().z, spawn.at.y, 0.5f);
+        EXPECT_EQ(handler->missiontext->text, c.text);
+    }
+}
+
 TEST_F(LevelScene, AVehicleThatFallsIntoAHoleIsLost) {
     struct Case {
         int level;
