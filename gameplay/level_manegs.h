@@ -10,7 +10,8 @@ namespace wp {
 class LevelManegs : public Component {
     WP_COMPONENT(LevelManegs)
 public:
-    // 0 to 29: 0-9 mode 0, 10-19 mode 1, 20-29 mode 2. 0 when the process starts.
+    // 0 to 29: 0-9 mode 0, 10-19 mode 1, 20-29 mode 2, as data/modes.json groups them. 0 when the
+    // process starts.
     static PerEngine<int> Levelindex;
 };
 
