@@ -92,6 +92,27 @@ TEST_F(LevelTest, WinningPaysCoinsAndRaisesOnlyTheNewestUnlockedCounter) {
     }
 }
 
+// The win credit and Next follow the data's modes: here 25 levels, mode 1 of five from index 10
+// counted by a key of its own.
+TEST_F(LevelTest, WinsAndNextFollowTheModesOfTheData) {
+    openLevel(0);
+    setLevelModes({{{0, "UnlockedLevel", 0, 10}, {1, "FiveCounter", 10, 5}, {2, "UnlockedL2", 15, 10}}});
+    store().setInt("FiveCounter", 5);
+    store().setInt("UnlockedL2", 1);
+    LevelManegs::Levelindex = 14; // mode 1's level 5
+    level.manager->OnSucess();
+    EXPECT_EQ(store().getInt("FiveCounter"), 6);
+    EXPECT_EQ(store().getInt("UnlockedL1"), 0) << "not the shipped key";
+    EXPECT_EQ(store().getInt("UnlockedL2"), 1);
+    for (const auto& [from, to] : {std::pair{14, 15}, std::pair{23, 24}, std::pair{24, 0}}) {
+        SCOPED_TRACE(from);
+        LevelManegs::Levelindex = from;
+        level.manager->OnNext();
+        EXPECT_EQ(LevelManegs::Levelindex, to);
+        frames(2);
+    }
+}
+
 TEST_F(LevelTest, TheFirstWinOfAFreshModeFromZeroCoins) {
     openLevel(0);
     store().setInt("UnlockedLevel", 1);

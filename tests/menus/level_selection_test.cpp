@@ -11,8 +11,8 @@
 namespace wp {
 namespace {
 
-// The widgets of one level screen, as the scene sets them up: locked, non-interactable
-// buttons (child 0 the caption, child 1 the lock icon) with a disabled pulse.
+// The widgets of one level screen, as the scene sets them up: a locked, non-interactable button
+// for each level of the mode (child 0 the caption, child 1 the lock icon) with a disabled pulse.
 struct LevelScreen {
     LevelSelectionScreen* component = nullptr;
     std::vector<Button*> buttons;
@@ -26,13 +26,14 @@ struct LevelScreen {
 };
 
 template <class Screen>
-void buildScreen(Scene& s, LevelScreen& w) {
+void buildScreen(Scene& s, LevelScreen& w, int mode) {
     w = {};
+    const LevelMode* levels = levelModes().mode(mode);
     GameObject& holder = s.create("LevelSelection");
     Screen& screen = holder.addComponent<Screen>();
     w.component = &screen;
     w.panel = &s.create("Levels");
-    for (int i = 0; i < maxLevelsPerMode; ++i) {
+    for (int i = 0; i < (levels ? levels->levelCount : maxLevelsPerMode); ++i) {
         GameObject& b = s.create("Level" + std::to_string(i + 1), w.panel);
         s.create("Caption", &b);
         w.locks.push_back(&s.create("Lock", &b));
@@ -57,9 +58,9 @@ class LevelSelectionTest : public test::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        builders["Levelselection"] = [this](Scene& s) { buildScreen<LevelSelection1>(s, w); };
-        builders["Levelselection 1"] = [this](Scene& s) { buildScreen<LevelSelection>(s, w); };
-        builders["Levelselection 2"] = [this](Scene& s) { buildScreen<LevelSelection2>(s, w); };
+        builders["Levelselection"] = [this](Scene& s) { buildScreen<LevelSelection1>(s, w, 1); };
+        builders["Levelselection 1"] = [this](Scene& s) { buildScreen<LevelSelection>(s, w, 0); };
+        builders["Levelselection 2"] = [this](Scene& s) { buildScreen<LevelSelection2>(s, w, 2); };
     }
     void open(const std::string& name) {
         if (engine.sceneCount() == 0) {
@@ -208,6 +209,43 @@ TEST_F(LevelSelectionTest, ALevelNumberOutsideTheButtonsIsLoggedAndRefused) {
     EXPECT_EQ(errors()[0], "LevelSelection.LoadLevel: no level 0 (levels are 1 to 10)");
 }
 
+// The screens follow the data's modes: mode 1 of five levels from index 3 on, counted by a key of
+// its own.
+TEST_F(LevelSelectionTest, AModeOfFiveLevelsOpensFiveAndCountsPastItsLast) {
+    setLevelModes({{{0, "UnlockedLevel", 0, 3}, {1, "FiveCounter", 3, 5}, {2, "UnlockedL2", 8, 10}}});
+    engine.store().setInt("FiveCounter", 6); // every level won
+    open("Levelselection");
+    EXPECT_EQ(unlocked(), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(pulsing(), std::vector<int>{5});
+    EXPECT_TRUE(errors().empty()) << errors().front();
+    w.component->LoadLevel(5);
+    EXPECT_EQ(LevelManegs::Levelindex, 7);
+    EXPECT_EQ(sent().back(), "ClickLevelSelection1Mod5");
+    w.component->LoadLevel(6);
+    EXPECT_EQ(errors(), std::vector<std::string>{"LevelSelection1.LoadLevel: no level 6 (levels are 1 to 5)"});
+    EXPECT_EQ(LevelManegs::Levelindex, 7);
+
+    log::clear();
+    engine.store().setInt("FiveCounter", 7);
+    open("Levelselection");
+    EXPECT_EQ(errors(), std::vector<std::string>{
+                            "LevelSelection1.start: stored FiveCounter 7 is above 6; showing every level unlocked"});
+}
+
+TEST_F(LevelSelectionTest, WithoutItsModeAScreenSaysSoAndOpensNothing) {
+    setLevelModes({});
+    engine.store().setInt("UnlockedL1", 4);
+    open("Levelselection");
+    EXPECT_TRUE(unlocked().empty());
+    EXPECT_TRUE(pulsing().empty());
+    w.component->LoadLevel(1);
+    seconds(9);
+    EXPECT_EQ(scene(), "Levelselection");
+    EXPECT_TRUE(sent().empty());
+    ASSERT_FALSE(errors().empty());
+    EXPECT_EQ(errors().front(), "LevelSelection1.mode: the level data has no mode 1");
+}
+
 TEST_F(LevelSelectionTest, TwoChoicesWithinTheWaitSendBothTheLastSetsTheIndexAndOneLoadLeaves) {
     engine.store().setInt("UnlockedL2", 6);
     open("Levelselection 2");
@@ -321,7 +359,7 @@ TEST_F(LevelSelectionTest, TheScreenRunsTheClockAndClosesTheExitFlagWhenItStarts
 TEST_F(LevelSelectionTest, AScreenWithMissingPartsLogsWhatIsMissingAndTouchesNothingElse) {
     Button* bare = nullptr;
     builders["Levelselection"] = [this, &bare](Scene& s) {
-        buildScreen<LevelSelection1>(s, w);
+        buildScreen<LevelSelection1>(s, w, 1);
         // Three buttons only: the second has lost its children, the third is a bare button.
         w.component->levelsHolder.resize(3);
         GameObject& second = w.buttons[1]->gameObject();
