@@ -28,6 +28,7 @@ constexpr int busyLevel = 18;             // six enemies in the quarry
 constexpr float warmUpSeconds = 45;       // of play before timing: a few wrecks are burning by then
 constexpr double lowToMiddleGoal = 0.6;   // quality 0's median frame against quality 1's, at most
 constexpr double peakMegabytesGoal = 120; // resident memory of the whole window run, at most
+constexpr double middleP99Goal = 12;      // milliseconds, quality 1's 99th percentile on a quiet machine
 
 // Resident memory now and at its peak so far, in megabytes.
 struct Resident {
@@ -83,8 +84,12 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
     const Vec2 size = window->drawableSize();
     std::printf("bench: %d frames of level %d at %dx%d, autoplay driving\n", frames, busyLevel + 1,
                 static_cast<int>(size.x), static_cast<int>(size.y));
-    std::array<double, 3> medians{};
+    // --quality N times that level alone (for profiling one level); the goals need all three.
+    const int onlyLevel = options.quality ? std::clamp(*options.quality, 0, 2) : -1;
+    std::array<double, 3> medians{}, p99s{};
     for (int quality = 0; quality <= 2; ++quality) {
+        if (onlyLevel >= 0 && quality != onlyLevel)
+            continue;
         engine->app().qualityLevel = quality;
         std::vector<double> times;
         auto timedFrame = [&] {
@@ -104,14 +109,21 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
         const double processorPerFrame =
             (processorMilliseconds() - processorBefore) / static_cast<double>(times.size());
         medians[static_cast<std::size_t>(quality)] = percentile(times, 0.5);
+        p99s[static_cast<std::size_t>(quality)] = percentile(times, 0.99);
         const SceneRenderer::Stats& drawn = loop.sceneStats();
         std::printf("quality %d: p50 %.2f ms, p99 %.2f ms, processor %.2f ms a frame "
                     "(%d shapes, %d particles, %d draw calls in the last frame)\n",
-                    quality, percentile(times, 0.5), percentile(times, 0.99), processorPerFrame, drawn.shapes,
-                    drawn.particles, drawn.drawCalls);
+                    quality, medians[static_cast<std::size_t>(quality)], p99s[static_cast<std::size_t>(quality)],
+                    processorPerFrame, drawn.shapes, drawn.particles, drawn.drawCalls);
         const Resident memory = resident();
         std::printf("quality %d: resident %.0f MB, peak so far %.0f MB\n", quality, memory.now, memory.peak);
     }
+
+    if (onlyLevel >= 0)
+        return 0;
+    for (int quality = 0; quality <= 2; ++quality)
+        std::printf("summary: quality %d p50 %.2f ms, p99 %.2f ms\n", quality,
+                    medians[static_cast<std::size_t>(quality)], p99s[static_cast<std::size_t>(quality)]);
 
     // The goals, as ratios measured in this run and this process.
     rusage usage{};
@@ -121,6 +133,8 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
     const bool lowCheaper = lowToMiddle <= lowToMiddleGoal, memoryFits = peakMegabytes <= peakMegabytesGoal;
     std::printf("goal: quality 0 p50 / quality 1 p50 = %.2f (at most %.2f): %s\n", lowToMiddle, lowToMiddleGoal,
                 lowCheaper ? "met" : "MISSED");
+    std::printf("goal on a quiet machine (printed only): quality 1 p99 = %.2f ms (under %.0f ms): %s\n", p99s[1],
+                middleP99Goal, p99s[1] < middleP99Goal ? "met" : "missed");
     std::printf("goal: peak resident memory %.0f MB (at most %.0f MB): %s\n", peakMegabytes, peakMegabytesGoal,
                 memoryFits ? "met" : "MISSED");
     return lowCheaper && memoryFits ? 0 : 1;
