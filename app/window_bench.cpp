@@ -12,6 +12,7 @@
 #include "platform/log.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -60,6 +61,14 @@ double processorMilliseconds() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Processor time of the calling thread, in milliseconds: with LP_NUM_THREADS=0 the rasteriser
+// works in it too, which gives steady A/B figures on a busy machine.
+double threadProcessorMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
@@ -91,17 +100,20 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
         if (onlyLevel >= 0 && quality != onlyLevel)
             continue;
         engine->app().qualityLevel = quality;
-        std::vector<double> times;
+        std::vector<double> times, threadTimes;
         auto timedFrame = [&] {
             const auto start = std::chrono::steady_clock::now();
+            const double threadStart = threadProcessorMilliseconds();
             loop.tickAndDraw(ScenarioRunner::frameSeconds);
             glFinish();
+            threadTimes.push_back(threadProcessorMilliseconds() - threadStart);
             times.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         };
         for (int i = 0; i < 10; ++i)
             loop.tickAndDraw(ScenarioRunner::frameSeconds); // targets and maps for this level
         times.clear();
+        threadTimes.clear();
         const double processorBefore = processorMilliseconds();
         autoplay(*engine, static_cast<float>(frames) * ScenarioRunner::frameSeconds, timedFrame);
         while (static_cast<int>(times.size()) < frames) // the level ended first: the scene still draws
@@ -111,10 +123,11 @@ int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int 
         medians[static_cast<std::size_t>(quality)] = percentile(times, 0.5);
         p99s[static_cast<std::size_t>(quality)] = percentile(times, 0.99);
         const SceneRenderer::Stats& drawn = loop.sceneStats();
-        std::printf("quality %d: p50 %.2f ms, p99 %.2f ms, processor %.2f ms a frame "
-                    "(%d shapes, %d particles, %d draw calls in the last frame)\n",
+        std::printf("quality %d: p50 %.2f ms, p99 %.2f ms, processor %.2f ms a frame, this thread's p10 %.2f ms "
+                    "and p50 %.2f ms (%d shapes, %d particles, %d draw calls in the last frame)\n",
                     quality, medians[static_cast<std::size_t>(quality)], p99s[static_cast<std::size_t>(quality)],
-                    processorPerFrame, drawn.shapes, drawn.particles, drawn.drawCalls);
+                    processorPerFrame, percentile(threadTimes, 0.1), percentile(threadTimes, 0.5), drawn.shapes,
+                    drawn.particles, drawn.drawCalls);
         const Resident memory = resident();
         std::printf("quality %d: resident %.0f MB, peak so far %.0f MB\n", quality, memory.now, memory.peak);
     }
