@@ -28,6 +28,7 @@ public:
 class PictureCamera : public Component {
     WP_COMPONENT(PictureCamera)
 public:
+    static constexpr bool listed = true; // the renderer looks for pictures to draw every frame
     Ref<RawImage> image;
     int width = 320;
     int height = 200;

@@ -481,32 +481,31 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
 // Each picture camera whose image has no picture yet: its view, drawn once and read back.
 void SceneRenderer::drawPictures(const Engine& engine, const RenderQuality& quality) {
     bool drew = false;
-    engine.forEachObject([&](GameObject& object) {
-        const auto* picture = object.getComponent<PictureCamera>();
-        const auto* camera = object.getComponent<Camera>();
-        RawImage* image = picture ? picture->image.get() : nullptr;
-        if (!image || image->texture || !camera || !picture->isActiveAndEnabled() || picture->width < 1 ||
-            picture->height < 1)
+    engine.forEachLive<PictureCamera>([&](const PictureCamera& picture) {
+        const auto* camera = picture.gameObject().getComponent<Camera>();
+        RawImage* image = picture.image.get();
+        if (!image || image->texture || !camera || !picture.isActiveAndEnabled() || picture.width < 1 ||
+            picture.height < 1)
             return;
         RenderQuality still = quality;
         still.msaaSamples = 1;
-        prepareTarget(picture_, picture->width, picture->height, 1, true);
-        drawView(engine, *camera, still, picture_.framebuffer, picture->width, picture->height, false);
+        prepareTarget(picture_, picture.width, picture.height, 1, true);
+        drawView(engine, *camera, still, picture_.framebuffer, picture.width, picture.height, false);
         auto pixels = std::make_shared<Texture>();
-        pixels->width = picture->width;
-        pixels->height = picture->height;
-        pixels->rgba.resize(static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4);
+        pixels->width = picture.width;
+        pixels->height = picture.height;
+        pixels->rgba.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture_.framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, picture->width, picture->height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->rgba.data());
+        glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels->rgba.data());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         // OpenGL's rows run bottom to top; a texture's top to bottom.
-        const std::size_t row = static_cast<std::size_t>(picture->width) * 4;
-        for (int y = 0; y < picture->height / 2; ++y)
+        const std::size_t row = static_cast<std::size_t>(picture.width) * 4;
+        for (int y = 0; y < picture.height / 2; ++y)
             std::swap_ranges(pixels->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
                              pixels->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
                              pixels->rgba.begin() +
-                                 static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture->height - 1 - y)));
+                                 static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(picture.height - 1 - y)));
         for (std::size_t a = 3; a < pixels->rgba.size(); a += 4)
             pixels->rgba[a] = 255;
         image->texture = std::move(pixels);
