@@ -26,6 +26,7 @@ RenderQuality renderQualityOf(int level) {
                 .shadowReach = 45,
                 .msaaSamples = 1,
                 .edgeSmoothing = true,
+                .smoothedScale = 0.8f,
                 .drawDistance = 160,
                 .maxParticles = 450,
                 .particleRate = 0.5f};

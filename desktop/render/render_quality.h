@@ -1,6 +1,7 @@
 // What each rendering quality level of the settings (0 low, 1 middle, 2 high) draws: shadows,
-// anti-aliasing, draw distance and particles; every level draws at the window's resolution
-// (a smaller target and its upscale cost more than the shading they save). Display-free.
+// anti-aliasing, draw distance and particles. Levels 0 and 2 draw the 3D pass at the window's
+// resolution (a smaller target and an upscale of its own cost more than the shading they save);
+// level 1's smoothing pass scales its smaller picture up on the way. Display-free.
 #pragma once
 
 namespace wp {
@@ -12,6 +13,8 @@ struct RenderQuality {
     float shadowReach = 0;      // metres of ground round the view that get shadows
     int msaaSamples = 1;        // 1: no multisampling
     bool edgeSmoothing = false; // a post pass that blends stair-stepped edges (FXAA)
+    float smoothedScale = 1;    // with edge smoothing: the 3D pass's share of the window's width and
+                                // height, scaled up by the smoothing pass it already pays for
     bool shine = false;         // the sun's highlight on paint, ice and water
     float drawDistance = 0;     // metres: farther shapes are left out, the fog hides the edge
     int maxParticles = 0;

@@ -343,10 +343,12 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     }
 
     // Where the 3D pass draws: the window itself, or a target of its own when it is
-    // multisampled or smoothed afterwards.
-    const int width = windowWidth, height = windowHeight;
+    // multisampled or smoothed afterwards (smoothed, at its level's share of the window).
     const bool smooth = quality.edgeSmoothing && smooth_.id;
     const bool offscreen = smooth || quality.msaaSamples > 1;
+    const float scale = smooth ? std::clamp(quality.smoothedScale, 0.25f, 1.0f) : 1.0f;
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale)));
     if (offscreen) {
         prepareTargets(width, height, quality);
     } else {
@@ -610,7 +612,6 @@ void SceneRenderer::smoothOnto(const Target& source, int windowWidth, int window
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, source.colorTexture);
     glUniform1i(smooth_.at("picture"), 0);
-    glUniform2f(smooth_.at("texel"), 1.0f / static_cast<float>(source.width), 1.0f / static_cast<float>(source.height));
     glBindVertexArray(emptyArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;

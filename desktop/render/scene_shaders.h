@@ -190,8 +190,9 @@ void main() {
 }
 )";
 
-// Edge smoothing over the finished 3D picture (a fast approximate anti-aliasing): where the
-// brightness of the four diagonal neighbours says an edge runs, the pixel is blended with them.
+// Edge smoothing over the finished 3D picture (a fast approximate anti-aliasing), drawn over the
+// whole window from a picture of any size, which it scales up on the way: where the brightness
+// of the four diagonal neighbours says an edge runs, the pixel is blended with them.
 inline constexpr const char* smoothVertex = R"(#version 330 core
 out vec2 uv;
 void main() {
@@ -204,14 +205,14 @@ void main() {
 inline constexpr const char* smoothFragment = R"(#version 330 core
 in vec2 uv;
 uniform sampler2D picture;
-uniform vec2 texel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    // Unfiltered reads only: half the cost of filtered ones on a software rasteriser.
+    // The middle read filtered, for the scaling; the neighbours unfiltered, half the cost on a
+    // software rasteriser.
     ivec2 last = textureSize(picture, 0) - 1;
-    ivec2 p = clamp(ivec2(uv / texel), ivec2(0), last);
-    vec3 middle = texelFetch(picture, p, 0).rgb;
+    ivec2 p = clamp(ivec2(uv * vec2(last + 1)), ivec2(0), last);
+    vec3 middle = texture(picture, uv).rgb;
     vec3 cNW = texelFetch(picture, clamp(p + ivec2(-1, -1), ivec2(0), last), 0).rgb;
     vec3 cNE = texelFetch(picture, clamp(p + ivec2(1, -1), ivec2(0), last), 0).rgb;
     vec3 cSW = texelFetch(picture, clamp(p + ivec2(-1, 1), ivec2(0), last), 0).rgb;
@@ -221,8 +222,7 @@ void main() {
     // flat neighbourhoods (most of the picture) keep their pixel.
     float contrast = max(max(nw, ne), max(sw, se)) - min(min(nw, ne), min(sw, se));
     vec3 around = 0.25 * (cNW + cNE + cSW + cSE);
-    vec3 color = mix(middle, around, 0.5 * smoothstep(0.04, 0.25, contrast));
-    fragColor = vec4(color, 1.0);
+    fragColor = vec4(mix(middle, around, 0.5 * smoothstep(0.04, 0.25, contrast)), 1.0);
 }
 )";
 

@@ -17,8 +17,13 @@ struct Gathered {
     MeshRenderer::Shape shape;
     MeshRenderer::Surface surface;
     bool mirrored;
-    float depth; // distance from the eye
+    bool backdrop; // ground and other large shapes, drawn after the rest of the opaque ones
+    float depth;   // distance from the eye
 };
+
+// Shapes this big (the sphere round them, metres) cover much of the picture behind the others:
+// drawn last, the pixels that smaller shapes hide fail the depth test before they are shaded.
+constexpr float backdropRadius = 12;
 
 Vec3 shapeSize(const MeshRenderer& m) {
     switch (m.shape) {
@@ -44,7 +49,7 @@ ShapeList batch(std::vector<Gathered>& shapes) {
     return list;
 }
 
-auto key(const Gathered& g) { return std::tuple(g.shape, g.surface, g.mirrored); }
+auto key(const Gathered& g) { return std::tuple(g.backdrop, g.shape, g.surface, g.mirrored); }
 
 } // namespace
 
@@ -81,7 +86,8 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
                           {size.x, size.y, size.z, bevel}},
                          mesh->shape,
                          mesh->surface,
-                         det < 0,
+                         det<0, radius>
+                             backdropRadius,
                          depth};
         const bool solid = color.a >= 1;
         if (solid && query.shadowReach > 0 && centre.y + half.y > 0.06f) {
@@ -93,7 +99,8 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
             return;
         (solid ? opaque : seeThrough).push_back(g);
     });
-    // Batches by key, each near to far so that hidden pixels are rejected before shading.
+    // Batches by key (the backdrop last), each near to far, so that hidden pixels are rejected
+    // before they are shaded.
     auto byKey = [](const Gathered& a, const Gathered& b) {
         return std::tuple(key(a), a.depth) < std::tuple(key(b), b.depth);
     };

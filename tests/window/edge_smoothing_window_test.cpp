@@ -27,12 +27,15 @@ protected:
         });
     }
 
-    // Share of the columns crossing the slab's top edge that show a shade between the two.
-    float blendedColumns(int quality) {
+    struct Edge {
+        float blendedColumns = 0; // share of the columns crossing the top edge that show a shade between the two
+        float rowsBetween = 0;    // in-between rows above the slab, on average over those columns
+    };
+    Edge topEdge(int quality) {
         engine().app().qualityLevel = quality;
         play("scene Slanted Edge\nframe\n");
         const Texture picture = frames(3);
-        int crossings = 0, blended = 0;
+        int crossings = 0, blended = 0, rowsBetween = 0;
         for (int x = 200; x < 1080; x += 3) {
             int top = -1; // the first row of the slab
             for (int y = 20; y < 700 && top < 0; ++y)
@@ -44,6 +47,9 @@ protected:
             if (sky < 100)
                 continue;
             ++crossings;
+            for (int y = top - 4; y < top; ++y)
+                if (const float l = luminance(picture, x, y); l > 60 && l < sky - 20)
+                    ++rowsBetween;
             for (int y = top - 3; y < top; ++y)
                 if (const float l = luminance(picture, x, y); l > 60 && l < sky - 20) {
                     ++blended;
@@ -51,13 +57,22 @@ protected:
                 }
         }
         EXPECT_GT(crossings, 200) << "the slab's edge crosses the picture";
-        return crossings ? static_cast<float>(blended) / static_cast<float>(crossings) : 0;
+        if (!crossings)
+            return {};
+        return {static_cast<float>(blended) / static_cast<float>(crossings),
+                static_cast<float>(rowsBetween) / static_cast<float>(crossings)};
     }
 };
 
-TEST_F(EdgeSmoothingWindowTest, TheMiddleLevelBlendsSlantedEdges) { EXPECT_GT(blendedColumns(1), 0.6f); }
+TEST_F(EdgeSmoothingWindowTest, TheMiddleLevelBlendsSlantedEdges) { EXPECT_GT(topEdge(1).blendedColumns, 0.6f); }
 
-TEST_F(EdgeSmoothingWindowTest, TheHighLevelBlendsSlantedEdges) { EXPECT_GT(blendedColumns(2), 0.4f); }
+// The middle level draws a smaller picture and scales it up, which alone leaves about one
+// in-between row; the smoothing's blend spreads the edge over two or more.
+TEST_F(EdgeSmoothingWindowTest, TheMiddleLevelBlendsMoreThanItsScalingAlone) {
+    EXPECT_GT(topEdge(1).rowsBetween, 1.5f);
+}
+
+TEST_F(EdgeSmoothingWindowTest, TheHighLevelBlendsSlantedEdges) { EXPECT_GT(topEdge(2).blendedColumns, 0.4f); }
 
 } // namespace
 } // namespace wp::test

@@ -82,6 +82,27 @@ TEST_F(SceneShapesTest, BatchesOpaqueShapesAndSortsSeeThroughOnesFarToNear) {
     EXPECT_EQ(shapes.seeThrough.batches.size(), 2u) << "the sphere, then the two boxes in one draw";
 }
 
+// The ground and other large shapes come after the small ones that stand on them, so that what
+// the small ones hide is rejected before it is shaded; the small ones still batch as before.
+TEST_F(SceneShapesTest, LargeOpaqueShapesAreDrawnAfterTheSmallOnes) {
+    open([&](Scene& s) {
+        shape(s, "ground", {0, -1, 20}).size = {200, 1, 200};
+        shape(s, "crate", {0, 0, 30});
+        shape(s, "ball", {1, 0, 25}, {1, 1, 1, 1}, MeshRenderer::Shape::sphere);
+        shape(s, "wall", {0, 0, 60}).size = {40, 6, 1};
+        shape(s, "crate", {0, 0, 10});
+    });
+    const SceneShapes shapes = collectShapes(engine, query());
+    ASSERT_EQ(shapes.opaque.instances.size(), 5u);
+    ASSERT_EQ(shapes.opaque.batches.size(), 3u) << "small boxes, the sphere, the large boxes";
+    const ShapeBatch& large = shapes.opaque.batches.back();
+    EXPECT_EQ(large.shape, MeshRenderer::Shape::box);
+    ASSERT_EQ(large.count, 2u);
+    EXPECT_EQ(centre(shapes.opaque.instances[large.first]).z, 20) << "the ground, nearer";
+    EXPECT_EQ(centre(shapes.opaque.instances[large.first + 1]).z, 60) << "the wall";
+    EXPECT_EQ(shapes.opaque.batches[0].count, 2u) << "the two crates in one draw";
+}
+
 TEST_F(SceneShapesTest, AFadedShapeIsDrawnSeeThroughAndCastsNoShadow) {
     open([&](Scene& s) {
         shape(s, "faded", {0, 1, 10}, {1, 0.5f, 0, 1}).fade = 0.2f;
