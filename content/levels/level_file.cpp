@@ -390,17 +390,26 @@ std::vector<LevelDef> readLevels(const DataNode& root, const LevelModes& modes,
             return shipped && index < shipped->size() ? &(*shipped)[index] : nullptr;
         };
         checkStarts(entries, out, clean, modes, inPlay, problems);
-        // A shipped level after the file's last that starts on one of the file's levels.
+        // A shipped level after the file's last that starts on one of the file's levels: that one
+        // needs a spawn point, clear of the shipped level's enemies.
         if (shipped)
             for (std::size_t j = out.size(); j < shipped->size(); ++j) {
                 const std::optional<int> k = (*shipped)[j].spawnOf;
-                if (k && static_cast<std::size_t>(*k) < out.size() && clean[static_cast<std::size_t>(*k)] &&
-                    !out[static_cast<std::size_t>(*k)].spawn)
-                    attempt(problems, [&] {
-                        entries[static_cast<std::size_t>(*k)].fail(
-                            "the shipped level " + std::to_string(j) +
-                            " starts on this level's spawn point, so it needs a \"spawn\" of its own");
-                    });
+                if (!k || static_cast<std::size_t>(*k) >= out.size() || !clean[static_cast<std::size_t>(*k)])
+                    continue;
+                const DataNode& owner = entries[static_cast<std::size_t>(*k)];
+                const std::optional<Placement>& spawn = out[static_cast<std::size_t>(*k)].spawn;
+                attempt(problems, [&] {
+                    if (!spawn)
+                        owner.fail("the shipped level " + std::to_string(j) +
+                                   " starts on this level's spawn point, so it needs a \"spawn\" of its own");
+                    for (const ObjectiveDef& o : (*shipped)[j].objectives)
+                        for (const EnemyDef& e : o.enemies)
+                            if (std::hypot(e.place.at.x - spawn->at.x, e.place.at.y - spawn->at.y) < vehicleRoom)
+                                owner.at("spawn").at("at").fail(
+                                    where(spawn->at) + " is less than 5 m from an enemy at " + where(e.place.at) +
+                                    " of the shipped level " + std::to_string(j) + ", which starts here");
+                });
             }
     });
     return out;

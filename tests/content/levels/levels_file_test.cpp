@@ -221,6 +221,14 @@ TEST_F(LevelsFileTest, ALevelStartsOnASpawnPointOfItsModeThatTheGameWillHave) {
                 R"("totalenemies": 1, "objectives": [{"kind": "kill", "enemies": [{"kind": "scout", "at": [10, -30], "aggression": 0.2, "hits": 2}]}]})";
         return "{\"levels\": [\n" + levels + "\n]}";
     };
+    // 2 m from the first enemy of the shipped level 9, which starts on level 8's spawn point.
+    const Vec2 enemy = shipped().levels[9].objectives[0].enemies[0].place.at;
+    const Vec2 nextToEnemy{enemy.x, enemy.y + 2};
+    auto coordinates = [](Vec2 p, const char* between) {
+        std::ostringstream out;
+        out << p.x << between << p.y;
+        return out.str();
+    };
     struct Case {
         const char* name;
         int count;
@@ -240,6 +248,10 @@ TEST_F(LevelsFileTest, ALevelStartsOnASpawnPointOfItsModeThatTheGameWillHave) {
         // The shipped level 9 starts on level 8's spawn point, which the file takes away.
         {"taking the spawn point a shipped level starts on", 9, R"("spawnOf": 7, )", std::nullopt, "levels[8]",
          "the shipped level 9 starts on this level's spawn point, so it needs a \"spawn\" of its own"},
+        {"moving it next to an enemy of that shipped level", 9,
+         R"("spawn": {"at": [)" + coordinates(nextToEnemy, ", ") + "]}, ", std::nullopt, "levels[8].spawn.at",
+         "(" + coordinates(nextToEnemy, ", ") + ") is less than 5 m from an enemy at (" + coordinates(enemy, ", ") +
+             ") of the shipped level 9, which starts here"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
