@@ -47,9 +47,12 @@ std::optional<int> parseGameOptions(int argc, char** argv, GameOptions& options)
     cli.add_option("--frames", options.frames, "in a window: close after N frames of 1/60 s")
         ->check(CLI::PositiveNumber);
     cli.add_option("--screenshot", options.screenshot, "in a window: write the last frame to this PNG file");
-    cli.add_option("--bench-frames", options.benchFrames,
-                   "in a window: time N frames of a busy level at each quality level")
-        ->check(CLI::PositiveNumber);
+    auto* benchFrames = cli.add_option("--bench-frames", options.benchFrames,
+                                       "in a window: time N frames of a busy level at each quality level")
+                            ->check(CLI::PositiveNumber);
+    cli.add_flag("--bench-short", options.benchShort,
+                 "with --bench-frames: a quick run (a short warm-up) that prints the goals without judging them")
+        ->needs(benchFrames);
     cli.add_option("--replay", options.replay,
                    "play a replay file: in the window, or --headless to reproduce it and print its end");
     cli.add_option("--replay-speed", options.replaySpeed, "in a window: the replay's starting speed")

@@ -32,6 +32,7 @@ struct GameOptions {
     std::filesystem::path screenshot;
     std::optional<int> quality; // the rendering quality level to start at (the settings change it)
     int benchFrames = 0;        // > 0: the renderer's benchmark, this many frames per quality level
+    bool benchShort = false;    // the benchmark's quick run: a short warm-up, goals printed only
     // Levels files: played in place of the shipped levels; checked; proved winnable (`jobs` runs
     // at a time, 0: one per core).
     std::filesystem::path levels;

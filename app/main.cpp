@@ -71,8 +71,8 @@ int runHeadless(const wp::GameOptions& options) {
 }
 
 #ifdef WP_HAVE_DESKTOP
-// The benchmark plays in a data folder of its own (unless one is given), so that it leaves the
-// player's progress alone.
+// The benchmark of one quality level plays in a data folder of its own (unless one is given), so
+// that it leaves the player's progress alone.
 int benchInWindow(wp::GameOptions options, std::unique_ptr<wp::Window> window) {
     std::filesystem::path scratch;
     if (options.dataDir.empty()) {
@@ -83,7 +83,7 @@ int benchInWindow(wp::GameOptions options, std::unique_ptr<wp::Window> window) {
     {
         std::optional<wp::DataFolderLock> lock;
         if (takeDataFolder(options, lock))
-            status = wp::benchFrames(options, std::move(window), options.benchFrames);
+            status = wp::benchOneQuality(options, std::move(window), options.benchFrames, *options.quality);
     }
     std::error_code ignored;
     if (!scratch.empty())
@@ -179,6 +179,9 @@ int play(wp::GameOptions& options) {
         return runHeadless(options);
     std::string noWindow = "built without the desktop front end";
 #ifdef WP_HAVE_DESKTOP
+    // The benchmark of every quality level runs each in a process of its own, each with its window.
+    if (options.benchFrames > 0 && !options.quality)
+        return wp::benchEachQuality(options);
     // Counted runs (screenshots, the benchmark) draw at the default size, whatever was remembered.
     const bool counted = options.frames > 0 || options.benchFrames > 0;
     if (auto window = counted ? wp::Window::open("wreckpark", wp::WindowSettings{}, noWindow)

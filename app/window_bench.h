@@ -9,9 +9,15 @@ namespace wp {
 
 class Window;
 
-// Plays a busy level (the autoplay driver at the wheel, wrecks burning) and draws `frames`
-// frames of 1/60 s at each quality level in `window`, then prints each level's median and 99th
-// percentile frame time (engine step, drawing and the finished picture). Returns the exit status.
-int benchFrames(const GameOptions& options, std::unique_ptr<Window> window, int frames);
+// A player's run at one quality level in `window`: the menus, the garage and the level
+// selection drawn, then a busy level (the autoplay driver at the wheel, wrecks burning) of which
+// `frames` frames of 1/60 s are timed (engine step, drawing and the finished picture). Prints
+// the resident memory at each step and ends with a "result:" line. Returns the exit status.
+int benchOneQuality(const GameOptions& options, std::unique_ptr<Window> window, int frames, int quality);
+
+// Runs benchOneQuality for each quality level in a process of its own (this program again, with
+// --quality), then prints the summary and the goals. Exit status 1 when a run failed or, in the
+// full run, a goal was missed.
+int benchEachQuality(const GameOptions& options);
 
 } // namespace wp

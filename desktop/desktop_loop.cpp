@@ -28,6 +28,7 @@ constexpr float fixedFrame = 1 / 60.0f;     // seconds per frame of a run of cou
 DesktopLoop::DesktopLoop(Engine& engine, Window& window)
     : engine_(engine), window_(window), fonts_(labelFontFile), ui_(fonts_), houseAds_(engine) {
     engine_.app().drawn = true;
+    idleMemory_.releaseNow(); // what building the renderer, the programs and the fonts left behind
 }
 
 void DesktopLoop::run() {
@@ -170,6 +171,7 @@ void DesktopLoop::draw(Texture* capture) {
     if (overlay_)
         drawDebugOverlay(engine_, frameStats_, scene_.lastFrame().drawCalls, window_.size());
     window_.endFrame(capture);
+    idleMemory_.afterFrame();
 }
 
 } // namespace wp

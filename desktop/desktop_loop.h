@@ -8,6 +8,7 @@
 #include "desktop/input/input_devices.h"
 #include "desktop/input/touch_controls.h"
 #include "desktop/render/scene_renderer.h"
+#include "desktop/resident_memory.h"
 #include "desktop/ui/font_atlas.h"
 #include "desktop/ui/ui_display_list.h"
 #include "desktop/ui/ui_focus.h"
@@ -80,6 +81,7 @@ private:
     bool overlay_ = false;
     Overlay overlayDrawer_;
     bool driving_ = false; // the on-screen controls are up: driving keys drive
+    IdleMemoryRelease idleMemory_;
 };
 
 } // namespace wp

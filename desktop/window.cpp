@@ -3,6 +3,7 @@
 #include "desktop/window.h"
 
 #include "desktop/render/gl.h"
+#include "desktop/resident_memory.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -69,6 +70,8 @@ std::unique_ptr<Window> Window::open(const char* title, const WindowSettings& se
     SDL_SetWindowMinimumSize(w->window_, smallestWindowWidth, smallestWindowHeight);
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(1);
+    // The driver's libraries ran their start-up code once, as they loaded: its pages go again.
+    releaseIdleMemory();
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();

@@ -1,0 +1,48 @@
+// The process's resident memory: what each kind of mapping holds (from /proc/self/smaps), and
+// handing back what sits idle: free heap pages, and the code pages of libraries that ran once
+// (the shader compiler's start-up and compilations). Linux only; elsewhere it reads zero and
+// releases nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace wp {
+
+// Megabytes of resident memory, by where they are.
+struct ResidentMemory {
+    double total = 0;
+    double peak = 0;      // the most resident so far in this process
+    double heap = 0;      // the main heap ([heap])
+    double anonymous = 0; // other anonymous mappings: large allocations, GL buffers, thread stacks
+    double compiler = 0;  // the shader compiler's library (libLLVM)
+    double driver = 0;    // the OpenGL driver (*_dri.so)
+    double game = 0;      // this program's own file
+    double files = 0;     // every other mapped file: libraries, shared memory
+};
+
+[[nodiscard]] ResidentMemory residentMemory();
+
+// Resident bytes now (one read of /proc/self/statm; 0 when it cannot be read).
+[[nodiscard]] std::uint64_t residentBytes();
+
+// Gives free heap pages back to the system and unmaps the clean pages of library and program
+// code (executable, private, unwritten file mappings: each page is the file's own and comes
+// back from the page cache when it runs again). Returns the resident bytes it released.
+std::uint64_t releaseIdleMemory();
+
+// Releases idle memory when resident memory has grown by `growthBytes` since the last release:
+// call once a frame; it looks every `framesBetweenLooks` frames.
+class IdleMemoryRelease {
+public:
+    static constexpr std::uint64_t growthBytes = 4u << 20;
+    static constexpr int framesBetweenLooks = 30;
+
+    void afterFrame();
+    void releaseNow();
+
+private:
+    std::uint64_t residentAfterRelease_ = 0;
+    int frames_ = 0;
+};
+
+} // namespace wp
