@@ -47,6 +47,7 @@ TEST(GameOptions, RefusesWindowOptionsThatCannotApply) {
         {"--headless", "--script", "-", "--quality", "1"},
         {"--headless", "--script", "-", "--bench-frames", "10"},
         {"--bench-frames", "0"},
+        {"--bench-short"},
         {"--frames", "0"},
         {"--frames", "-3"},
         {"--frames", "many"},
