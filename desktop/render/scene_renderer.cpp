@@ -317,12 +317,29 @@ void SceneRenderer::releaseTarget(Target& t) {
     t = Target{};
 }
 
-void SceneRenderer::prepareTargets(int width, int height, const RenderQuality& quality) {
+void SceneRenderer::prepareTargets(int width, int height, const RenderQuality& quality, bool smooth) {
     prepareTarget(scene_, width, height, quality.msaaSamples, true);
-    if (quality.msaaSamples > 1)
+    // A multisampled picture resolves straight into the window, unless the smoothing pass reads
+    // it or the window's format refused that.
+    if (quality.msaaSamples > 1 && (smooth || windowResolve_ == WindowResolve::refused))
         prepareTarget(resolved_, width, height, 1, false); // only read: no depth
     else
         releaseTarget(resolved_);
+}
+
+bool SceneRenderer::resolveIntoWindow(int width, int height) {
+    if (windowResolve_ == WindowResolve::refused)
+        return false;
+    const bool probing = windowResolve_ == WindowResolve::untried;
+    if (probing)
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (probing)
+        windowResolve_ = glGetError() == GL_NO_ERROR ? WindowResolve::works : WindowResolve::refused;
+    return windowResolve_ == WindowResolve::works;
 }
 
 // [SECTION] The frame
@@ -350,7 +367,7 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale)));
     if (offscreen) {
-        prepareTargets(width, height, quality);
+        prepareTargets(width, height, quality, smooth);
     } else {
         releaseTarget(scene_);
         releaseTarget(resolved_);
@@ -359,7 +376,11 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     particleSystem_.update(engine, engine.time().deltaTime, quality.particleRate, quality.maxParticles);
     drawView(engine, *camera, quality, offscreen ? scene_.framebuffer : 0, width, height, true);
 
-    if (offscreen) {
+    if (offscreen && !smooth && scene_.samples > 1 && resolveIntoWindow(width, height)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (offscreen) {
+        if (scene_.samples > 1)
+            prepareTargets(width, height, quality, smooth); // the window refused the resolve
         const Target* source = &scene_;
         if (scene_.samples > 1) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);

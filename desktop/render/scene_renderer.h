@@ -57,7 +57,10 @@ private:
 
     static void prepareTarget(Target& target, int width, int height, int samples, bool withDepth);
     static void releaseTarget(Target& target); // its objects and their memory
-    void prepareTargets(int width, int height, const RenderQuality& quality);
+    void prepareTargets(int width, int height, const RenderQuality& quality, bool smooth);
+    // Resolves the multisampled 3D pass into the window; false when the window's format does not
+    // allow it (found out once: the resolved target is used from then on).
+    bool resolveIntoWindow(int width, int height);
     // The 3D pass from `camera` into `framebuffer` (0: the window) of width x height.
     void drawView(const Engine& engine, const Camera& camera, const RenderQuality& quality, GLuint framebuffer,
                   int width, int height, bool withParticles);
@@ -94,6 +97,7 @@ private:
     GLuint shadowFramebuffer_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
     Target scene_, resolved_, picture_;
+    enum class WindowResolve { untried, works, refused } windowResolve_ = WindowResolve::untried;
     QualityChooser quality_;
     ParticleSystem particleSystem_;
     Stats stats_;
