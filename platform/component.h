@@ -76,6 +76,7 @@ private:
     std::int32_t hookSlot_[3] = {-1, -1, -1};
     // The engine's list of live components of this class (-1: its class is not listed).
     std::int32_t listType_ = -1;
+    std::int32_t listSlot_ = -1;
 };
 
 // A class that declares `static constexpr bool listed = true;` is kept in the engine's list of its

@@ -240,8 +240,14 @@ private:
     std::vector<PendingLoad> pendingLoads_;
     std::uint64_t loadsApplied_ = 0;
 
-    std::deque<HookList> hooks_[hookKinds];      // per hook kind, one list per class (stable addresses)
-    std::vector<std::vector<Component*>> lists_; // live components of listed classes, per class
+    std::deque<HookList> hooks_[hookKinds]; // per hook kind, one list per class (stable addresses)
+    // Live components of a listed class in the order they became live; a removed one leaves an
+    // empty slot until half of the slots are empty, so that removing many costs no shifting each.
+    struct LiveList {
+        std::vector<Component*> items;
+        std::size_t emptySlots = 0;
+    };
+    std::vector<LiveList> lists_; // per listed class
     int iteratingHook_ = -1;
     RoutineId resuming_ = 0;
     int constructing_ = 0; // > 0 while a scene or copy is being built: no hooks yet
@@ -323,15 +329,16 @@ void Engine::forEachLive(F&& visit) const {
     const auto index = static_cast<std::size_t>(classIndex<T>());
     if (index >= lists_.size())
         return;
-    for (Component* c : lists_[index])
-        visit(*static_cast<T*>(c));
+    for (Component* c : lists_[index].items)
+        if (c)
+            visit(*static_cast<T*>(c));
 }
 
 template <class T>
 requires Listed<T> std::size_t Engine::liveCount()
 const {
     const auto index = static_cast<std::size_t>(classIndex<T>());
-    return index < lists_.size() ? lists_[index].size() : 0;
+    return index < lists_.size() ? lists_[index].items.size() - lists_[index].emptySlots : 0;
 }
 
 // The engine of this process; shorthand for Engine::current().

@@ -101,6 +101,7 @@ private:
 
     Engine* engine_;
     Scene* scene_;
+    std::size_t sceneSlot_ = 0; // its place among the scene's objects
     bool active_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace wp {
@@ -46,10 +45,10 @@ private:
     std::string name_;
     int buildIndex_;
     bool activated_ = false;
-    // Every object of the scene in creation order; a released object leaves an empty slot until
-    // half of them are empty, so that releasing a whole scene costs no shifting per object.
+    // Every object of the scene in creation order (each knows its place); a released object leaves
+    // an empty slot until half of them are empty, so that releasing a whole scene costs no
+    // shifting per object.
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::unordered_map<const GameObject*, std::size_t> slots_; // object -> its place in objects_
     std::size_t emptySlots_ = 0;
     std::vector<GameObject*> roots_;
 };

@@ -224,13 +224,25 @@ void Engine::ensureList(int index) {
 }
 
 void Engine::addToList(Component& c) {
-    if (c.listType_ >= 0)
-        lists_[static_cast<std::size_t>(c.listType_)].push_back(&c);
+    if (c.listType_ < 0)
+        return;
+    std::vector<Component*>& items = lists_[static_cast<std::size_t>(c.listType_)].items;
+    c.listSlot_ = static_cast<std::int32_t>(items.size());
+    items.push_back(&c);
 }
 
 void Engine::removeFromList(Component& c) {
-    if (c.listType_ >= 0)
-        std::erase(lists_[static_cast<std::size_t>(c.listType_)], &c); // keeps the order
+    if (c.listSlot_ < 0)
+        return;
+    LiveList& list = lists_[static_cast<std::size_t>(c.listType_)];
+    list.items[static_cast<std::size_t>(c.listSlot_)] = nullptr;
+    c.listSlot_ = -1;
+    if (++list.emptySlots * 2 <= list.items.size())
+        return;
+    std::erase(list.items, nullptr); // keeps the order
+    list.emptySlots = 0;
+    for (std::size_t i = 0; i < list.items.size(); ++i)
+        list.items[i]->listSlot_ = static_cast<std::int32_t>(i);
 }
 
 void Engine::removeFromHooks(Component& c) {

@@ -51,9 +51,10 @@ bool GameObject::isAncestorOf(const GameObject& other) const {
 void GameObject::setParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_ || parent == this || (parent && isAncestorOf(*parent)))
         return;
-    Vec3 worldPosition = position();
-    Quat worldRotation = rotation();
-    Vec3 worldScale = lossyScale();
+    // Only a move that keeps the world pose needs it (scene building attaches without).
+    const Vec3 worldPosition = keepWorld ? position() : Vec3{};
+    const Quat worldRotation = keepWorld ? rotation() : Quat{};
+    const Vec3 worldScale = keepWorld ? lossyScale() : Vec3{};
     if (parent_)
         std::erase(parent_->children_, this);
     else if (scene_)

@@ -25,24 +25,24 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
 
 GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
-    slots_[object.get()] = objects_.size();
+    object->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(object));
     return *objects_.back();
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& object) {
-    const auto slot = slots_.find(&object);
-    if (slot == slots_.end())
+    const std::size_t slot = object.sceneSlot_;
+    if (object.scene_ != this || slot >= objects_.size() || objects_[slot].get() != &object)
         return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(objects_[slot->second]);
-    slots_.erase(slot);
+    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
     if (++emptySlots_ * 2 > objects_.size()) {
         std::erase(objects_, nullptr);
         emptySlots_ = 0;
         for (std::size_t i = 0; i < objects_.size(); ++i)
-            slots_[objects_[i].get()] = i;
+            objects_[i]->sceneSlot_ = i;
     }
-    removeRoot(object);
+    if (!object.parent_) // only objects without a parent are roots
+        removeRoot(object);
     return owned;
 }
 
@@ -51,6 +51,9 @@ void Scene::addRoot(GameObject& object) {
         roots_.push_back(&object);
 }
 
-void Scene::removeRoot(GameObject& object) { std::erase(roots_, &object); }
+void Scene::removeRoot(GameObject& object) {
+    if (const auto it = std::find(roots_.begin(), roots_.end(), &object); it != roots_.end())
+        roots_.erase(it);
+}
 
 } // namespace wp

@@ -267,8 +267,26 @@ TEST_F(MalformedDocument, EachFaultIsACipherErrorSayingWhy) {
 
 TEST(StringCipher, WrongPassphraseIsAnError) {
     const std::string document = StringCipher::Encrypt(sampleXml, passPhrase);
+    // Read with the right one first: what is kept from it must not open the document for another.
+    EXPECT_EQ(StringCipher::Decrypt(document, passPhrase), sampleXml);
     for (const std::string_view wrong : {"Test passphrase 7", "test passphrase 7 ", "test passphrase ", "", "x"})
         EXPECT_THROW((void)StringCipher::Decrypt(document, wrong), CipherError) << '"' << wrong << '"';
+}
+
+// The same document read again gives the same text; one changed in a single character is
+// decrypted afresh (refused, or garbled where the change falls), not answered from the last one.
+TEST(StringCipher, AChangedDocumentIsReadAfresh) {
+    const std::string document = StringCipher::Encrypt(sampleXml, passPhrase);
+    EXPECT_EQ(StringCipher::Decrypt(document, passPhrase), sampleXml);
+    EXPECT_EQ(StringCipher::Decrypt(document, passPhrase), sampleXml);
+    std::string changed = document;
+    changed[changed.size() / 2] = changed[changed.size() / 2] == 'A' ? 'B' : 'A';
+    try {
+        EXPECT_NE(StringCipher::Decrypt(changed, passPhrase), sampleXml);
+    } catch (const CipherError&) {
+    }
+    const std::string other = StringCipher::Encrypt("other", passPhrase);
+    EXPECT_EQ(StringCipher::Decrypt(other, passPhrase), "other");
 }
 
 TEST(StringCipher, EncryptRefusesTextThatIsNotUtf8) {

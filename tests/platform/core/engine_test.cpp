@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -422,6 +424,91 @@ TEST_F(EngineTest, ListedComponentsAreVisitedWhileLiveInTheOrderTheyBecameLive) 
     engine.loadScene("second");
     engine.tick(frame);
     EXPECT_EQ(labels(), (std::vector<std::string>{"b"}));
+}
+
+// Many components switched off and on in a scrambled order (so that removals leave gaps and the
+// list is packed again several times) keep the order in which they last became live.
+TEST_F(EngineTest, ListedOrderAndCountHoldThroughManyRemovals) {
+    std::vector<Listed*> all;
+    engine.registerScene("first", [&](Scene& s) {
+        for (int i = 0; i < 40; ++i) {
+            all.push_back(&s.create("l" + std::to_string(i)).addComponent<Listed>());
+            all.back()->label = std::to_string(i);
+        }
+    });
+    engine.start();
+    std::vector<std::string> expected;
+    for (const Listed* l : all)
+        expected.push_back(l->label);
+    std::uint32_t state = 12345;
+    for (int step = 0; step < 400; ++step) {
+        state = state * 1664525u + 1013904223u;
+        Listed& l = *all[(state >> 8) % all.size()];
+        l.setEnabled(!l.enabled());
+        if (l.enabled())
+            expected.push_back(l.label);
+        else
+            std::erase(expected, l.label);
+        std::vector<std::string> seen;
+        engine.forEachLive<Listed>([&](const Listed& live) { seen.push_back(live.label); });
+        ASSERT_EQ(seen, expected) << "after step " << step;
+        ASSERT_EQ(engine.liveCount<Listed>(), expected.size()) << "after step " << step;
+    }
+}
+
+// Objects destroyed in a scrambled order, some moved to the survivors, leave the rest visited in
+// creation order and found by name; a scene load then ends all but the survivors.
+TEST_F(EngineTest, ObjectsKeepCreationOrderThroughScatteredDestroys) {
+    std::vector<GameObject*> all;
+    engine.registerScene("first", [&](Scene& s) {
+        for (int i = 0; i < 60; ++i) {
+            GameObject& root = s.create("o" + std::to_string(i));
+            all.push_back(&root);
+            s.create("o" + std::to_string(i) + "/child", &root);
+        }
+    });
+    engine.registerScene("second", [](Scene& s) { s.create("next"); });
+    engine.start();
+    std::vector<std::string> expected;
+    for (const GameObject* o : all)
+        expected.insert(expected.end(), {o->name, o->name + "/child"});
+    std::vector<std::string> kept;
+    std::uint32_t state = 777;
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < 8; ++k) {
+            state = state * 1664525u + 1013904223u;
+            GameObject* o = all[(state >> 8) % all.size()];
+            if (!o)
+                continue;
+            std::erase(expected, o->name);
+            std::erase(expected, o->name + "/child");
+            if (k % 4 == 0) {
+                kept.push_back(o->name);
+                engine.dontDestroyOnLoad(*o);
+            } else {
+                engine.destroy(*o);
+            }
+            std::replace(all.begin(), all.end(), o, static_cast<GameObject*>(nullptr));
+        }
+        engine.tick(frame);
+        std::vector<std::string> seen;
+        engine.forEachObject([&](GameObject& o) {
+            if (o.scene() == engine.activeScene())
+                seen.push_back(o.name);
+        });
+        ASSERT_EQ(seen, expected) << "after round " << round;
+        for (const std::string& name : expected)
+            ASSERT_NE(engine.find(name), nullptr) << name;
+    }
+    engine.loadScene("second");
+    engine.tick(frame);
+    std::vector<std::string> seen;
+    engine.forEachObject([&](GameObject& o) {
+        if (!o.parent())
+            seen.push_back(o.name);
+    });
+    kept.insert(kept.begin(), "next");
+    EXPECT_EQ(seen, kept);
 }
 
 TEST(EngineCurrent, TheNewestLiveEngineIsCurrentWhicheverEndsFirst) {
