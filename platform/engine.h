@@ -152,6 +152,17 @@ public:
     requires Listed<T>
     [[nodiscard]] std::size_t liveCount() const;
 
+    // --- Moved objects ---
+    // From now on a write of the object's transform or of an ancestor's (a change of parent
+    // included) puts the written object on the list of moved objects. Watching lasts for the
+    // object's life, and for its ancestors' at the time (a watched object moved away leaves its old
+    // ancestors reporting their writes, which costs a little and misses nothing).
+    void watchTransform(GameObject& object);
+    // The watched objects (or their ancestors) written since the list was last taken, each once,
+    // in the order of their first write; the list starts empty again. A moved object's world pose
+    // changed for its whole subtree.
+    void takeMovedObjects(std::vector<GameObject*>& into);
+
     // --- Delayed calls and routines (used through Component) ---
     void scheduleInvoke(Component& target, std::string_view operation, float seconds);
     void cancelInvokes(const Component& target);
@@ -257,6 +268,7 @@ private:
     std::vector<RunningRoutine> routines_;
     RoutineId nextRoutine_ = 1;
     std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<GameObject*> movedObjects_;
     std::vector<DelayedDestroy> delayedDestroys_;
     float fixedAccumulator_ = 0;
 };

@@ -46,12 +46,26 @@ public:
     [[nodiscard]] bool isAncestorOf(const GameObject& other) const;
 
     // --- Transform (local values relative to the parent) ---
+    // A write of a watched object (see Engine::watchTransform) puts it on the engine's list of
+    // moved objects.
     [[nodiscard]] const Vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 local) { localPosition_ = local; }
+    void setLocalPosition(Vec3 local) {
+        localPosition_ = local;
+        transformWritten();
+    }
     [[nodiscard]] const Quat& localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat local) { localRotation_ = local; }
+    void setLocalRotation(Quat local) {
+        localRotation_ = local;
+        transformWritten();
+    }
     [[nodiscard]] const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(Vec3 local) { localScale_ = local; }
+    void setLocalScale(Vec3 local) {
+        localScale_ = local;
+        transformWritten();
+    }
+
+    // Its writes are reported: it or a descendant is watched (see Engine::watchTransform).
+    [[nodiscard]] bool transformWatched() const { return watched_; }
 
     [[nodiscard]] Vec3 position() const;
     void setPosition(Vec3 world);
@@ -98,6 +112,11 @@ private:
 
     void attach(std::unique_ptr<Component> component);
     void refreshTree(); // re-evaluates the live state of every component in this subtree
+    void transformWritten() {
+        if (watched_ && !moved_)
+            noteMoved();
+    }
+    void noteMoved();
 
     Engine* engine_;
     Scene* scene_;
@@ -108,6 +127,8 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    bool watched_ = false; // it or a descendant is watched: its writes are reported
+    bool moved_ = false;   // on the engine's list of moved objects
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -516,6 +516,18 @@ GameObject& Engine::createObject(std::string name) {
     return scene.create(std::move(name));
 }
 
+void Engine::watchTransform(GameObject& object) {
+    for (GameObject* o = &object; o && !o->watched_; o = o->parent_)
+        o->watched_ = true;
+}
+
+void Engine::takeMovedObjects(std::vector<GameObject*>& into) {
+    into.clear();
+    into.swap(movedObjects_);
+    for (GameObject* o : into)
+        o->moved_ = false;
+}
+
 void Engine::destroy(GameObject& object, float delay) {
     if (delay > 0)
         delayedDestroys_.push_back({time_.time + delay, Ref<GameObject>(object)});

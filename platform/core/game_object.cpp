@@ -8,7 +8,15 @@ namespace wp {
 GameObject::GameObject(Engine& engine, Scene* scene, std::string objectName)
     : name(std::move(objectName)), engine_(&engine), scene_(scene) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (moved_)
+        std::erase(engine_->movedObjects_, this);
+}
+
+void GameObject::noteMoved() {
+    moved_ = true;
+    engine_->movedObjects_.push_back(this);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -64,6 +72,11 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         parent_->children_.push_back(this);
     else if (scene_)
         scene_->addRoot(*this);
+    if (watched_) {
+        for (GameObject* o = parent_; o && !o->watched_; o = o->parent_)
+            o->watched_ = true;
+        transformWritten();
+    }
     if (keepWorld) {
         setPosition(worldPosition);
         setRotation(worldRotation);

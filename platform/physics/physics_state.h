@@ -30,6 +30,7 @@ struct ColliderState {
     RigidBody* owner = nullptr;
     const GameObject* searchedFrom = nullptr; // the object's parent when the owner was looked up
     bool dirty = true;                        // rebuild before the next step
+    bool moved = false;                       // in WorldState::moved
 
     // What the Bullet side was built from.
     Collider::Shape builtShape;

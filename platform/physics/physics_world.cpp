@@ -9,7 +9,7 @@
 
 namespace wp {
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<physics::WorldState>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), state_(std::make_unique<physics::WorldState>(engine)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

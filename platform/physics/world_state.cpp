@@ -77,7 +77,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     return !(ha && hb && ha->owner && ha->owner == hb->owner);
 }
 
-WorldState::WorldState() {
+WorldState::WorldState(Engine& owner) : engine(owner) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Only simulated objects refresh their bounds; resting static ones are moved by hand.
@@ -96,6 +96,11 @@ void WorldState::addCollider(Collider& c) {
     s.slot = colliders.size();
     colliders.push_back(&c);
     s.dirty = true;
+    rebuildPending = true;
+    GameObject& o = c.gameObject();
+    collidersOn[&o].push_back(&c);
+    engine.watchTransform(o);
+    markMoved(c);
     resolveOwner(c);
 }
 
@@ -108,8 +113,17 @@ void WorldState::removeCollider(Collider& c) {
     s.shape.reset();
     detachFromOwner(c);
     swapRemove(colliders, s.slot);
+    const auto on = collidersOn.find(&c.gameObject());
+    std::erase(on->second, &c);
+    if (on->second.empty())
+        collidersOn.erase(on);
+    if (s.moved) {
+        s.moved = false;
+        std::erase(moved, &c);
+    }
     s.id = 0;
     s.dirty = true;
+    rebuildPending = true;
     triggers.endPairsOf(c);
 }
 
@@ -121,6 +135,7 @@ void WorldState::addBody(RigidBody& b) {
     s.slot = bodies.size();
     bodies.push_back(&b);
     s.dirty = true;
+    rebuildPending = true;
     s.force = {};
     s.previous = s.current = objectPose(b.gameObject());
     ownersDirty = true; // colliders below may now belong to it
@@ -139,6 +154,7 @@ void WorldState::removeBody(RigidBody& b) {
     swapRemove(bodies, s.slot);
     s.registered = false;
     s.dirty = true;
+    rebuildPending = true;
     forgetBody(b);
 }
 
@@ -152,6 +168,7 @@ void WorldState::forgetBody(RigidBody& b) {
     s.members.clear();
     std::fill(s.children.begin(), s.children.end(), nullptr);
     ownersDirty = true;
+    rebuildPending = true;
 }
 
 void WorldState::resolveOwner(Collider& c) {
@@ -169,6 +186,7 @@ void WorldState::resolveOwner(Collider& c) {
         body.dirty = true;
     }
     s.dirty = true;
+    rebuildPending = true;
 }
 
 void WorldState::detachFromOwner(Collider& c) {
@@ -179,12 +197,16 @@ void WorldState::detachFromOwner(Collider& c) {
     std::erase(body.members, &c);
     std::replace(body.children.begin(), body.children.end(), &c, static_cast<Collider*>(nullptr));
     body.dirty = true;
+    rebuildPending = true;
     s.owner = nullptr;
 }
 
 // [SECTION] Building
 
 void WorldState::flush() {
+    if (!rebuildPending)
+        return;
+    rebuildPending = false;
     if (ownersDirty) {
         ownersDirty = false;
         for (Collider* c : colliders)
@@ -357,8 +379,32 @@ void WorldState::wake(ColliderState& s) {
 
 // [SECTION] Stepping
 
+void WorldState::markMoved(Collider& c) {
+    ColliderState& s = Access::of(c);
+    if (!s.moved) {
+        s.moved = true;
+        moved.push_back(&c);
+    }
+}
+
+void WorldState::markMoved(const GameObject& o) {
+    if (const auto on = collidersOn.find(&o); on != collidersOn.end())
+        for (Collider* c : on->second)
+            markMoved(*c);
+    for (const GameObject* child : o.children())
+        if (child->transformWatched())
+            markMoved(*child);
+}
+
+void WorldState::collectMoved() {
+    engine.takeMovedObjects(movedObjects);
+    for (const GameObject* o : movedObjects)
+        markMoved(*o);
+}
+
 void WorldState::detectChanges() {
-    for (Collider* c : colliders) {
+    collectMoved();
+    for (Collider* c : moved) {
         ColliderState& s = Access::of(*c);
         const GameObject& o = c->gameObject();
         if (o.parent() != s.searchedFrom)
@@ -372,11 +418,15 @@ void WorldState::detectChanges() {
         } else {
             s.seenScale = o.lossyScale();
         }
+    }
+    for (Collider* c : colliders) {
+        ColliderState& s = Access::of(*c);
         if (s.dirty)
             continue;
         if (c->isTrigger != s.builtTrigger || !(c->center == s.builtCenter) || !sameShape(c->shape(), s.builtShape) ||
             !(absolute(s.seenScale) == s.builtScale)) {
             s.dirty = true;
+            rebuildPending = true;
             if (s.owner)
                 Access::of(*s.owner).dirty = true;
         }
@@ -384,16 +434,19 @@ void WorldState::detectChanges() {
     for (RigidBody* b : bodies) {
         BodyState& s = Access::of(*b);
         if (b->isKinematic != s.builtKinematic || b->mass != s.builtMass || b->useGravity != s.builtGravity ||
-            !(b->centerOfMass == s.builtCenterOfMass))
+            !(b->centerOfMass == s.builtCenterOfMass)) {
             s.dirty = true;
-        else if (s.rigid)
+            rebuildPending = true;
+        } else if (s.rigid) {
             s.rigid->setDamping(b->drag, b->angularDrag);
+        }
     }
 }
 
 void WorldState::syncInbound() {
-    for (Collider* c : colliders) {
+    for (Collider* c : moved) {
         ColliderState& s = Access::of(*c);
+        s.moved = false;
         if (!s.inWorld)
             continue;
         const Pose& now = s.seen;
@@ -405,6 +458,7 @@ void WorldState::syncInbound() {
             ++staticsVersion;
         wake(s);
     }
+    moved.clear();
     for (RigidBody* b : bodies) {
         BodyState& s = Access::of(*b);
         if (!s.inWorld)

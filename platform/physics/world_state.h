@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace wp::physics {
@@ -23,7 +24,7 @@ inline constexpr int groupStatic = btBroadphaseProxy::StaticFilter; // static an
 inline constexpr int groupTrigger = btBroadphaseProxy::SensorTrigger;
 
 struct WorldState {
-    WorldState();
+    explicit WorldState(Engine& engine);
     ~WorldState();
     WorldState(const WorldState&) = delete;
     WorldState& operator=(const WorldState&) = delete;
@@ -33,14 +34,21 @@ struct WorldState {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    Engine& engine;
     PairFilter filter;
     TriggerTracker triggers;
 
     std::vector<Collider*> colliders;  // registered (live) colliders
     std::vector<RigidBody*> bodies;    // registered (live) bodies
     std::vector<ColliderState*> awake; // own collision objects simulated this step
+    // The registered colliders on each object, and those whose object (or an ancestor) moved
+    // since their pose was last read: only these read their pose and scale again.
+    std::unordered_map<const GameObject*, std::vector<Collider*>> collidersOn;
+    std::vector<Collider*> moved;
+    std::vector<GameObject*> movedObjects; // scratch: the engine's list of this step
     std::uint32_t nextId = 1;
-    bool ownersDirty = false; // a body came or went: colliders look for theirs again
+    bool ownersDirty = false;   // a body came or went: colliders look for theirs again
+    bool rebuildPending = true; // a collider or body was marked dirty since the last flush
     std::uint64_t steps = 0;
     std::uint64_t staticsVersion = 0; // changes when a solid collider of no body comes, moves or goes
 
@@ -57,6 +65,9 @@ struct WorldState {
     void flush();
 
 private:
+    void collectMoved();
+    void markMoved(const GameObject& o);
+    void markMoved(Collider& c);
     void detectChanges();
     void resolveOwner(Collider& c);
     void detachFromOwner(Collider& c);
