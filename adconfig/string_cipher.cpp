@@ -4,6 +4,7 @@
 #include "platform/crypto.h"
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -20,28 +21,30 @@ bool isUtf8Bytes(std::span<const std::uint8_t> bytes) {
     return wp::isUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
+// The derivation is by far the dearest step of reading a document, and the game reads the same
+// document (so the same salt) at every start: the last key is kept.
 std::vector<std::uint8_t> deriveKey(std::string_view passPhrase, std::span<const std::uint8_t> salt) {
-    return crypto::pbkdf2HmacSha1(crypto::bytesOf(passPhrase), salt, StringCipher::DerivationIterations, fieldSize);
-}
-
-// The last document decrypted and its plain text: the game reads the same document at every
-// start, and the key derivation makes that the dearest step of starting.
-struct LastDocument {
-    std::mutex mutex;
-    std::string cipherText, passPhrase, plain;
-    bool held = false;
-};
-
-LastDocument& lastDocument() {
-    static LastDocument last;
-    return last;
+    static std::mutex lastMutex;
+    static std::string lastPassPhrase;
+    static std::vector<std::uint8_t> lastSalt, lastKey;
+    const std::lock_guard lock(lastMutex);
+    if (lastKey.empty() || passPhrase != lastPassPhrase ||
+        !std::equal(salt.begin(), salt.end(), lastSalt.begin(), lastSalt.end())) {
+        lastKey =
+            crypto::pbkdf2HmacSha1(crypto::bytesOf(passPhrase), salt, StringCipher::DerivationIterations, fieldSize);
+        lastPassPhrase = passPhrase;
+        lastSalt.assign(salt.begin(), salt.end());
+    }
+    return lastKey;
 }
 
 crypto::Rijndael256 makeCipher(const std::vector<std::uint8_t>& key) {
     return crypto::Rijndael256(std::span<const std::uint8_t, fieldSize>(key.data(), fieldSize));
 }
 
-std::string decryptDocument(std::string_view cipherText, std::string_view passPhrase) {
+} // namespace
+
+std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
     const std::optional<std::vector<std::uint8_t>> decoded = crypto::base64Decode(cipherText);
     if (!decoded)
         throw CipherError("encrypted document is not valid Base64");
@@ -69,24 +72,6 @@ std::string decryptDocument(std::string_view cipherText, std::string_view passPh
     if (!isUtf8Bytes(result.plain))
         throw CipherError("decrypted document is not valid UTF-8: wrong passphrase or corrupt document");
     return std::string(result.plain.begin(), result.plain.end());
-}
-
-} // namespace
-
-std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
-    LastDocument& last = lastDocument();
-    {
-        const std::lock_guard lock(last.mutex);
-        if (last.held && cipherText == last.cipherText && passPhrase == last.passPhrase)
-            return last.plain;
-    }
-    std::string plain = decryptDocument(cipherText, passPhrase);
-    const std::lock_guard lock(last.mutex);
-    last.cipherText = cipherText;
-    last.passPhrase = passPhrase;
-    last.plain = plain;
-    last.held = true;
-    return plain;
 }
 
 std::string StringCipher::Encrypt(std::string_view plainText, std::string_view passPhrase) {

@@ -16,9 +16,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Stateless but for the last document decrypted, whose plain text is kept. Document layout before
-// Base64: 32 bytes salt, 32 bytes IV, then the ciphertext (Rijndael with 256-bit block and key,
-// CBC, PKCS#7 padding). The plain text is UTF-8.
+// Stateless but for the last derived key, which is kept. Document layout before Base64: 32 bytes
+// salt, 32 bytes IV, then the ciphertext (Rijndael with 256-bit block and key, CBC, PKCS#7
+// padding). The plain text is UTF-8.
 class StringCipher {
 public:
     static constexpr int Keysize = 256;               // bits; salt, IV and key are Keysize / 8 bytes

@@ -273,9 +273,10 @@ TEST(StringCipher, WrongPassphraseIsAnError) {
         EXPECT_THROW((void)StringCipher::Decrypt(document, wrong), CipherError) << '"' << wrong << '"';
 }
 
-// The same document read again gives the same text; one changed in a single character is
-// decrypted afresh (refused, or garbled where the change falls), not answered from the last one.
-TEST(StringCipher, AChangedDocumentIsReadAfresh) {
+// Documents read one after another each give their own text: the same one again, one changed in
+// a single character (same salt: refused, or garbled where the change falls), and one with
+// another salt (the key kept from the last must not serve it).
+TEST(StringCipher, DocumentsReadInTurnGiveTheirOwnText) {
     const std::string document = StringCipher::Encrypt(sampleXml, passPhrase);
     EXPECT_EQ(StringCipher::Decrypt(document, passPhrase), sampleXml);
     EXPECT_EQ(StringCipher::Decrypt(document, passPhrase), sampleXml);
