@@ -48,6 +48,12 @@ private:
     float out_ = 0;
 };
 
+// A sound as synthesised: floating-point samples, -1..1.
+struct Wave {
+    std::vector<float> samples;
+    bool loops = false;
+};
+
 struct Writer {
     std::vector<float>& out;
     float rate;
@@ -96,8 +102,8 @@ void normalize(std::vector<float>& s, float peak) {
 
 // [SECTION] Effects
 
-SoundBuffer click(float rate) {
-    SoundBuffer b;
+Wave click(float rate) {
+    Wave b;
     Writer w{b.samples, rate};
     w.grow(static_cast<std::size_t>(w.samples(0.05f)));
     Noise noise;
@@ -109,8 +115,8 @@ SoundBuffer click(float rate) {
     return b;
 }
 
-SoundBuffer chime(float rate) {
-    SoundBuffer b;
+Wave chime(float rate) {
+    Wave b;
     Writer w{b.samples, rate};
     w.bell(0, noteHz(19), 0.9f, 0.6f);     // E6
     w.bell(0.14f, noteHz(26), 1.1f, 0.5f); // B6
@@ -118,8 +124,8 @@ SoundBuffer chime(float rate) {
     return b;
 }
 
-SoundBuffer won(float rate) {
-    SoundBuffer b;
+Wave won(float rate) {
+    Wave b;
     Writer w{b.samples, rate};
     const int notes[] = {3, 7, 10, 15}; // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i)
@@ -129,8 +135,8 @@ SoundBuffer won(float rate) {
     return b;
 }
 
-SoundBuffer lost(float rate) {
-    SoundBuffer b;
+Wave lost(float rate) {
+    Wave b;
     Writer w{b.samples, rate};
     const int notes[] = {-2, -5, -9, -14}; // G4 E4 C4 G3
     for (int i = 0; i < 4; ++i)
@@ -140,8 +146,8 @@ SoundBuffer lost(float rate) {
 }
 
 // Noise through a falling low-pass over a thump: `seconds` long, `body` hertz of thump.
-SoundBuffer burst(float rate, float seconds, float body, float brightness, float thump) {
-    SoundBuffer b;
+Wave burst(float rate, float seconds, float body, float brightness, float thump) {
+    Wave b;
     Writer w{b.samples, rate};
     w.grow(static_cast<std::size_t>(w.samples(seconds)));
     Noise noise;
@@ -159,8 +165,8 @@ SoundBuffer burst(float rate, float seconds, float body, float brightness, float
 }
 
 // Tyres: noise narrowed round two squeal pitches that waver, cross-faded at the seam.
-SoundBuffer squeal(float rate) {
-    SoundBuffer b;
+Wave squeal(float rate) {
+    Wave b;
     Writer w{b.samples, rate};
     const float seconds = 1.2f;
     const int n = w.samples(seconds);
@@ -189,8 +195,8 @@ SoundBuffer squeal(float rate) {
 
 // Four bars at 112 beats a minute (Am F C G): bass on the beats, an arpeggio in eighths, a soft
 // kick and hats. Notes near the end ring over the loop's seam into its start.
-SoundBuffer music(float rate) {
-    SoundBuffer b;
+Wave music(float rate) {
+    Wave b;
     Writer w{b.samples, rate};
     const float beat = 60.0f / 112;
     const int loopLength = w.samples(16 * beat);
@@ -250,18 +256,37 @@ constexpr Named clipSounds[] = {
     {"menu music", Sound::music},
 };
 
+Wave synthesisedWave(Sound sound, float rate) {
+    switch (sound) {
+    case Sound::click: return click(rate);
+    case Sound::chime: return chime(rate);
+    case Sound::won: return won(rate);
+    case Sound::lost: return lost(rate);
+    case Sound::crash: return burst(rate, 0.45f, 90, 5000, 0.6f);
+    case Sound::explosion: return burst(rate, 1.8f, 48, 2500, 1.2f);
+    case Sound::squeal: return squeal(rate);
+    case Sound::music: return music(rate);
+    case Sound::engine: break;
+    }
+    return {};
+}
+
 } // namespace
 
+std::vector<float> synthesise(Sound sound, int sampleRate) {
+    return synthesisedWave(sound, static_cast<float>(sampleRate)).samples;
+}
+
 SoundBank::SoundBank(int sampleRate) : sampleRate_(sampleRate), buffers_(static_cast<std::size_t>(Sound::engine) + 1) {
-    const auto rate = static_cast<float>(sampleRate);
-    buffers_[static_cast<int>(Sound::click)] = click(rate);
-    buffers_[static_cast<int>(Sound::chime)] = chime(rate);
-    buffers_[static_cast<int>(Sound::won)] = won(rate);
-    buffers_[static_cast<int>(Sound::lost)] = lost(rate);
-    buffers_[static_cast<int>(Sound::crash)] = burst(rate, 0.45f, 90, 5000, 0.6f);
-    buffers_[static_cast<int>(Sound::explosion)] = burst(rate, 1.8f, 48, 2500, 1.2f);
-    buffers_[static_cast<int>(Sound::squeal)] = squeal(rate);
-    buffers_[static_cast<int>(Sound::music)] = music(rate);
+    for (std::size_t i = 0; i < buffers_.size(); ++i) {
+        const Wave wave = synthesisedWave(static_cast<Sound>(i), static_cast<float>(sampleRate));
+        SoundBuffer& b = buffers_[i];
+        b.loops = wave.loops;
+        b.pcm.reserve(wave.samples.size());
+        for (float v : wave.samples)
+            b.pcm.push_back(
+                static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * SoundBuffer::fullScale)));
+    }
 }
 
 Sound soundForClip(std::string_view name) {

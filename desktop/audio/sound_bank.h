@@ -4,6 +4,8 @@
 // Display-free.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,9 +13,17 @@ namespace wp {
 
 enum class Sound { click, chime, won, lost, crash, explosion, squeal, music, engine };
 
+// A synthesised sound kept in 16 bits: half the memory of floats, at the precision of a CD.
 struct SoundBuffer {
-    std::vector<float> samples; // mono, -1..1
-    bool loops = false;         // made to repeat without a seam
+    static constexpr float fullScale = 32767;
+
+    std::vector<std::int16_t> pcm; // mono
+    bool loops = false;            // made to repeat without a seam
+
+    [[nodiscard]] std::size_t size() const { return pcm.size(); }
+    [[nodiscard]] bool empty() const { return pcm.empty(); }
+    // Sample i, -1..1.
+    [[nodiscard]] float operator[](std::size_t i) const { return static_cast<float>(pcm[i]) / fullScale; }
 };
 
 class SoundBank {
@@ -27,6 +37,10 @@ private:
     int sampleRate_;
     std::vector<SoundBuffer> buffers_; // by Sound; the engine's is empty
 };
+
+// A sound as synthesised, in floating point, before the bank keeps it in 16 bits (empty for the
+// engine, whose note is made live).
+[[nodiscard]] std::vector<float> synthesise(Sound sound, int sampleRate);
 
 // The sound a clip of the game stands for, by the clip's name ("button_click", "car_parked",
 // "level_won", "level_lost", "explosion", "engine_ambience", "menu_music"...). Names it does not

@@ -193,7 +193,7 @@ void SoundPlayer::mix(float* out, int count) {
     const float fadeStep = 1 / (fadeSeconds * rate);
 
     for (Voice& v : voices_) {
-        const std::vector<float>& samples = bank_->buffer(v.sound).samples;
+        const SoundBuffer& samples = bank_->buffer(v.sound);
         const auto length = static_cast<double>(samples.size());
         const float channel = v.music ? musicGain_ : soundGain_;
         for (int i = 0; i < count && v.fade > 0; ++i) {
@@ -217,7 +217,7 @@ void SoundPlayer::mix(float* out, int count) {
 
     // The engine note: a firing pulse of a four-cylinder at the revs, brighter under load, with
     // the tyres' squeal over it. Parameters glide so that steps between frames do not click.
-    const std::vector<float>& squeal = bank_->buffer(Sound::squeal).samples;
+    const SoundBuffer& squeal = bank_->buffer(Sound::squeal);
     const float glide = 1 - std::exp(-1 / (0.03f * rate));
     for (int i = 0; i < count; ++i) {
         heard_.rpm += (engineNote_.rpm - heard_.rpm) * glide;
