@@ -1,13 +1,16 @@
 // Reads /proc/self/smaps mapping by mapping; releases with malloc_trim and madvise.
 #include "desktop/resident_memory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifdef __linux__
+#include <link.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -130,14 +133,67 @@ std::uint64_t residentBytes() {
     return bytes;
 }
 
+namespace {
+
+struct Range {
+    std::uintptr_t start = 0, end = 0;
+};
+
+// The mappings whose pages may be dropped now.
+std::vector<Range> cleanCodeMappings() {
+    std::vector<Range> clean;
+    forEachMapping([&](const Mapping& m) {
+        if (cleanCode(m))
+            clean.push_back({m.start, m.end});
+    });
+    return clean;
+}
+
+// Drops the pages of `within` that lie in a clean code mapping.
+void dropCleanPages(const std::vector<Range>& clean, Range within) {
+#ifdef __linux__
+    for (const Range& m : clean) {
+        const std::uintptr_t from = std::max(m.start, within.start), to = std::min(m.end, within.end);
+        if (from < to)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    }
+#else
+    (void)clean;
+    (void)within;
+#endif
+}
+
+#ifdef __linux__
+// Each loaded object's executable segments. The loader's list is locked while this runs, so an
+// object being loaded meanwhile (whose mappings are still being laid out and relocated) is not
+// among them, and none of them is unloaded under it.
+int dropLoadedCode(dl_phdr_info* info, std::size_t, void* clean) {
+    const long page = sysconf(_SC_PAGESIZE);
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X) || (segment.p_flags & PF_W))
+            continue;
+        const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        const auto first = start & ~static_cast<std::uintptr_t>(page - 1);
+        dropCleanPages(*static_cast<const std::vector<Range>*>(clean), {first, start + segment.p_memsz});
+    }
+    return 0;
+}
+#endif
+
+} // namespace
+
+void releaseCleanCode(const void* start, std::size_t bytes) {
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    dropCleanPages(cleanCodeMappings(), {from, from + bytes});
+}
+
 std::uint64_t releaseIdleMemory() {
     const std::uint64_t before = residentBytes();
 #ifdef __linux__
     malloc_trim(0);
-    forEachMapping([](const Mapping& m) {
-        if (cleanCode(m))
-            madvise(reinterpret_cast<void*>(m.start), m.end - m.start, MADV_DONTNEED);
-    });
+    std::vector<Range> clean = cleanCodeMappings();
+    dl_iterate_phdr(dropLoadedCode, &clean);
 #endif
     const std::uint64_t after = residentBytes();
     return before > after ? before - after : 0;

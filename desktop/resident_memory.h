@@ -4,6 +4,7 @@
 // releases nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace wp {
@@ -25,10 +26,14 @@ struct ResidentMemory {
 // Resident bytes now (one read of /proc/self/statm; 0 when it cannot be read).
 [[nodiscard]] std::uint64_t residentBytes();
 
-// Gives free heap pages back to the system and unmaps the clean pages of library and program
-// code (executable, private, unwritten file mappings: each page is the file's own and comes
+// Gives free heap pages back to the system and unmaps the clean pages of the loaded program's
+// and libraries' code (their executable segments where the mapping is private, not writable,
+// backed by the file and holds no private copy of a page: each page is the file's own and comes
 // back from the page cache when it runs again). Returns the resident bytes it released.
 std::uint64_t releaseIdleMemory();
+
+// Unmaps the clean code pages, by the same rule, within [start, start + bytes) only.
+void releaseCleanCode(const void* start, std::size_t bytes);
 
 // Releases idle memory when resident memory has grown by `growthBytes` since the last release:
 // call once a frame; it looks every `framesBetweenLooks` frames.

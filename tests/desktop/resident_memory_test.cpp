@@ -103,7 +103,8 @@ TEST(ResidentMemory, ReleaseDropsCleanCodeAndKeepsPrivateCopies) {
         sum += clean[i] + changed[i];
     ASSERT_GE(residentKbAt(clean), 4000) << "every page read";
 
-    EXPECT_GT(releaseIdleMemory(), 0u);
+    releaseCleanCode(clean, bytes);
+    releaseCleanCode(changed, bytes);
     EXPECT_LT(residentKbAt(clean), 400) << "the clean code's pages are dropped";
     EXPECT_GE(residentKbAt(changed), 4000) << "a mapping with a private page is left whole";
     EXPECT_EQ(changed[5 * 4096], 0xEE) << "the private copy survives";
@@ -113,6 +114,35 @@ TEST(ResidentMemory, ReleaseDropsCleanCodeAndKeepsPrivateCopies) {
     EXPECT_EQ(again, sum) << "dropped pages read back as the file";
     munmap(clean, bytes);
     munmap(changed, bytes);
+}
+
+// The whole-process release reaches the program's own code (its segments, from the loader's list).
+TEST(ResidentMemory, ReleaseDropsTheProgramsOwnCodePages) {
+    const auto* own = reinterpret_cast<const void*>(&residentKbAt);
+    std::uintptr_t start = 0;
+    long before = 0;
+    if (std::FILE* smaps = std::fopen("/proc/self/smaps", "r")) {
+        char line[4096];
+        bool inside = false;
+        while (std::fgets(line, sizeof line, smaps)) {
+            unsigned long from = 0, to = 0;
+            char perms[8] = {};
+            if (std::sscanf(line, "%lx-%lx %7s", &from, &to, perms) == 3) {
+                inside = reinterpret_cast<std::uintptr_t>(own) >= from && reinterpret_cast<std::uintptr_t>(own) < to;
+                if (inside)
+                    start = from;
+                continue;
+            }
+            long kb = 0;
+            if (inside && std::sscanf(line, "Rss: %ld kB", &kb) == 1)
+                before = kb;
+        }
+        std::fclose(smaps);
+    }
+    ASSERT_NE(start, 0u);
+    ASSERT_GT(before, 1024) << "the test program's code in use";
+    EXPECT_GT(releaseIdleMemory(), 0u);
+    EXPECT_LT(residentKbAt(reinterpret_cast<const void*>(start)), before / 2) << "its pages went, but those run since";
 }
 
 TEST(ResidentMemory, FreeHeapGoesBackOnceItHasGrown) {
