@@ -118,29 +118,25 @@ TEST(ResidentMemory, ReleaseDropsCleanCodeAndKeepsPrivateCopies) {
 
 // The whole-process release reaches the program's own code (its segments, from the loader's list).
 TEST(ResidentMemory, ReleaseDropsTheProgramsOwnCodePages) {
-    const auto* own = reinterpret_cast<const void*>(&residentKbAt);
-    std::uintptr_t start = 0;
-    long before = 0;
+    const auto own = reinterpret_cast<std::uintptr_t>(&residentKbAt);
+    std::uintptr_t start = 0, end = 0;
     if (std::FILE* smaps = std::fopen("/proc/self/smaps", "r")) {
         char line[4096];
-        bool inside = false;
         while (std::fgets(line, sizeof line, smaps)) {
             unsigned long from = 0, to = 0;
-            char perms[8] = {};
-            if (std::sscanf(line, "%lx-%lx %7s", &from, &to, perms) == 3) {
-                inside = reinterpret_cast<std::uintptr_t>(own) >= from && reinterpret_cast<std::uintptr_t>(own) < to;
-                if (inside)
-                    start = from;
-                continue;
+            if (std::sscanf(line, "%lx-%lx ", &from, &to) == 2 && own >= from && own < to) {
+                start = from;
+                end = to;
             }
-            long kb = 0;
-            if (inside && std::sscanf(line, "Rss: %ld kB", &kb) == 1)
-                before = kb;
         }
         std::fclose(smaps);
     }
     ASSERT_NE(start, 0u);
-    ASSERT_GT(before, 1024) << "the test program's code in use";
+    unsigned sum = 0; // every page of the code read, so all of it is resident
+    for (std::uintptr_t at = start; at < end; at += 4096)
+        sum += *reinterpret_cast<const volatile unsigned char*>(at);
+    const long before = residentKbAt(reinterpret_cast<const void*>(start));
+    ASSERT_GE(before, static_cast<long>((end - start) / 1024) - 64) << sum;
     EXPECT_GT(releaseIdleMemory(), 0u);
     EXPECT_LT(residentKbAt(reinterpret_cast<const void*>(start)), before / 2) << "its pages went, but those run since";
 }
