@@ -44,5 +44,6 @@ int main(int argc, char** argv) {
         return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    wp::bench::printSummaries();
     return wp::bench::failures() > 0 ? 1 : 0;
 }

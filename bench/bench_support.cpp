@@ -26,6 +26,11 @@ std::map<std::string, std::string>& goals() {
     return verdicts;
 }
 
+std::vector<std::pair<std::string, std::function<std::string()>>>& summaries() {
+    static std::vector<std::pair<std::string, std::function<std::string()>>> list;
+    return list;
+}
+
 } // namespace
 
 double threadSeconds() {
@@ -73,6 +78,19 @@ void checkAtMost(benchmark::State& state, const std::string& what, double value,
 void checkAtLeast(benchmark::State& state, const std::string& what, double value, double least) {
     judge(state, what, value >= least,
           what + " " + std::to_string(value) + " is below the goal " + std::to_string(least));
+}
+
+void addSummary(const std::string& name, std::function<std::string()> build) {
+    for (const auto& [known, _] : summaries())
+        if (known == name)
+            return;
+    summaries().emplace_back(name, std::move(build));
+}
+
+void printSummaries() {
+    for (const auto& [_, build] : summaries())
+        std::fputs(build().c_str(), stdout);
+    std::fflush(stdout);
 }
 
 int failures() {

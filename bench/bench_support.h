@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace wp::bench {
@@ -40,6 +41,11 @@ void checkAtLeast(benchmark::State& state, const std::string& what, double value
 // The processor time of this thread, in seconds: on a shared machine, time spent waiting for a
 // processor would count against whichever side of a ratio happened to wait.
 [[nodiscard]] double threadSeconds();
+
+// A summary printed at the end of the run, after the benchmarks' own lines: `build` makes it
+// from what the benchmarks kept. One per name (registering a name again changes nothing).
+void addSummary(const std::string& name, std::function<std::string()> build);
+void printSummaries(); // to standard output, in the order of registration
 
 // Failures so far; printed to standard error.
 [[nodiscard]] int failures();

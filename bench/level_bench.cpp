@@ -32,7 +32,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +289,49 @@ bool levelWon() {
     return manager && manager->Sucesspanel && manager->Sucesspanel->activeInHierarchy();
 }
 
+// Each level's judged figures from the run Google Benchmark reports (the last one).
+struct LevelFigures {
+    double timesRealTime = 0;
+    double quickest = 0; // the quickest play's times real time
+    double ratio = 0;
+};
+
+std::map<int, LevelFigures>& levelFigures() {
+    static std::map<int, LevelFigures> figures;
+    return figures;
+}
+
+constexpr double realTimeGoal = 1500;
+constexpr double ratioGoal = 1.5;
+
+// One line a level, then the lowest times real time and the highest ratio.
+std::string levelSummary() {
+    std::string out = "\nlevel  times real time  (quickest play)  ratio to the fair baseline\n";
+    const std::pair<const int, LevelFigures>* lowest = nullptr;
+    const std::pair<const int, LevelFigures>* highest = nullptr;
+    int under = 0;
+    char line[128];
+    for (const auto& entry : levelFigures()) {
+        const LevelFigures& f = entry.second;
+        std::snprintf(line, sizeof line, "%5d  %15.0f  %15.0f  %26.2f\n", entry.first, f.timesRealTime, f.quickest,
+                      f.ratio);
+        out += line;
+        if (!lowest || f.timesRealTime < lowest->second.timesRealTime)
+            lowest = &entry;
+        if (!highest || f.ratio > highest->second.ratio)
+            highest = &entry;
+        under += f.timesRealTime < realTimeGoal ? 1 : 0;
+    }
+    if (!lowest)
+        return {};
+    std::snprintf(line, sizeof line, "lowest times real time %.0f (level %d), %d of %zu levels under %.0f\n",
+                  lowest->second.timesRealTime, lowest->first, under, levelFigures().size(), realTimeGoal);
+    out += line;
+    std::snprintf(line, sizeof line, "highest ratio to the fair baseline %.2f (level %d)\n", highest->second.ratio,
+                  highest->first);
+    return out + line;
+}
+
 void WholeLevelHeadless(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     log::setEcho(false);
@@ -389,9 +434,11 @@ void WholeLevelHeadless(benchmark::State& state) {
     state.counters["statics"] = static_cast<double>(copy.statics.size());
     const bool quick = bench::shortRun();
     state.counters["ratio_to_fair_baseline"] = ratio;
+    levelFigures()[level] = {timesRealTime, gameSeconds / plays / bestPlay, ratio};
+    bench::addSummary("levels", levelSummary);
     const std::string name = "level " + std::to_string(level) + ": ";
-    bench::checkAtMost(state, name + "ratio to the fair baseline", ratio, quick ? 2.5 : 1.5);
-    bench::checkAtLeast(state, name + "times real time", timesRealTime, quick ? 200 : 1500);
+    bench::checkAtMost(state, name + "ratio to the fair baseline", ratio, quick ? 2.5 : ratioGoal);
+    bench::checkAtLeast(state, name + "times real time", timesRealTime, quick ? 200 : realTimeGoal);
 }
 BENCHMARK(WholeLevelHeadless)->DenseRange(0, 29)->Unit(benchmark::kMillisecond);
 
