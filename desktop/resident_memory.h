@@ -1,7 +1,5 @@
 // The process's resident memory: what each kind of mapping holds (from /proc/self/smaps), and
-// handing back what sits idle: free heap pages, and the code pages of libraries that ran once
-// (the shader compiler's start-up and compilations). Linux only; elsewhere it reads zero and
-// releases nothing.
+// handing the heap's free pages back. Linux only; elsewhere it reads zero and releases nothing.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +24,9 @@ struct ResidentMemory {
 // Resident bytes now (one read of /proc/self/statm; 0 when it cannot be read).
 [[nodiscard]] std::uint64_t residentBytes();
 
-// Gives free heap pages back to the system and unmaps the clean pages of the loaded program's
-// and libraries' code (their executable segments where the mapping is private, not writable,
-// backed by the file and holds no private copy of a page: each page is the file's own and comes
-// back from the page cache when it runs again). Returns the resident bytes it released.
+// Gives the heap's free pages back to the system (malloc_trim). Returns the resident bytes it
+// released.
 std::uint64_t releaseIdleMemory();
-
-// Unmaps the clean code pages, by the same rule, within [start, start + bytes) only.
-void releaseCleanCode(const void* start, std::size_t bytes);
 
 // Releases idle memory when resident memory has grown by `growthBytes` since the last release:
 // call once a frame; it looks every `framesBetweenLooks` frames.

@@ -70,7 +70,7 @@ std::unique_ptr<Window> Window::open(const char* title, const WindowSettings& se
     SDL_SetWindowMinimumSize(w->window_, smallestWindowWidth, smallestWindowHeight);
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(1);
-    // The driver's libraries ran their start-up code once, as they loaded: its pages go again.
+    // The driver's start-up freed what it built on the way.
     releaseIdleMemory();
 
     IMGUI_CHECKVERSION();
