@@ -55,6 +55,10 @@ std::string_view kindName(XMLType kind) {
 std::vector<std::string> checkConfigDocument(const xml::Element& root, XMLType kind) {
     std::vector<std::string> problems;
     const std::string document = (kind == XMLType::Acount ? "an " : "a ") + std::string(kindName(kind)) + " document";
+    // The endings that name the document, made once rather than for every attribute.
+    const std::string alwaysOff = ", but " + document + " always switches it off";
+    const std::string notRead = " is not read from " + document;
+    const std::string ordersIgnored = " is ignored: " + document + " reads ad orders only while CheckAdmb is on";
     bool checkAdmob = false; // as in a fresh run: only a global document can switch it on
     int number = 0;
     for (const xml::Element& element : root.children) {
@@ -79,21 +83,19 @@ std::vector<std::string> checkConfigDocument(const xml::Element& root, XMLType k
             case AdValueGroup::admobSwitch:
             case AdValueGroup::adIconSwitch:
                 if (kind == XMLType::local && switchValue(a.value))
-                    problems.push_back(where + " is " + inQuotes(a.value) + ", but " + document +
-                                       " always switches it off");
+                    problems.push_back((where + " is " + inQuotes(a.value)).append(alwaysOff));
                 else if (kind == XMLType::Acount && key->group == AdValueGroup::admobSwitch)
-                    problems.push_back(where + " is not read from " + document);
+                    problems.push_back(where + notRead);
                 break;
             case AdValueGroup::switches:
             case AdValueGroup::identifiers:
             case AdValueGroup::followUps:
                 if (kind == XMLType::Acount)
-                    problems.push_back(where + " is not read from " + document);
+                    problems.push_back(where + notRead);
                 break;
             case AdValueGroup::adOrders:
                 if (kind == XMLType::Global && !checkAdmob)
-                    problems.push_back(where + " is ignored: " + document +
-                                       " reads ad orders only while CheckAdmb is on");
+                    problems.push_back(where + ordersIgnored);
                 else
                     checkOrder(where, a.value, problems);
                 break;

@@ -126,8 +126,8 @@ LevelCopy copyLevel(const Engine& engine, PhysicsWorld& physics) {
         copied.frame = chassis.getWorldTransform();
         copied.mass = chassis.getMass();
         const btVector3 inverse = chassis.getInvInertiaDiagLocal();
-        copied.inertia = btVector3(inverse.x() ? 1 / inverse.x() : 0, inverse.y() ? 1 / inverse.y() : 0,
-                                   inverse.z() ? 1 / inverse.z() : 0);
+        auto inverted = [](btScalar v) { return v != 0 ? 1 / v : 0; };
+        copied.inertia = btVector3(inverted(inverse.x()), inverted(inverse.y()), inverted(inverse.z()));
         copied.linearDamping = chassis.getLinearDamping();
         copied.angularDamping = chassis.getAngularDamping();
         copied.sleepLinear = chassis.getLinearSleepingThreshold();

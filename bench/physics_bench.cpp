@@ -36,7 +36,8 @@ void PhysicsStepWithTriggers(benchmark::State& state) {
         int made = 0;
         for (int i = 0; made < count; ++i) {
             GameObject& o = scene.create("trigger");
-            o.setLocalPosition({2.0f * static_cast<float>(i % columns), 0, 2.0f * static_cast<float>(i / columns)});
+            const int row = i / columns;
+            o.setLocalPosition({2.0f * static_cast<float>(i % columns), 0, 2.0f * static_cast<float>(row)});
             o.addComponent<BoxCollider>().isTrigger = true;
             o.addComponent<TriggerCounter>();
             ++made;

@@ -44,7 +44,8 @@ void TipMessage::awake() {
     line.setParent(&overlay, false);
     RectTransform& rect = line.addComponent<RectTransform>();
     rect.size = {screen.x, fontSize * 1.4f};
-    line.setLocalPosition({0, static_cast<float>(static_cast<int>(screen.y) / 4), 0});
+    const int wholePixelsUp = static_cast<int>(screen.y) / 4; // a quarter of the screen, on a whole pixel
+    line.setLocalPosition({0, static_cast<float>(wholePixelsUp), 0});
     Label& label = line.addComponent<Label>();
     label.fontSize = fontSize;
     label.align = Label::Align::center;

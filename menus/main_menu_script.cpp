@@ -100,7 +100,7 @@ void MainMenuScript::nextscene() { engine().loadScene("Vehicle Selection"); }
 
 // [SECTION] Store pages and the privacy policy
 
-void MainMenuScript::MoreApps(std::string) {
+void MainMenuScript::MoreApps(const std::string&) {
     if (ReaderXMLController* config = ReaderXMLController::instance.get())
         config->moreapps_Link();
     else
@@ -110,7 +110,7 @@ void MainMenuScript::MoreApps(std::string) {
 
 void MainMenuScript::RateUs() { engine().app().openUrl("market://details?id=" + std::string(App::packageId())); }
 
-void MainMenuScript::PrivacyPolicy(std::string url) {
+void MainMenuScript::PrivacyPolicy(const std::string& url) {
     isPrivacyPolicy = false;
     engine().app().openUrl(url);
     playButtonSound();

@@ -34,9 +34,9 @@ public:
 
     void Play();
     void nextscene();
-    void MoreApps(std::string ignored);
+    void MoreApps(const std::string& ignored);
     void RateUs();
-    void PrivacyPolicy(std::string url);
+    void PrivacyPolicy(const std::string& url);
     void _visitprivacypolicy();
     void PrivacyPolicyShowPanel();
     void PrivacyPolicyHidePanel();

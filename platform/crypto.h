@@ -51,7 +51,7 @@ public:
     void decryptBlock(std::span<const std::uint8_t, blockSize> in, std::span<std::uint8_t, blockSize> out) const;
 
 private:
-    using RoundKeys = std::array<std::uint32_t, 8 * (rounds + 1)>;
+    using RoundKeys = std::array<std::uint32_t, std::size_t{8} * (rounds + 1)>;
     RoundKeys encryptKeys{};
     RoundKeys decryptKeys{}; // for the equivalent inverse cipher, in the order they are used
 };

@@ -10,7 +10,8 @@ class Object {
 public:
     Object() = default;
     Object(const Object&) : life_(std::make_shared<char>()) {} // a copy is a new object
-    Object& operator=(const Object&) { return *this; }
+    // Assignment keeps this object's own life, so assigning an object to itself changes nothing.
+    Object& operator=(const Object&) { return *this; } // NOLINT(bugprone-unhandled-self-assignment): see above
     virtual ~Object() = default;
 
     [[nodiscard]] bool alive() const { return life_ != nullptr; }

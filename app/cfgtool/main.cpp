@@ -7,9 +7,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <exception>
 #include <iostream>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using Kind = wp::ReaderXMLController::XMLType;
     CLI::App app{"Encrypts, decrypts and checks wreckpark's configuration documents."};
     app.require_subcommand(1);
@@ -39,4 +42,17 @@ int main(int argc, char** argv) {
         return wp::cfgtool::decrypt(std::cin, std::cout, std::cerr, passphrase);
     const Kind kind = kindText == "global" ? Kind::Global : kindText == "account" ? Kind::Acount : Kind::local;
     return wp::cfgtool::check(file, kind, std::cout, std::cerr, passphrase);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Whatever escapes the commands (an option table the parser refuses, memory running out)
+    // ends the tool with a message rather than an abort.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "wreckpark-cfgtool: " << e.what() << "\n";
+        return 1;
+    }
 }

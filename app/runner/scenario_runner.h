@@ -17,7 +17,7 @@ class ScenarioRunner {
 public:
     static constexpr float frameSeconds = 1.0f / 60.0f;
     // A longer script line fails (and reading stops there).
-    static constexpr std::size_t maxLineBytes = 1024 * 1024;
+    static constexpr std::size_t maxLineBytes = std::size_t{1024} * 1024;
     // Failure messages are cut after this many characters.
     static constexpr std::size_t maxEchoCharacters = 200;
 

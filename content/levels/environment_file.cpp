@@ -164,6 +164,7 @@ std::vector<EnvironmentDef> readEnvironments(const DataNode& root) {
             .fail("expected " + std::to_string(environmentCount) + " environments (one per mode), found " +
                   std::to_string(entries.size()));
     std::vector<EnvironmentDef> out;
+    out.reserve(entries.size());
     for (const DataNode& e : entries)
         out.push_back(readEnvironment(e));
     return out;

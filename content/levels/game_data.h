@@ -20,7 +20,7 @@ namespace wp::content {
 inline constexpr int environmentCount = modeCount; // one per mode
 inline constexpr int playerVehicleCount = 4;       // the garage offers four
 // A data file longer than this is refused before it is parsed.
-inline constexpr std::size_t maxDataFileBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t maxDataFileBytes = std::size_t{16} * 1024 * 1024;
 
 // Handling as the vehicle kit takes it: percentages 0..100, top speed in km/h.
 struct Handling {

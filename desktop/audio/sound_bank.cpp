@@ -58,35 +58,35 @@ struct Writer {
     std::vector<float>& out;
     float rate;
 
-    [[nodiscard]] int samples(float seconds) const { return static_cast<int>(seconds * rate); }
+    [[nodiscard]] std::size_t samples(float seconds) const { return static_cast<std::size_t>(seconds * rate); }
     void grow(std::size_t size) {
         if (out.size() < size)
             out.resize(size, 0.0f);
     }
     // A bell-like tone: a few inharmonic partials with their own decays.
     void bell(float start, float hz, float seconds, float gain) {
-        const int from = samples(start), n = samples(seconds);
-        grow(static_cast<std::size_t>(from + n));
+        const std::size_t from = samples(start), n = samples(seconds);
+        grow(from + n);
         constexpr float partials[][3] = {{1, 1, 1}, {2.76f, 0.4f, 1.8f}, {5.4f, 0.18f, 3}, {0.5f, 0.25f, 0.7f}};
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / rate;
             float v = 0;
             for (const auto& p : partials)
                 v += p[1] * std::sin(twoPi * hz * p[0] * t) * std::exp(-t * p[2] * 4 / seconds);
             const float attack = std::min(1.0f, t * 400);
-            out[static_cast<std::size_t>(from + i)] += gain * attack * v;
+            out[from + i] += gain * attack * v;
         }
     }
     // A plucked, slightly square tone that fades over `seconds`.
     void pluck(float start, float hz, float seconds, float gain, float squareness = 0.3f) {
-        const int from = samples(start), n = samples(seconds);
-        grow(static_cast<std::size_t>(from + n));
-        for (int i = 0; i < n; ++i) {
+        const std::size_t from = samples(start), n = samples(seconds);
+        grow(from + n);
+        for (std::size_t i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / rate;
             const float s = std::sin(twoPi * hz * t);
             const float shaped = (1 - squareness) * s + squareness * std::tanh(4 * s);
             const float envelope = std::min(1.0f, t * 300) * std::exp(-t * 5 / seconds);
-            out[static_cast<std::size_t>(from + i)] += gain * envelope * shaped;
+            out[from + i] += gain * envelope * shaped;
         }
     }
 };
@@ -105,7 +105,7 @@ void normalize(std::vector<float>& s, float peak) {
 Wave click(float rate) {
     Wave b;
     Writer w{b.samples, rate};
-    w.grow(static_cast<std::size_t>(w.samples(0.05f)));
+    w.grow(w.samples(0.05f));
     Noise noise;
     for (std::size_t i = 0; i < b.samples.size(); ++i) {
         const float t = static_cast<float>(i) / rate;
@@ -149,7 +149,7 @@ Wave lost(float rate) {
 Wave burst(float rate, float seconds, float body, float brightness, float thump) {
     Wave b;
     Writer w{b.samples, rate};
-    w.grow(static_cast<std::size_t>(w.samples(seconds)));
+    w.grow(w.samples(seconds));
     Noise noise;
     LowPass low, lower;
     for (std::size_t i = 0; i < b.samples.size(); ++i) {
@@ -169,9 +169,9 @@ Wave squeal(float rate) {
     Wave b;
     Writer w{b.samples, rate};
     const float seconds = 1.2f;
-    const int n = w.samples(seconds);
-    const int fade = w.samples(0.1f);
-    std::vector<float> raw(static_cast<std::size_t>(n + fade));
+    const std::size_t n = w.samples(seconds);
+    const std::size_t fade = w.samples(0.1f);
+    std::vector<float> raw(n + fade);
     Noise noise;
     float phaseA = 0, phaseB = 0;
     for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -180,11 +180,10 @@ Wave squeal(float rate) {
         phaseB += twoPi * (2650 + 140 * std::sin(twoPi * 4.7f * t + 1)) / rate;
         raw[i] = (0.55f + 0.45f * noise.next()) * (std::sin(phaseA) + 0.6f * std::sin(phaseB));
     }
-    b.samples.assign(raw.begin(), raw.begin() + n);
-    for (int i = 0; i < fade; ++i) {
+    b.samples.assign(raw.data(), raw.data() + n);
+    for (std::size_t i = 0; i < fade; ++i) {
         const float x = static_cast<float>(i) / static_cast<float>(fade);
-        b.samples[static_cast<std::size_t>(i)] =
-            x * b.samples[static_cast<std::size_t>(i)] + (1 - x) * raw[static_cast<std::size_t>(n + i)];
+        b.samples[i] = x * b.samples[i] + (1 - x) * raw[n + i];
     }
     normalize(b.samples, 0.5f);
     b.loops = true;
@@ -199,7 +198,7 @@ Wave music(float rate) {
     Wave b;
     Writer w{b.samples, rate};
     const float beat = 60.0f / 112;
-    const int loopLength = w.samples(16 * beat);
+    const std::size_t loopLength = w.samples(16 * beat);
     const int chords[4][3] = {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}}; // A C E, F A C, C E G, G B D
     const int roots[4] = {-24, -28, -21, -26};                                // A2 F2 C3 G2
     for (int bar = 0; bar < 4; ++bar) {
@@ -217,26 +216,24 @@ Wave music(float rate) {
     Noise noise;
     LowPass hatFilter;
     for (int q = 0; q < 16; ++q) {
-        const int kick = w.samples(static_cast<float>(q) * beat);
-        for (int i = 0; i < w.samples(0.18f); ++i) {
+        const std::size_t kick = w.samples(static_cast<float>(q) * beat);
+        for (std::size_t i = 0; i < w.samples(0.18f); ++i) {
             const float t = static_cast<float>(i) / rate;
-            w.grow(static_cast<std::size_t>(kick + i + 1));
-            b.samples[static_cast<std::size_t>(kick + i)] +=
-                0.55f * std::sin(twoPi * (55 + 90 * std::exp(-t * 30)) * t) * std::exp(-t * 18);
+            w.grow(kick + i + 1);
+            b.samples[kick + i] += 0.55f * std::sin(twoPi * (55 + 90 * std::exp(-t * 30)) * t) * std::exp(-t * 18);
         }
-        const int hat = w.samples((static_cast<float>(q) + 0.5f) * beat);
-        for (int i = 0; i < w.samples(0.05f); ++i) {
+        const std::size_t hat = w.samples((static_cast<float>(q) + 0.5f) * beat);
+        for (std::size_t i = 0; i < w.samples(0.05f); ++i) {
             const float t = static_cast<float>(i) / rate;
             const float n = noise.next();
-            w.grow(static_cast<std::size_t>(hat + i + 1));
-            b.samples[static_cast<std::size_t>(hat + i)] +=
-                0.12f * (n - hatFilter.run(n, 6000, rate)) * std::exp(-t * 70);
+            w.grow(hat + i + 1);
+            b.samples[hat + i] += 0.12f * (n - hatFilter.run(n, 6000, rate)) * std::exp(-t * 70);
         }
     }
     // Fold what rings past the end back over the start.
-    for (std::size_t i = static_cast<std::size_t>(loopLength); i < b.samples.size(); ++i)
-        b.samples[i - static_cast<std::size_t>(loopLength)] += b.samples[i];
-    b.samples.resize(static_cast<std::size_t>(loopLength));
+    for (std::size_t i = loopLength; i < b.samples.size(); ++i)
+        b.samples[i - loopLength] += b.samples[i];
+    b.samples.resize(loopLength);
     normalize(b.samples, 0.45f);
     b.loops = true;
     return b;

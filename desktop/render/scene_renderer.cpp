@@ -173,8 +173,7 @@ SceneRenderer::SceneRenderer() {
                      mesh.indices.data(), GL_STATIC_DRAW);
         auto attribute = [](GLuint index, GLint count, std::size_t offset) {
             glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
-                                  reinterpret_cast<const void*>(offset));
+            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), bufferOffset(offset));
         };
         attribute(0, 3, offsetof(ShapeVertex, position));
         attribute(1, 3, offsetof(ShapeVertex, normal));
@@ -197,8 +196,8 @@ SceneRenderer::SceneRenderer() {
         glVertexAttribDivisor(i, 1);
     }
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(4 * sizeof(float)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, bufferOffset(8 * sizeof(float)));
     glGenVertexArrays(1, &emptyArray_);
     glBindVertexArray(0);
 
@@ -542,8 +541,8 @@ void SceneRenderer::drawPictures(const Engine& engine, const RenderQuality& qual
 
 void SceneRenderer::pointInstancesAt(std::size_t first) {
     // GL 3.3 has no base instance: each draw points the instance attributes at its first one.
-    const auto base = static_cast<std::uintptr_t>(first * sizeof(ShapeInstance));
-    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    const std::size_t base = first * sizeof(ShapeInstance);
+    auto at = [&](std::size_t offset) { return bufferOffset(base + offset); };
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     constexpr GLsizei stride = sizeof(ShapeInstance);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, row0)));

@@ -33,7 +33,7 @@ private:
     static float smooth(float t) { return t * t * (3 - 2 * t); }
     [[nodiscard]] float cell(int x, int y) const {
         const int wx = ((x % cells_) + cells_) % cells_, wy = ((y % cells_) + cells_) % cells_;
-        return values_[static_cast<std::size_t>(wy * cells_ + wx)];
+        return values_[static_cast<std::size_t>(wy) * static_cast<std::size_t>(cells_) + static_cast<std::size_t>(wx)];
     }
 
     int cells_;
@@ -146,7 +146,7 @@ Texel snow(float u, float v, float grain, float patches) {
     return {grain > 0.85f ? b + 0.1f : b, 0.12f, 0.05f * (1 - patches)};
 }
 
-std::uint8_t byte(float x) { return static_cast<std::uint8_t>(std::clamp(x, 0.0f, 1.0f) * 255 + 0.5f); }
+std::uint8_t byte(float x) { return static_cast<std::uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255)); }
 
 } // namespace
 

@@ -118,7 +118,7 @@ ViewVolume viewVolume(const Mat4& m) {
             const float n = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
             if (n > 0)
                 p = {p.x / n, p.y / n, p.z / n, p.w / n};
-            v.planes[static_cast<std::size_t>(i * 2 + (sign > 0 ? 0 : 1))] = p;
+            v.planes[static_cast<std::size_t>(i) * 2 + (sign > 0 ? 0 : 1)] = p;
         }
     return v;
 }

@@ -5,6 +5,7 @@
 #include "platform/math.h"
 
 #include <array>
+#include <cstddef>
 
 namespace wp {
 
@@ -14,8 +15,8 @@ class GameObject;
 struct Mat4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    [[nodiscard]] float at(int row, int col) const { return m[static_cast<std::size_t>(col * 4 + row)]; }
-    float& at(int row, int col) { return m[static_cast<std::size_t>(col * 4 + row)]; }
+    [[nodiscard]] float at(std::size_t row, std::size_t col) const { return m[col * 4 + row]; }
+    float& at(std::size_t row, std::size_t col) { return m[col * 4 + row]; }
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
 };
 

@@ -106,7 +106,7 @@ FontAtlas::FontAtlas(const std::filesystem::path& labelFontFile) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glBindTexture(GL_TEXTURE_2D, 0);
     texture_ = texture;
-    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+    atlas.SetTexID(textureHandle(texture));
     atlas.ClearInputData();
     atlas.ClearTexData();
 }

@@ -91,6 +91,7 @@ std::vector<Button*> UiFocus::reachable(const UiDisplayList& list) {
         return readsBefore(a.first, b.first);
     });
     std::vector<Button*> out;
+    out.reserve(found.size());
     for (const auto& [rect, button] : found)
         out.push_back(button);
     return out;

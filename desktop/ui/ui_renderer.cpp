@@ -70,7 +70,7 @@ void UiRenderer::draw(const UiDisplayList& list, const Button* hovered, bool pre
             break;
         case UiItem::Kind::image: {
             // Texture rows run top to bottom; corners start bottom left.
-            const auto id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(textureFor(item.texture)));
+            const ImTextureID id = textureHandle(textureFor(item.texture));
             out.AddImageQuad(id, im(q[0]), im(q[1]), im(q[2]), im(q[3]), {0, 1}, {1, 1}, {1, 0}, {0, 0},
                              im(item.color));
             break;

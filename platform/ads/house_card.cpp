@@ -14,15 +14,17 @@ std::shared_ptr<const Texture> houseCardIcon() {
         constexpr std::array<Rgb, 4> tiles{{{236, 120, 40}, {60, 180, 90}, {70, 130, 230}, {220, 70, 70}}};
         auto texture = std::make_shared<Texture>();
         texture->width = texture->height = side;
-        texture->rgba.resize(side * side * 4);
+        texture->rgba.resize(std::size_t{side} * side * 4);
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
                 const int cx = x - margin, cy = y - margin;
                 const bool inTile = cx >= 0 && cy >= 0 && cx < 2 * tile + gap && cy < 2 * tile + gap &&
                                     cx % (tile + gap) < tile && cy % (tile + gap) < tile;
-                const Rgb& c =
-                    inTile ? tiles[static_cast<std::size_t>((cy / (tile + gap)) * 2 + cx / (tile + gap))] : back;
-                std::uint8_t* px = &texture->rgba[static_cast<std::size_t>((y * side + x) * 4)];
+                const auto tileRow = static_cast<std::size_t>(cy / (tile + gap));
+                const auto tileColumn = static_cast<std::size_t>(cx / (tile + gap));
+                const Rgb& c = inTile ? tiles[tileRow * 2 + tileColumn] : back;
+                std::uint8_t* px =
+                    &texture->rgba[(static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)) * 4];
                 px[0] = c[0];
                 px[1] = c[1];
                 px[2] = c[2];

@@ -10,8 +10,8 @@ namespace wp::crypto {
 namespace {
 
 // OpenSSL counts in int; work in chunks that keep whole groups (3 bytes, 4 characters).
-constexpr std::size_t encodeChunk = 3 * (1 << 20);
-constexpr std::size_t decodeChunk = 4 * (1 << 20);
+constexpr std::size_t encodeChunk = std::size_t{3} << 20;
+constexpr std::size_t decodeChunk = std::size_t{4} << 20;
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

@@ -57,7 +57,7 @@ inline std::uint32_t boxColumn(const std::array<std::uint8_t, 256>& box, std::ui
 Rijndael256::Rijndael256(std::span<const std::uint8_t, keySize> key) {
     constexpr int keyWords = keySize / 4;
     constexpr int totalWords = columns * (rounds + 1);
-    for (int i = 0; i < keyWords; ++i)
+    for (std::size_t i = 0; i < keySize / 4; ++i)
         encryptKeys[i] = load(key.data() + 4 * i);
     // 120 words, 8 per step: 14 round constants where AES-256 needs 7.
     std::uint8_t roundConstant = 1;

@@ -76,6 +76,7 @@ JavaVM* createVm() {
     std::vector<std::string> texts{classPathOption,   "-Xrs", "-Xmx64m", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
                                    "-XX:-UsePerfData"};
     std::vector<JavaVMOption> options;
+    options.reserve(texts.size());
     for (std::string& text : texts)
         options.push_back({text.data(), nullptr});
     JavaVMInitArgs args{};

@@ -25,8 +25,8 @@ namespace {
 constexpr char magic[8] = {'W', 'P', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr std::size_t headerBytes = 8 + 4 + 8 + 4 * 5 + 4 * 3 + 8 + 8 + 4 * 2 + 8;
 constexpr std::size_t frameBytes = 4 + 2;
-constexpr std::size_t inputBytes = 4 * 4;
-constexpr std::size_t poseBytes = 4 * 7;
+constexpr std::size_t inputBytes = std::size_t{4} * 4; // four 32-bit floats
+constexpr std::size_t poseBytes = std::size_t{4} * 7;  // position and rotation, seven 32-bit floats
 constexpr int compressionLevel = 9;
 constexpr std::uint16_t mostStepsInAFrame = 64;
 

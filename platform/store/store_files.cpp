@@ -84,7 +84,7 @@ namespace store {
 
 fs::path moveAside(const fs::path& file) {
     for (int n = 1;; ++n) {
-        const fs::path target = withSuffix(file, std::string(corruptMark) + std::to_string(n));
+        fs::path target = withSuffix(file, std::string(corruptMark) + std::to_string(n));
         if (nameTaken(target))
             continue;
         if (!renameNoReplace(file, target)) {

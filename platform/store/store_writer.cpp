@@ -122,9 +122,10 @@ void Writer::run() {
             changed_.notify_all();
             if (!logged && (!locked || std::chrono::steady_clock::now() - started >= quietLockWait)) {
                 const std::string& key = groups.front().changes.front().key;
-                note(true, "progress store: cannot save " +
-                               (key.empty() ? std::string("the deletion") : "\"" + key + "\"") + " (" + failure +
-                               "); it stays in memory and the save is retried");
+                std::string message = "progress store: cannot save ";
+                message += key.empty() ? std::string("the deletion") : "\"" + key + "\"";
+                message += " (" + failure + "); it stays in memory and the save is retried";
+                note(true, std::move(message));
                 logged = true;
             }
             lock.lock();

@@ -87,6 +87,7 @@ TEST_F(CrossPromotionTest, TenIconsAreCachedOnceInListOrder) {
     ASSERT_TRUE(runUntil([&] { return config().icon_iterate; }));
 
     std::vector<std::string> expected;
+    expected.reserve(10);
     for (int i = 0; i < 10; ++i)
         expected.push_back(iconFile(letters[i]));
     EXPECT_EQ(cachedFiles(), expected);

@@ -18,7 +18,7 @@ using Kind = ReaderXMLController::XMLType;
 class LoadChainTest : public ConfigTest {
 protected:
     // A local document that names the two online documents on the test server.
-    Attributes localDocument(Attributes extra = {}) {
+    Attributes localDocument(const Attributes& extra = {}) {
         Attributes a = {{"AO_UR", server.url("/account.txt")},
                         {"GO_UR", server.url("/global.txt")},
                         {"StartApp_ID", "startapp-local"},

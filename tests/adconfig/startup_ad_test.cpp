@@ -17,7 +17,7 @@ protected:
     // until 3 s after the start-up ad was due.
     void run(const std::string& fill,
              const Attributes& ids = {{"FbInter_ID", "id_1"}, {"FbInterN_ID", "id_2"}, {"FbInterN2_ID", "id_3"}},
-             RunOptions options = {.platform = AppPlatform::android}) {
+             const RunOptions& options = {.platform = AppPlatform::android}) {
         packageLocal(ids);
         startRun(options);
         engine->extension<AdNetworks>().setFill(AdFill::parse(fill));

@@ -12,6 +12,7 @@ namespace {
 std::optional<int> parse(std::vector<std::string> args, GameOptions& options) {
     args.insert(args.begin(), "wreckpark");
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (std::string& a : args)
         argv.push_back(a.data());
     return parseGameOptions(static_cast<int>(argv.size()), argv.data(), options);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,7 +90,7 @@ protected:
             engine.tick(frame);
     }
     // Runs frames for about `s` seconds (of real time; game time when the clock runs).
-    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
 
     [[nodiscard]] Store& store() { return engine.store(); }
     [[nodiscard]] const std::vector<std::string>& sent() { return engine.extension<AndroidInterop>().hostMessages(); }

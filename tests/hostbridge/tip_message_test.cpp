@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace wp {
 namespace {
 
@@ -19,7 +21,7 @@ protected:
         startWithHost(HostMode::none);
     }
     void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / frame + 0.5f); ++i)
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / frame)); ++i)
             engine.tick(frame);
     }
     bool shown() { return TipMessage::Intance().tip->gameObject().activeSelf(); }

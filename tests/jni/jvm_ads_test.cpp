@@ -23,7 +23,7 @@ protected:
     std::vector<std::string> play() {
         std::vector<std::string> events;
         GameObject& holder = *engine.find("Holder");
-        const auto note = [&](std::string what) {
+        const auto note = [&](const std::string& what) {
             events.push_back(std::to_string(engine.time().frameCount) + " " + what);
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
         };

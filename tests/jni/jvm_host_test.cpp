@@ -140,7 +140,8 @@ TEST_F(JvmTest, AHundredThousandMessagesLeaveNoReferenceAndNoMemoryBehind) {
     EXPECT_EQ(jni::textOf(counter.call("last")), "Click消息🚗" + std::to_string(messages - 1));
     EXPECT_EQ(rootsAfter.locals, rootsBefore.locals);
     EXPECT_EQ(rootsAfter.globals, rootsBefore.globals);
-    EXPECT_LT(memoryAfter, memoryBefore + 2 * 1024 * 1024) << "grew by " << (memoryAfter - memoryBefore) << " bytes";
+    EXPECT_LT(memoryAfter, memoryBefore + std::size_t{2} * 1024 * 1024)
+        << "grew by " << (memoryAfter - memoryBefore) << " bytes";
 }
 
 } // namespace

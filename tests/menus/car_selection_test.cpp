@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -108,7 +109,7 @@ protected:
         engine.tick(frame);
     }
     void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / frame + 0.5f); ++i)
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / frame)); ++i)
             engine.tick(frame);
     }
     Store& store() { return engine.store(); }

@@ -49,6 +49,7 @@ protected:
     template <std::size_t N>
     static std::vector<bool> lit(const std::array<Ref<GameObject>, N>& glows) {
         std::vector<bool> out;
+        out.reserve(glows.size());
         for (const Ref<GameObject>& g : glows)
             out.push_back(g->activeSelf());
         return out;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,7 +59,7 @@ protected:
         engine.tick(frame);
     }
     void seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s / frame + 0.5f); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(s / frame)); i < n; ++i)
             engine.tick(frame);
     }
     void pressBack() {

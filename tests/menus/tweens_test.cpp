@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace wp {
@@ -34,7 +35,7 @@ protected:
     void TearDown() override { log::setEcho(true); }
 
     void seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s / frame + 0.5f); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(s / frame)); i < n; ++i)
             engine.tick(frame);
     }
     Vec3 at() const { return panel->localPosition(); }

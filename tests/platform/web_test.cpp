@@ -118,7 +118,7 @@ TEST_F(WebClientTest, FailuresCarryAnErrorText) {
 }
 
 TEST_F(WebClientTest, BodiesAboveTheLimitEndTheTransferWithoutABody) {
-    constexpr std::size_t limit = 64 * 1024;
+    constexpr std::size_t limit = std::size_t{64} * 1024;
     const std::string atLimit(limit, 'a'), above(limit + 1, 'b');
     server.route("/at-limit", atLimit);
     server.routeWithoutLength("/at-limit-unsized", atLimit);

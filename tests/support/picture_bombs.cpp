@@ -88,9 +88,10 @@ std::string jpegOf(int width, int height, bool progressive) {
     std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
     while (info.next_scanline < info.image_height) {
         for (int x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<unsigned char>(x * 255 / width);
-            row[x * 3 + 1] = static_cast<unsigned char>(info.next_scanline * 255 / info.image_height);
-            row[x * 3 + 2] = 128;
+            const std::size_t at = static_cast<std::size_t>(x) * 3;
+            row[at] = static_cast<unsigned char>(x * 255 / width);
+            row[at + 1] = static_cast<unsigned char>(info.next_scanline * 255 / info.image_height);
+            row[at + 2] = 128;
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);

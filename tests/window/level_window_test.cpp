@@ -95,7 +95,9 @@ protected:
         auto unlikeSky = [&](int x, int y) {
             const std::uint8_t* c =
                 &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
-            return std::abs(c[0] - sky.r * 255) + std::abs(c[1] - sky.g * 255) + std::abs(c[2] - sky.b * 255) > 30;
+            return std::abs(static_cast<float>(c[0]) - sky.r * 255) + std::abs(static_cast<float>(c[1]) - sky.g * 255) +
+                       std::abs(static_cast<float>(c[2]) - sky.b * 255) >
+                   30;
         };
         const Vec3 centre = player.gameObject().position();
         int seen = 0, ground = 0;
@@ -238,7 +240,7 @@ TEST_F(LevelWindowTest, TheArenaPropsAreDrawnWhereTheSceneStandsThem) {
             << c.changed << " of " << c.looked << " pixels of its rectangle";
     }
     // Everywhere else only the props' shadows and the props the check above left out may change.
-    std::vector<bool> insideAny(1280 * 720, false);
+    std::vector<bool> insideAny(std::size_t{1280} * 720, false);
     for (GameObject* o : props) {
         const Rect r = projectedRect(*o);
         for (int y = std::max(r.y0, 0); y < std::min(r.y1, 720); ++y)

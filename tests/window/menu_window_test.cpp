@@ -35,7 +35,10 @@ TEST_F(MenuWindowTest, GarageShowsItsVehicleAndLabels) {
             const std::uint8_t* c =
                 &picture.rgba[(static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4];
             ++inside;
-            drawn += std::abs(c[0] - sky.r * 255) + std::abs(c[1] - sky.g * 255) + std::abs(c[2] - sky.b * 255) > 30;
+            drawn += std::abs(static_cast<float>(c[0]) - sky.r * 255) +
+                         std::abs(static_cast<float>(c[1]) - sky.g * 255) +
+                         std::abs(static_cast<float>(c[2]) - sky.b * 255) >
+                     30;
         }
     ASSERT_GT(inside, 1000);
     EXPECT_GT(drawn, inside * 9 / 10) << "the vehicle shows at " << drawn << " of " << inside << " points";

@@ -65,14 +65,15 @@ Mean meanOver(const Texture& picture, const UiRect& r, const UiRect* hole = null
     const int y0 = std::max(0, static_cast<int>(r.min.y)), y1 = std::min(picture.height, static_cast<int>(r.max.y));
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            if (hole && x >= hole->min.x && x < hole->max.x && y >= hole->min.y && y < hole->max.y)
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            if (hole && fx >= hole->min.x && fx < hole->max.x && fy >= hole->min.y && fy < hole->max.y)
                 continue;
             const std::uint8_t* c =
                 &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
                                static_cast<std::size_t>(x)) *
                               4];
             for (int i = 0; i < 3; ++i)
-                m.rgb[i] += c[i];
+                m.rgb[i] += static_cast<float>(c[i]);
             ++m.pixels;
         }
     for (float& v : m.rgb)

@@ -23,13 +23,13 @@ const std::uint8_t* pixel(const Texture& p, int x, int y) {
 
 // A lit or shaded pixel of the paint: the same mix of red, green and blue, at any brightness.
 bool isPaint(const std::uint8_t* c, Color paint) {
-    const float top = std::max({c[0], c[1], c[2]}) / 255.0f;
+    const float top = static_cast<float>(std::max({c[0], c[1], c[2]})) / 255.0f;
     const float paintTop = std::max({paint.r, paint.g, paint.b});
     if (top < 0.12f)
         return false;
-    const float d = std::abs(c[0] / 255.0f / top - paint.r / paintTop) +
-                    std::abs(c[1] / 255.0f / top - paint.g / paintTop) +
-                    std::abs(c[2] / 255.0f / top - paint.b / paintTop);
+    const auto share = [&](std::uint8_t v) { return static_cast<float>(v) / 255.0f / top; };
+    const float d = std::abs(share(c[0]) - paint.r / paintTop) + std::abs(share(c[1]) - paint.g / paintTop) +
+                    std::abs(share(c[2]) - paint.b / paintTop);
     return d < 0.3f;
 }
 
@@ -113,7 +113,7 @@ TEST_F(VehicleLooksWindowTest, NoTwoVehiclesHaveTheSameSilhouette) {
                 if (masks[i][static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]) {
                     x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
                 }
-        std::vector<bool> grid(gridW * gridH, false);
+        std::vector<bool> grid(static_cast<std::size_t>(gridW) * gridH, false);
         if (x1 <= x0)
             return grid;
         for (int gy = 0; gy < gridH; ++gy)
@@ -124,7 +124,7 @@ TEST_F(VehicleLooksWindowTest, NoTwoVehiclesHaveTheSameSilhouette) {
                         in += masks[i][static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
                         ++all;
                     }
-                grid[static_cast<std::size_t>(gy * gridW + gx)] = all && in * 2 > all;
+                grid[static_cast<std::size_t>(gy) * gridW + static_cast<std::size_t>(gx)] = all && in * 2 > all;
             }
         return grid;
     };

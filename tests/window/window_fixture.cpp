@@ -166,7 +166,7 @@ Rect projectedRect(GameObject& object) {
 float luminance(const Texture& p, int x, int y) {
     const std::uint8_t* c =
         &p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4];
-    return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+    return 0.299f * static_cast<float>(c[0]) + 0.587f * static_cast<float>(c[1]) + 0.114f * static_cast<float>(c[2]);
 }
 
 void expectNotBlank(const Texture& picture) {

@@ -119,8 +119,8 @@ void crane(Scene& s, GameObject& o, Vec3 size, Color c, bool solid) {
         }
         for (const float z : {-dz, dz}) {
             part(s, o, Shape::box, {x, 0, z}, {craneLeg * 0.8f, size.y, craneLeg * 0.8f}, c, Surface::metal);
-            part(s, o, Shape::cylinder, {x, ground + 0.3f, z - 0.5f * (z > 0 ? 1 : -1)}, {craneLeg + 0.1f, 0.6f, 1},
-                 {0.15f, 0.15f, 0.16f, 1}, Surface::metal);
+            part(s, o, Shape::cylinder, {x, ground + 0.3f, z - 0.5f * (z > 0 ? 1.0f : -1.0f)},
+                 {craneLeg + 0.1f, 0.6f, 1}, {0.15f, 0.15f, 0.16f, 1}, Surface::metal);
         }
     }
     const float top = size.y / 2;

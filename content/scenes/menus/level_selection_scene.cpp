@@ -56,11 +56,12 @@ void padlock(Scene& s, GameObject& parent) {
 Button& levelButton(Scene& s, GameObject& grid, LevelSelectionScreen& screen, ScreenShapeLayout& layout, int n,
                     Color color, bool won, const std::string& record) {
     const int index = n - 1;
+    const int portraitRow = index / 2;
     const Rect place{{0.5f, 0.5f}, {static_cast<float>(index % 5 - 2) * 220, index < 5 ? 95.0f : -95.0f}, {190, 160}};
     Button& b = button(s, "Level" + std::to_string(n), grid, place, "", color, screen, "LoadLevel", n);
     GameObject& o = b.gameObject();
     layout.add(*o.getComponent<RectTransform>(),
-               {index % 2 == 0 ? -230.0f : 230.0f, static_cast<float>(2 - index / 2) * 330}, {400, 290});
+               {index % 2 == 0 ? -230.0f : 230.0f, static_cast<float>(2 - portraitRow) * 330}, {400, 290});
     text(s, "Number", o, {{0.5f, 0.5f}, {0, 30}, {180, 90}}, std::to_string(n), 64);
     GameObject& lock = stretched(s, "Lock", o);
     backing(lock, {0.02f, 0.03f, 0.05f, 0.6f});

@@ -31,7 +31,7 @@ public:
     void Open() { panel->setActive(true); }
     void Add(int n) { count += n; }
     void Scale(float f) { ratio *= f; }
-    void Say(std::string text) {
+    void Say(const std::string& text) {
         lastText = text;
         log::info("said " + text);
     }
@@ -246,7 +246,7 @@ TEST_F(ScenarioRunnerTest, FailureEchoesAreCutAt200Characters) {
             std::string letters;
             for (int i = 0; i < 300; ++i)
                 letters += "\xc3\xa9";
-            return Case{letters, "unknown command " + letters.substr(0, 2 * 184) + "..."};
+            return Case{letters, "unknown command " + letters.substr(0, std::size_t{2} * 184) + "..."};
         }(),
     };
     for (const Case& c : cases) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace wp {
 namespace {
 
@@ -26,7 +28,7 @@ protected:
         engine.start();
     }
     void run(float seconds, float rateScale = 1, int budget = 1000) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i)
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
             particles.update(engine, 1 / 60.0f, rateScale, budget);
     }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int size = 64;
 
 int at(const Texture& t, int x, int y, int channel) {
-    return t.rgba[static_cast<std::size_t>((y * t.width + x) * 4 + channel)];
+    return t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4 + channel];
 }
 
 constexpr MeshRenderer::Surface patterned[] = {

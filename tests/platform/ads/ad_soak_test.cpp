@@ -71,7 +71,8 @@ TEST(AdSoakTest, TenThousandLoadShowDisposeCyclesLeaveMemoryFlat) {
     EXPECT_LE(networks.pendingEvents(), 4u);
     EXPECT_TRUE(networks.nativeViews().empty());
     // Flat: a leak of one small object per cycle would grow the heap by hundreds of kilobytes.
-    EXPECT_LT(after, before + 64 * 1024) << "heap in use grew from " << before << " to " << after << " bytes";
+    EXPECT_LT(after, before + std::size_t{64} * 1024)
+        << "heap in use grew from " << before << " to " << after << " bytes";
 }
 
 } // namespace

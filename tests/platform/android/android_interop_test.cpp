@@ -15,7 +15,7 @@ class Receiver : public Component {
     WP_COMPONENT(Receiver)
 public:
     std::vector<std::string> got;
-    void GetAndroidMsg(std::string text) { got.push_back(text); }
+    void GetAndroidMsg(const std::string& text) { got.push_back(text); }
 };
 const ClassInfo Receiver::info{"InteropReceiver", {WP_OP(GetAndroidMsg)}, {}};
 

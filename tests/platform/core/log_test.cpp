@@ -31,7 +31,7 @@ protected:
     static void fill(const std::string& tag, std::uintmax_t bytes) {
         const std::string padding(1000, '.');
         for (std::uintmax_t written = 0, n = 0; written < bytes; ++n) {
-            const std::string text = tag + std::to_string(n) + padding;
+            const std::string text = (tag + std::to_string(n)).append(padding);
             log::info(text);
             written += text.size() + 7; // "info: " and the line end
         }
@@ -73,7 +73,7 @@ TEST_F(LogFileTest, LinesAreAppendedToTheFile) {
     EXPECT_FALSE(fs::exists(previous));
 }
 
-constexpr std::uintmax_t mebibyte = 1024 * 1024; // the size at which the log rotates
+constexpr std::uintmax_t mebibyte = std::uintmax_t{1024} * 1024; // the size at which the log rotates
 
 TEST_F(LogFileTest, PastOneMebibyteTheFileBecomesThePreviousOneAndANewOneStarts) {
     log::setFile(file);

@@ -55,11 +55,11 @@ TEST(DecodeImage, RefusesPicturesAbove4096PixelsFromTheirHeader) {
     const std::pair<int, int> sides[] = {{4097, 1}, {1, 4097}};
     for (const auto& [width, height] : sides) {
         const std::vector<std::uint8_t> png =
-            encodePng(Texture{width, height, std::vector<std::uint8_t>(width * height * 4)});
+            encodePng(Texture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)});
         EXPECT_EQ(decodeImage(png, &error), nullptr) << width << "x" << height;
         EXPECT_NE(error.find("above 4096x4096"), std::string::npos) << error;
     }
-    const auto widest = decodeImage(encodePng(Texture{4096, 1, std::vector<std::uint8_t>(4096 * 4, 7)}));
+    const auto widest = decodeImage(encodePng(Texture{4096, 1, std::vector<std::uint8_t>(std::size_t{4096} * 4, 7)}));
     ASSERT_NE(widest, nullptr);
     EXPECT_EQ(widest->width, 4096);
 }
@@ -98,7 +98,7 @@ TEST(DecodeImage, RefusesImageDataThatInflatesPastItsDeclaredSize) {
     const auto exact = decodeImage(bytesOf(test::pngInflatingTo(64, 64, test::pngImageDataBytes(64, 64))));
     ASSERT_NE(exact, nullptr);
     EXPECT_EQ(exact->width, 64);
-    EXPECT_EQ(exact->rgba, std::vector<std::uint8_t>(64 * 64 * 4, 0));
+    EXPECT_EQ(exact->rgba, std::vector<std::uint8_t>(std::size_t{64} * 64 * 4, 0));
     std::string error;
     EXPECT_EQ(decodeImage(bytesOf(test::pngInflatingTo(64, 64, test::pngImageDataBytes(64, 64) - 1)), &error), nullptr);
     EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << "too little data: " << error;
@@ -110,7 +110,7 @@ TEST(DecodeImage, JpegGivesItsSizeAndPixels) {
     EXPECT_EQ(texture->width, 64);
     EXPECT_EQ(texture->height, 32);
     ASSERT_EQ(texture->rgba.size(), 64u * 32 * 4);
-    EXPECT_NEAR(texture->rgba[(16 * 64 + 63) * 4], 251, 6) << "red grows to the right";
+    EXPECT_NEAR(texture->rgba[(std::size_t{16} * 64 + 63) * 4], 251, 6) << "red grows to the right";
     EXPECT_NEAR(texture->rgba[(16 * 64) * 4 + 2], 128, 6);
     EXPECT_EQ(texture->rgba[3], 255);
     const auto progressive = decodeImage(bytesOf(test::jpegOf(64, 32, true)));

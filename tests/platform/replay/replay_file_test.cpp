@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -38,7 +38,7 @@ Replay sample(int frames = 90) {
 }
 
 // Bit-for-bit comparison of floats (NaN never gets this far: the reader refuses it).
-bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 TEST(ReplayFile, ReadsBackWhatWasWrittenToTheBit) {
     const Replay original = sample();
@@ -90,7 +90,7 @@ TEST(ReplayFile, RefusesWhatIsNotAWholeReplayOfThisVersion) {
     flippedHeader[20] ^= 0x01; // the level
     std::vector<std::uint8_t> longer = good;
     longer.push_back(0);
-    const std::string png = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16); // a picture's first bytes, its zeros included
     const std::string text = "frame 60\nprint scene\n";
 
     struct Case {

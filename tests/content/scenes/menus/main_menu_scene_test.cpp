@@ -49,6 +49,7 @@ protected:
     }
     [[nodiscard]] std::vector<bool> lit(const auto& glows) const {
         std::vector<bool> out;
+        out.reserve(glows.size());
         for (const Ref<GameObject>& g : glows)
             out.push_back(g->activeSelf());
         return out;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ protected:
         engine.tick(1.0f / 60);
     }
     void seconds(float s) {
-        for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i)
             engine.tick(1.0f / 60);
     }
     // The live button of that object name in the active scene.
