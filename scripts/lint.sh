@@ -56,7 +56,10 @@ if [ "${WP_LINT_TIDY:-changed}" != all ] && [ ${#tidied[@]} -gt 60 ]; then
     tidy="skipped"
 fi
 if [ ${#tidied[@]} -gt 0 ]; then
+    # Our headers too (a finding in one is named once for each source that includes it).
+    headers="^$PWD/(adconfig|ads|ambient|app|bench|content|desktop|gameplay|hostbridge|menus|platform|tests)/"
     if ! printf '%s\n' "${tidied[@]}" | xargs -P "$jobs" -n 4 clang-tidy-14 -p "$build" --quiet --warnings-as-errors='*' \
+        --header-filter="$headers" \
         2> >(grep -v "warnings generated\|Suppressed\|Use -header-filter\|^$" >&2); then
         tidy="warnings above"
         status=1
