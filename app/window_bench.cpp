@@ -107,6 +107,7 @@ std::optional<QualityResult> runQualityProcess(const GameOptions& options, int q
     if (!options.assetsDir.empty())
         args.insert(args.end(), {"--assets", options.assetsDir.string()});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

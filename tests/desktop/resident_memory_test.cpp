@@ -43,8 +43,8 @@ TEST(ResidentMemory, FreeHeapGoesBackOnceItHasGrown) {
     // 16 MB of small blocks below one that stays: freed, they stay resident inside the heap.
     std::vector<void*> blocks;
     for (int i = 0; i < 257; ++i) {
-        auto* b = static_cast<unsigned char*>(std::malloc(64 * 1024));
-        std::memset(b, 1, 64 * 1024);
+        auto* b = static_cast<unsigned char*>(std::malloc(std::size_t{64} * 1024));
+        std::memset(b, 1, std::size_t{64} * 1024);
         blocks.push_back(b);
     }
     void* fence = blocks.back();

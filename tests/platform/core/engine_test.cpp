@@ -438,6 +438,7 @@ TEST_F(EngineTest, ListedOrderAndCountHoldThroughManyRemovals) {
     });
     engine.start();
     std::vector<std::string> expected;
+    expected.reserve(all.size());
     for (const Listed* l : all)
         expected.push_back(l->label);
     std::uint32_t state = 12345;
