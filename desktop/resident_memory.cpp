@@ -30,7 +30,7 @@ void forEachMapping(const std::function<void(const Mapping&)>& visit) {
     char line[4096];
     while (std::fgets(line, sizeof line, smaps)) {
         int pathAt = 0;
-        if (std::sscanf(line, "%*lx-%*lx %*s %*s %*s %*s %n", &pathAt) == 0 && pathAt > 0) {
+        if (std::sscanf(line, "%*x-%*x %*s %*s %*s %*s %n", &pathAt) == 0 && pathAt > 0) {
             if (open)
                 visit(m);
             m = Mapping{};
