@@ -197,7 +197,7 @@ public:
     void load_fbadfirst();
 
 private:
-    std::shared_ptr<startapp::StartAppAd> startAppAd; // the StartApp fallback, once asked
+    std::shared_ptr<startapp::StartAppAd> startAppAd_; // the StartApp fallback, once asked
 
     void readDocument(const std::string& text);
     void startAnalytics();

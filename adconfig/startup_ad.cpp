@@ -49,8 +49,8 @@ void ReaderXMLController::load_fbadfirst() {
             secondIDcheck = true;
             load_fbadfirst();
         } else {
-            startAppAd = std::make_shared<startapp::StartAppAd>();
-            startAppAd->loadAd(*adfirstEventListener, false);
+            startAppAd_ = std::make_shared<startapp::StartAppAd>();
+            startAppAd_->loadAd(*adfirstEventListener, false);
         }
     };
     interstitialAd->onImpression = [] {};

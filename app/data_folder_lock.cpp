@@ -14,21 +14,21 @@
 namespace wp {
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
-    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
         return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
         return;
-    busy = errno == EWOULDBLOCK;
-    if (!busy)
+    busy_ = errno == EWOULDBLOCK;
+    if (!busy_)
         log::error("cannot lock the data folder " + folder.string() + ": " + std::strerror(errno));
-    ::close(fd);
-    fd = -1;
+    ::close(fd_);
+    fd_ = -1;
 }
 
 DataFolderLock::~DataFolderLock() {
-    if (fd >= 0)
-        ::close(fd); // closing the last descriptor releases the lock
+    if (fd_ >= 0)
+        ::close(fd_); // closing the last descriptor releases the lock
 }
 
 } // namespace wp

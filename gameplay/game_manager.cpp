@@ -91,7 +91,7 @@ void GameManager::OnResume() {
 // [SECTION] Outcomes
 
 void GameManager::OnTimesup() {
-    outcomeShown = true;
+    outcomeShown_ = true;
     setClock(false);
     ClearGamePlayUI();
     setShown(Timeuppanel, true, "GameManager.Timeuppanel");
@@ -102,9 +102,9 @@ void GameManager::OnTimesup() {
 void GameManager::OnFailedAfter(float settime) { invoke("OnFailed", settime); }
 
 void GameManager::OnFailed() {
-    if (outcomeShown)
+    if (outcomeShown_)
         return;
-    outcomeShown = true;
+    outcomeShown_ = true;
     log::info("fail");
     setClock(false);
     ClearGamePlayUI();
@@ -116,9 +116,9 @@ void GameManager::OnFailed() {
 void GameManager::OnSucessAfter(float settime) { invoke("OnSucess", settime); }
 
 void GameManager::OnSucess() {
-    if (outcomeShown)
+    if (outcomeShown_)
         return;
-    outcomeShown = true;
+    outcomeShown_ = true;
     log::info("sucess");
     const bool improved = creditWin(LevelManegs::Levelindex);
     setClock(false);

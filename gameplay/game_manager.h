@@ -75,7 +75,7 @@ private:
     Ref<TimeController> timeController;
     // An outcome panel is up. Delayed outcomes that come due in the same frame as the first
     // (two wrecks in one frame) would otherwise each pay and report again.
-    bool outcomeShown = false;
+    bool outcomeShown_ = false;
 };
 
 } // namespace wp

@@ -129,9 +129,9 @@ void CarSelection::refreshLocks() {
 
 bool CarSelection::checkIndex() {
     if (vehicleList.empty()) {
-        if (!emptyListReported)
+        if (!emptyListReported_)
             log::error("CarSelection: the vehicle list is empty; there is nothing to show or choose");
-        emptyListReported = true;
+        emptyListReported_ = true;
         return false;
     }
     if (activeObjectIdx >= 0 && activeObjectIdx < vehicleCount())

@@ -85,7 +85,7 @@ private:
     void reportMissingSceneData() const;
 
     bool isLocked = false; // the vehicle shown is not owned
-    bool emptyListReported = false;
+    bool emptyListReported_ = false;
 };
 
 } // namespace wp

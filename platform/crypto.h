@@ -52,8 +52,8 @@ public:
 
 private:
     using RoundKeys = std::array<std::uint32_t, std::size_t{8} * (rounds + 1)>;
-    RoundKeys encryptKeys{};
-    RoundKeys decryptKeys{}; // for the equivalent inverse cipher, in the order they are used
+    RoundKeys encryptKeys_{};
+    RoundKeys decryptKeys_{}; // for the equivalent inverse cipher, in the order they are used
 };
 
 // Encrypts plain in CBC mode after PKCS#7 padding: the result is the next multiple of 32 bytes

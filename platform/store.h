@@ -138,9 +138,9 @@ private:
     void queue(progress::Change change);
 
     std::unique_ptr<progress::LockWaits> lockWaits_;
-    std::unique_ptr<sqlite3, CloseDatabase> db; // while opening; then the writer's
+    std::unique_ptr<sqlite3, CloseDatabase> db_; // while opening; then the writer's
     std::unique_ptr<progress::Writer> writer_;
-    Values values;
+    Values values_;
     int groupDepth_ = 0;
     std::vector<progress::Change> group_;
     std::uint64_t lastWrite_ = 0;

@@ -19,30 +19,30 @@ namespace wp {
 // One transfer. Its fields are filled in when it is done and do not change afterwards.
 class WebRequest {
 public:
-    [[nodiscard]] const std::string& url() const { return address; }
+    [[nodiscard]] const std::string& url() const { return address_; }
     // True once the transfer has ended, well or not.
-    [[nodiscard]] bool isDone() const { return done; }
+    [[nodiscard]] bool isDone() const { return done_; }
     // Empty on success; otherwise what went wrong: "HTTP/1.1 404 Not Found" for an HTTP status of
     // 400 or above, "too large: ..." for a body over the transfer's limit, or the transfer's own
     // text ("Failed to connect to ...", "Operation timed out after ...", "Couldn't open file ...").
-    [[nodiscard]] const std::string& error() const { return failure; }
+    [[nodiscard]] const std::string& error() const { return failure_; }
     // The response body as received (also on an HTTP error status), as text or as bytes.
-    [[nodiscard]] const std::string& text() const { return body; }
+    [[nodiscard]] const std::string& text() const { return body_; }
     [[nodiscard]] std::span<const std::uint8_t> bytes() const {
-        return {reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
+        return {reinterpret_cast<const std::uint8_t*>(body_.data()), body_.size()};
     }
     // The HTTP status of the last response (after redirects); 0 for file:// and when no response came.
-    [[nodiscard]] long status() const { return httpStatus; }
+    [[nodiscard]] long status() const { return httpStatus_; }
 
 private:
     friend class WebClient;
-    explicit WebRequest(std::string url) : address(std::move(url)) {}
+    explicit WebRequest(std::string url) : address_(std::move(url)) {}
 
-    std::string address;
-    bool done = false;
-    std::string failure;
-    std::string body;
-    long httpStatus = 0;
+    std::string address_;
+    bool done_ = false;
+    std::string failure_;
+    std::string body_;
+    long httpStatus_ = 0;
 };
 
 // Owns the transfers in flight. get() starts one; poll() advances all of them without blocking
@@ -86,7 +86,7 @@ public:
 private:
     struct Impl;
     static void complete(WebRequest& request, long status, std::string error, std::string body);
-    std::unique_ptr<Impl> impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 // A routine's wait for a request to be done:  co_await wp::waitFor(*request);

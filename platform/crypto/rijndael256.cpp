@@ -58,26 +58,26 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, keySize> key) {
     constexpr int keyWords = keySize / 4;
     constexpr int totalWords = columns * (rounds + 1);
     for (std::size_t i = 0; i < keySize / 4; ++i)
-        encryptKeys[i] = load(key.data() + 4 * i);
+        encryptKeys_[i] = load(key.data() + 4 * i);
     // 120 words, 8 per step: 14 round constants where AES-256 needs 7.
     std::uint8_t roundConstant = 1;
     for (int i = keyWords; i < totalWords; ++i) {
-        std::uint32_t word = encryptKeys[i - 1];
+        std::uint32_t word = encryptKeys_[i - 1];
         if (i % keyWords == 0) {
             word = subWord(std::rotr(word, 8)) ^ roundConstant;
             roundConstant = tables::mul(roundConstant, 2);
         } else if (i % keyWords == 4) {
             word = subWord(word);
         }
-        encryptKeys[i] = encryptKeys[i - keyWords] ^ word;
+        encryptKeys_[i] = encryptKeys_[i - keyWords] ^ word;
     }
 
     // Equivalent inverse cipher: round keys in reverse, the inner ones through InvMixColumns.
     for (int round = 0; round <= rounds; ++round) {
         for (int c = 0; c < columns; ++c) {
-            const std::uint32_t word = encryptKeys[(rounds - round) * columns + c];
+            const std::uint32_t word = encryptKeys_[(rounds - round) * columns + c];
             const bool inner = round != 0 && round != rounds;
-            decryptKeys[round * columns + c] = inner ? inverseMixColumn(word) : word;
+            decryptKeys_[round * columns + c] = inner ? inverseMixColumn(word) : word;
         }
     }
 }
@@ -87,7 +87,7 @@ Rijndael256::Rijndael256(std::span<const std::uint8_t, keySize> key) {
 void Rijndael256::encryptBlock(std::span<const std::uint8_t, blockSize> in,
                                std::span<std::uint8_t, blockSize> out) const {
     const auto& te = tables::encrypt;
-    const std::uint32_t* k = encryptKeys.data();
+    const std::uint32_t* k = encryptKeys_.data();
     const std::uint8_t* p = in.data();
     std::uint32_t s0 = load(p) ^ k[0], s1 = load(p + 4) ^ k[1], s2 = load(p + 8) ^ k[2], s3 = load(p + 12) ^ k[3];
     std::uint32_t s4 = load(p + 16) ^ k[4], s5 = load(p + 20) ^ k[5], s6 = load(p + 24) ^ k[6],
@@ -119,7 +119,7 @@ void Rijndael256::encryptBlock(std::span<const std::uint8_t, blockSize> in,
 void Rijndael256::decryptBlock(std::span<const std::uint8_t, blockSize> in,
                                std::span<std::uint8_t, blockSize> out) const {
     const auto& td = tables::decrypt;
-    const std::uint32_t* k = decryptKeys.data();
+    const std::uint32_t* k = decryptKeys_.data();
     const std::uint8_t* p = in.data();
     std::uint32_t s0 = load(p) ^ k[0], s1 = load(p + 4) ^ k[1], s2 = load(p + 8) ^ k[2], s3 = load(p + 12) ^ k[3];
     std::uint32_t s4 = load(p + 16) ^ k[4], s5 = load(p + 20) ^ k[5], s6 = load(p + 24) ^ k[6],

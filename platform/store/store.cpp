@@ -240,7 +240,7 @@ Store::~Store() { close(); }
 void Store::open(const fs::path& file) {
     ensureRegularFile(file);
     sqlite3* raw = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, *lockWaits_);
-    db.reset(raw);
+    db_.reset(raw);
     // SQLite quietly opens a file it may not write read-only; every write would then fail.
     if (sqlite3_db_readonly(raw, "main") == 1)
         throw OpenFailure("the file is read-only", Fault::unavailable);
@@ -260,8 +260,8 @@ void Store::open(const fs::path& file) {
                                    "COMMIT";
         exec(raw, create.c_str());
     }
-    values = readEntries(raw);
-    writer_ = std::make_unique<progress::Writer>(db.release(), *lockWaits_);
+    values_ = readEntries(raw);
+    writer_ = std::make_unique<progress::Writer>(db_.release(), *lockWaits_);
 }
 
 Store::Values Store::readEntries(sqlite3* db) {
@@ -299,7 +299,7 @@ void Store::keepInMemory(const fs::path& file, const std::string& reason, bool r
                (readFailure.empty() ? " and read its progress" : ", unread (" + readFailure + ")") +
                "; keeping progress in memory for this run");
     openInMemory();
-    values = std::move(progress);
+    values_ = std::move(progress);
 }
 
 Store::Values Store::readProgress(const fs::path& file) {
@@ -331,29 +331,29 @@ void Store::close() {
         reportSaves();
         writer_.reset();
     }
-    db.reset();
-    values.clear();
+    db_.reset();
+    values_.clear();
 }
 
 std::int32_t Store::getInt(std::string_view key, std::int32_t defaultValue) const {
-    const auto it = values.find(key);
-    if (it == values.end())
+    const auto it = values_.find(key);
+    if (it == values_.end())
         return defaultValue;
     const auto* value = std::get_if<std::int32_t>(&it->second);
     return value ? *value : defaultValue;
 }
 
 std::string Store::getString(std::string_view key) const {
-    const auto it = values.find(key);
-    if (it == values.end())
+    const auto it = values_.find(key);
+    if (it == values_.end())
         return {};
     const auto* value = std::get_if<std::string>(&it->second);
     return value ? *value : std::string();
 }
 
 std::optional<Store::StoredValue> Store::lookup(std::string_view key) const {
-    const auto it = values.find(key);
-    if (it == values.end())
+    const auto it = values_.find(key);
+    if (it == values_.end())
         return std::nullopt;
     return it->second;
 }
@@ -364,15 +364,15 @@ void Store::setString(std::string_view key, std::string_view value) { write(key,
 
 void Store::write(std::string_view key, Value value) {
     queue({progress::Change::Kind::set, std::string(key), value});
-    if (const auto it = values.find(key); it != values.end())
+    if (const auto it = values_.find(key); it != values_.end())
         it->second = std::move(value);
     else
-        values.emplace(std::string(key), std::move(value));
+        values_.emplace(std::string(key), std::move(value));
 }
 
 void Store::deleteAll() {
     queue({progress::Change::Kind::removeAll, {}, {}});
-    values.clear();
+    values_.clear();
 }
 
 void Store::queue(progress::Change change) {

@@ -25,7 +25,7 @@ public:
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
-    [[nodiscard]] CURL* handle() const { return easy; }
+    [[nodiscard]] CURL* handle() const { return easy_; }
     // The outcome once curl has reported `result` for this transfer.
     [[nodiscard]] Outcome finish(CURLcode result);
 
@@ -33,12 +33,12 @@ private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
 
-    CURL* easy = nullptr;
-    std::string body;
-    std::size_t maxBytes;
-    bool tooLarge = false;
-    std::string statusLine; // of the last response, "HTTP/1.1 404 Not Found"
-    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* easy_ = nullptr;
+    std::string body_;
+    std::size_t maxBytes_;
+    bool tooLarge_ = false;
+    std::string statusLine_; // of the last response, "HTTP/1.1 404 Not Found"
+    char errorText_[CURL_ERROR_SIZE] = {};
 };
 
 } // namespace wp::web

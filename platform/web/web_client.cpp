@@ -33,91 +33,92 @@ struct WebClient::Impl {
     std::size_t urlsTaken = 0;
 };
 
-WebClient::WebClient() : impl(std::make_unique<Impl>()) {
+WebClient::WebClient() : impl_(std::make_unique<Impl>()) {
     initCurlOnce();
-    impl->multi = curl_multi_init();
-    if (!impl->multi)
+    impl_->multi = curl_multi_init();
+    if (!impl_->multi)
         throw std::runtime_error("cannot create a curl multi handle");
 }
 
 WebClient::~WebClient() {
-    for (Impl::Active& a : impl->active) {
-        curl_multi_remove_handle(impl->multi, a.transfer->handle());
+    for (Impl::Active& a : impl_->active) {
+        curl_multi_remove_handle(impl_->multi, a.transfer->handle());
         a.transfer.reset();
         complete(*a.request, 0, "web client closed before the transfer ended", {});
     }
-    curl_multi_cleanup(impl->multi);
+    curl_multi_cleanup(impl_->multi);
 }
 
 void WebClient::complete(WebRequest& request, long status, std::string error, std::string body) {
-    request.httpStatus = status;
-    request.failure = std::move(error);
-    request.body = std::move(body);
-    request.done = true;
+    request.httpStatus_ = status;
+    request.failure_ = std::move(error);
+    request.body_ = std::move(body);
+    request.done_ = true;
 }
 
 std::shared_ptr<WebRequest> WebClient::get(std::string url, std::size_t maxBytes) {
-    impl->urls.push_back(url);
-    auto transfer = std::make_unique<web::Transfer>(url, impl->timeout, maxBytes);
+    impl_->urls.push_back(url);
+    auto transfer = std::make_unique<web::Transfer>(url, impl_->timeout, maxBytes);
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
-    if (!transfer->handle() || curl_multi_add_handle(impl->multi, transfer->handle()) != CURLM_OK) {
+    if (!transfer->handle() || curl_multi_add_handle(impl_->multi, transfer->handle()) != CURLM_OK) {
         complete(*request, 0, "cannot start a web request", {});
         return request;
     }
-    impl->active.push_back({std::move(transfer), request});
+    impl_->active.push_back({std::move(transfer), request});
     return request;
 }
 
 void WebClient::poll() {
-    if (impl->active.empty())
+    if (impl_->active.empty())
         return;
     int running = 0;
-    curl_multi_perform(impl->multi, &running);
+    curl_multi_perform(impl_->multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl->multi, &queued)) {
+    while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         // The message dies with the handle's removal: read it first.
         CURL* handle = message->easy_handle;
         const CURLcode result = message->data.result;
-        const auto it = std::find_if(impl->active.begin(), impl->active.end(),
+        const auto it = std::find_if(impl_->active.begin(), impl_->active.end(),
                                      [handle](const Impl::Active& a) { return a.transfer->handle() == handle; });
-        curl_multi_remove_handle(impl->multi, handle);
+        curl_multi_remove_handle(impl_->multi, handle);
         web::Transfer::Outcome outcome = it->transfer->finish(result);
         const std::shared_ptr<WebRequest> request = std::move(it->request);
-        impl->active.erase(it);
+        impl_->active.erase(it);
         complete(*request, outcome.status, std::move(outcome.error), std::move(outcome.body));
     }
 }
 
 void WebClient::waitForNetwork(std::chrono::steady_clock::time_point until) {
     using namespace std::chrono;
-    const int active = static_cast<int>(impl->active.size());
+    const int active = static_cast<int>(impl_->active.size());
     if (active == 0)
         return;
     int running = 0;
-    curl_multi_perform(impl->multi, &running);
+    curl_multi_perform(impl_->multi, &running);
     while (running == active) {
         const auto left = until - steady_clock::now();
         if (left <= steady_clock::duration::zero())
             return;
         const int ms = static_cast<int>(std::max<long long>(1, ceil<milliseconds>(left).count()));
-        if (curl_multi_poll(impl->multi, nullptr, 0, ms, nullptr) != CURLM_OK)
+        if (curl_multi_poll(impl_->multi, nullptr, 0, ms, nullptr) != CURLM_OK)
             return;
-        curl_multi_perform(impl->multi, &running);
+        curl_multi_perform(impl_->multi, &running);
     }
 }
 
-std::size_t WebClient::inFlight() const { return impl->active.size(); }
+std::size_t WebClient::inFlight() const { return impl_->active.size(); }
 
-void WebClient::setTimeout(std::chrono::milliseconds timeout) { impl->timeout = timeout; }
-std::chrono::milliseconds WebClient::timeout() const { return impl->timeout; }
+void WebClient::setTimeout(std::chrono::milliseconds timeout) { impl_->timeout = timeout; }
+std::chrono::milliseconds WebClient::timeout() const { return impl_->timeout; }
 
-const std::vector<std::string>& WebClient::requestedUrls() const { return impl->urls; }
+const std::vector<std::string>& WebClient::requestedUrls() const { return impl_->urls; }
 
 std::vector<std::string> WebClient::takeNewUrls() {
-    std::vector<std::string> fresh(impl->urls.begin() + static_cast<std::ptrdiff_t>(impl->urlsTaken), impl->urls.end());
-    impl->urlsTaken = impl->urls.size();
+    std::vector<std::string> fresh(impl_->urls.begin() + static_cast<std::ptrdiff_t>(impl_->urlsTaken),
+                                   impl_->urls.end());
+    impl_->urlsTaken = impl_->urls.size();
     return fresh;
 }
 

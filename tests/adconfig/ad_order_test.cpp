@@ -15,7 +15,7 @@ using Entry = std::tuple<int, std::string, int>;
 
 class AdOrderTest : public ::testing::Test {
 protected:
-    Engine engine{{}}; // owns the table: each test starts with an empty one
+    Engine engine_{{}}; // owns the table: each test starts with an empty one
     static std::vector<AdOrderData>& list() { return ReaderXMLController::adorderhandler->instance.ad_list; }
     static std::vector<Entry> entries() {
         std::vector<Entry> out;

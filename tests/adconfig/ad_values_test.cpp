@@ -31,10 +31,10 @@ protected:
         return readText(kind, document(elements));
     }
     std::vector<std::string> readText(Kind kind, const std::string& xml) {
-        reader.type_xml = kind;
-        reader.xmlObj = xml::parse(xml);
+        reader_.type_xml = kind;
+        reader_.xmlObj = xml::parse(xml);
         std::vector<std::string> reported;
-        reader.readAdValues([&](std::string_view property, const Value&) { reported.emplace_back(property); });
+        reader_.readAdValues([&](std::string_view property, const Value&) { reported.emplace_back(property); });
         return reported;
     }
     std::vector<std::string> orders() const {
@@ -44,9 +44,9 @@ protected:
         return out;
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}}; // for the installed-app query of the promotion lists
-    ReaderXMLController reader;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}}; // for the installed-app query of the promotion lists
+    ReaderXMLController reader_;
 };
 
 TEST_F(AdValuesTest, EveryAttributeSetsTheBoundFieldOfItsProperty) {
@@ -63,7 +63,7 @@ TEST_F(AdValuesTest, EveryAttributeSetsTheBoundFieldOfItsProperty) {
         EXPECT_TRUE(attributes.insert(key.attribute).second) << "listed twice: " << key.attribute;
         const FieldInfo* field = ReaderXMLController::info.field(key.property);
         ASSERT_NE(field, nullptr) << key.property << " is not in the binding table";
-        const Value value = field->get(&reader);
+        const Value value = field->get(&reader_);
         if (std::holds_alternative<bool>(value))
             EXPECT_EQ(value, Value(true)) << key.attribute;
         else if (key.group == AdValueGroup::adOrders)
@@ -88,7 +88,7 @@ TEST_F(AdValuesTest, NamesThatDoNotFollowAPattern) {
     };
     for (const auto& [attribute, member] : texts) {
         read(Kind::local, {{{attribute, "x"}}});
-        EXPECT_EQ(reader.*member, "x") << attribute;
+        EXPECT_EQ(reader_.*member, "x") << attribute;
     }
     const std::pair<const char*, bool ReaderXMLController::*> switches[] = {
         {"CheckNative_Load", &ReaderXMLController::checkNative_Loading},
@@ -98,7 +98,7 @@ TEST_F(AdValuesTest, NamesThatDoNotFollowAPattern) {
     };
     for (const auto& [attribute, member] : switches) {
         read(Kind::local, {{{attribute, "true"}}});
-        EXPECT_TRUE(reader.*member) << attribute;
+        EXPECT_TRUE(reader_.*member) << attribute;
     }
 }
 
@@ -108,21 +108,21 @@ TEST_F(AdValuesTest, SwitchRuleLooksForTheLetterT) {
         {"false", false}, {"0", false},   {"no", false},  {"", false},   {"yes", false},
     };
     for (const auto& [text, expected] : cases) {
-        reader.checkNative = !expected;
+        reader_.checkNative = !expected;
         read(Kind::local, {{{"CheckNative", text}}});
-        EXPECT_EQ(reader.checkNative, expected) << text;
+        EXPECT_EQ(reader_.checkNative, expected) << text;
     }
     // Absent: the previous value stays, in every kind that reads switches.
     for (const Kind kind : {Kind::local, Kind::Global}) {
-        reader.checkNative = true;
+        reader_.checkNative = true;
         read(kind, {{{"FbInter_ID", "x"}}});
-        EXPECT_TRUE(reader.checkNative);
+        EXPECT_TRUE(reader_.checkNative);
     }
 }
 
 TEST_F(AdValuesTest, CheckAdmbIsOnlyEverSwitchedOnByTheGlobalDocument) {
     read(Kind::local, {{{"CheckAdmb", "true"}, {"Inster_StartAdOrder", "local,order"}}});
-    EXPECT_FALSE(reader.checkAdmob);
+    EXPECT_FALSE(reader_.checkAdmob);
     EXPECT_EQ(orders().front(), "0 local");
 
     // Without it on, a global document's orders are ignored.
@@ -130,17 +130,17 @@ TEST_F(AdValuesTest, CheckAdmbIsOnlyEverSwitchedOnByTheGlobalDocument) {
     EXPECT_EQ(orders().front(), "0 local");
 
     read(Kind::Global, {{{"CheckAdmb", "True"}, {"Inster_StartAdOrder", "global,order"}}});
-    EXPECT_TRUE(reader.checkAdmob);
+    EXPECT_TRUE(reader_.checkAdmob);
     EXPECT_EQ(orders(),
               (std::vector<std::string>{"0 global", "0 order", "1 fb", "1 unity", "1 admob", "1 adcolony", "2 unity",
                                         "2 fb", "2 adcolony", "3 unity", "3 admob", "3 adcolony", "3 applovin"}));
-    EXPECT_EQ(reader.Inster_AdOrder, "unity,admob,adcolony,applovin");
+    EXPECT_EQ(reader_.Inster_AdOrder, "unity,admob,adcolony,applovin");
 
     // An earlier element's switch carries over to the next one.
     read(Kind::Global, {{{"CheckAdmb", "true"}}, {{"Inster_StartAdOrder", "second"}}});
     EXPECT_EQ(orders().front(), "0 second");
     read(Kind::Global, {{{"CheckAdmb", "false"}, {"Inster_StartAdOrder", "ignored"}}});
-    EXPECT_FALSE(reader.checkAdmob);
+    EXPECT_FALSE(reader_.checkAdmob);
     EXPECT_EQ(orders().front(), "0 second");
 }
 
@@ -156,19 +156,19 @@ TEST_F(AdValuesTest, EachKindReadsItsOwnGroups) {
     // The account document reads only ad orders and promotion links.
     read(Kind::Acount,
          {{{"CheckNative", "false"}, {"GO_UR", "http://other"}, {"PakgeB", "b"}, {"Inster_ExitAdOrder", "account"}}});
-    EXPECT_EQ(reader.FB_InterId, "local-id");
-    EXPECT_TRUE(reader.checkNative);
-    EXPECT_EQ(reader.Game_UR, "http://g");
-    EXPECT_EQ(reader.ICON_AdA, ""); // a promotion link it lacks becomes empty
-    EXPECT_EQ(reader.ICON_AdB, "b");
+    EXPECT_EQ(reader_.FB_InterId, "local-id");
+    EXPECT_TRUE(reader_.checkNative);
+    EXPECT_EQ(reader_.Game_UR, "http://g");
+    EXPECT_EQ(reader_.ICON_AdA, ""); // a promotion link it lacks becomes empty
+    EXPECT_EQ(reader_.ICON_AdB, "b");
     EXPECT_EQ(orders().back(), "3 applovin");
     EXPECT_NE(std::find(orders().begin(), orders().end(), "2 account"), orders().end());
 
     // The global document reads identifiers: an absent one becomes empty.
     read(Kind::Global, {{{"CheckNative", "false"}}});
-    EXPECT_EQ(reader.FB_InterId, "");
-    EXPECT_EQ(reader.Game_UR, "");
-    EXPECT_FALSE(reader.checkNative);
+    EXPECT_EQ(reader_.FB_InterId, "");
+    EXPECT_EQ(reader_.Game_UR, "");
+    EXPECT_FALSE(reader_.checkNative);
 }
 
 TEST_F(AdValuesTest, CheckAdIconFollowsTheRuleOfEachKind) {
@@ -182,43 +182,43 @@ TEST_F(AdValuesTest, CheckAdIconFollowsTheRuleOfEachKind) {
     other.emplace_back("CheckAdIcon", "maybe");
 
     read(Kind::local, {on});
-    EXPECT_FALSE(reader.checkAdIcon);
-    EXPECT_TRUE(reader.Iconlist.empty());
+    EXPECT_FALSE(reader_.checkAdIcon);
+    EXPECT_TRUE(reader_.Iconlist.empty());
 
     read(Kind::Acount, {on});
-    EXPECT_TRUE(reader.checkAdIcon);
-    EXPECT_EQ(reader.Iconlist, (std::vector<std::string>{"http://h/com.a.png", "http://h/com.b.png"}));
-    EXPECT_EQ(reader.FullInst_list, (std::vector<std::string>{"http://h/com.f.png"}));
+    EXPECT_TRUE(reader_.checkAdIcon);
+    EXPECT_EQ(reader_.Iconlist, (std::vector<std::string>{"http://h/com.a.png", "http://h/com.b.png"}));
+    EXPECT_EQ(reader_.FullInst_list, (std::vector<std::string>{"http://h/com.f.png"}));
 
     read(Kind::Acount, {no}); // an account document never switches it off
-    EXPECT_TRUE(reader.checkAdIcon);
-    EXPECT_EQ(reader.Iconlist.size(), 2u);
+    EXPECT_TRUE(reader_.checkAdIcon);
+    EXPECT_EQ(reader_.Iconlist.size(), 2u);
 
     read(Kind::Global, {other}); // neither t nor n: nothing changes
-    EXPECT_TRUE(reader.checkAdIcon);
-    EXPECT_EQ(reader.Iconlist.size(), 2u);
+    EXPECT_TRUE(reader_.checkAdIcon);
+    EXPECT_EQ(reader_.Iconlist.size(), 2u);
 
     read(Kind::Global, {no});
-    EXPECT_FALSE(reader.checkAdIcon);
-    EXPECT_TRUE(reader.Iconlist.empty());
-    EXPECT_EQ(reader.FullInst_list.size(), 1u); // the full-screen list stays
+    EXPECT_FALSE(reader_.checkAdIcon);
+    EXPECT_TRUE(reader_.Iconlist.empty());
+    EXPECT_EQ(reader_.FullInst_list.size(), 1u); // the full-screen list stays
 
     read(Kind::local, {{{"CheckAdIcon", "false"}}});
-    reader.checkAdIcon = true;
+    reader_.checkAdIcon = true;
     read(Kind::local, {{{"CheckAdIcon", ""}}});
-    EXPECT_FALSE(reader.checkAdIcon);
+    EXPECT_FALSE(reader_.checkAdIcon);
 }
 
 TEST_F(AdValuesTest, LaterElementsOverwriteAndOnlyADDIDsChildrenCount) {
     read(Kind::Global,
          {{{"FbInter_ID", "first"}, {"FbInterN_ID", "first-2"}, {"CheckNative", "true"}}, {{"FbInter_ID", "second"}}});
-    EXPECT_EQ(reader.FB_InterId, "second");
-    EXPECT_EQ(reader.FB_2InterId, ""); // read by this kind, absent from the second element
-    EXPECT_TRUE(reader.checkNative);   // a switch it lacks keeps its value
+    EXPECT_EQ(reader_.FB_InterId, "second");
+    EXPECT_EQ(reader_.FB_2InterId, ""); // read by this kind, absent from the second element
+    EXPECT_TRUE(reader_.checkNative);   // a switch it lacks keeps its value
 
     readText(Kind::Global, "<Anything><Other FbInter_ID='x'/><Group><ADDIDs FbInter_ID='nested'/></Group>"
                            "<addids FbInter_ID='case'/></Anything>");
-    EXPECT_EQ(reader.FB_InterId, "second");
+    EXPECT_EQ(reader_.FB_InterId, "second");
     EXPECT_TRUE(readText(Kind::Global, "<Config/>").empty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(AdValuesTest, ReadsTheGroupsInTheirOrder) {
     };
     const Attributes attributes = {{"CheckAdmb", "true"}, {"CheckAdIcon", "true"}};
     for (const Kind kind : {Kind::local, Kind::Global}) {
-        reader.checkAdmob = false;
+        reader_.checkAdmob = false;
         const std::vector<std::string> r = read(kind, {attributes});
         EXPECT_EQ(r.front(), "checkAdmob");
         EXPECT_EQ(r.back(), "checkAdIcon");

@@ -77,49 +77,49 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        std::filesystem::create_directories(assets);
+        std::filesystem::create_directories(assets_);
     }
     void TearDown() override {
-        engine.reset();
+        engine_.reset();
         log::setEcho(true);
     }
 
     // The packaged document, encrypted as the build does.
     void packageLocal(const Attributes& attributes) {
-        writeFile(assets / "Data.xml", encrypted(document({attributes})));
+        writeFile(assets_ / "Data.xml", encrypted(document({attributes})));
     }
     static void writeFile(const std::filesystem::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
     // Serves an encrypted document at `path`.
     void serve(const std::string& path, const Attributes& attributes) {
-        server.route(path, encrypted(document({attributes})));
+        server_.route(path, encrypted(document({attributes})));
     }
 
     // A new run (the previous one ends first): scenes "Splash" (the singleton and the AdsCaller
     // template), "Menu" and "FullScrenInstertitial"; the first scene opens and runs its first
     // frame, in which the singleton starts.
     void startRun(const RunOptions& options = {}) {
-        engine.reset();
-        engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(),
-                                                       .assetsDir = assets,
-                                                       .platform = options.platform,
-                                                       .reachability = options.reachability});
-        engine->extension<AndroidInterop>().setInstalledPackages(options.installed);
-        engine->registerScene("Splash", [](Scene& scene) {
+        engine_.reset();
+        engine_ = std::make_unique<Engine>(EngineConfig{.dataDir = data_.path(),
+                                                        .assetsDir = assets_,
+                                                        .platform = options.platform,
+                                                        .reachability = options.reachability});
+        engine_->extension<AndroidInterop>().setInstalledPackages(options.installed);
+        engine_->registerScene("Splash", [](Scene& scene) {
             ReaderXMLController& reader = scene.create("Config").addComponent<ReaderXMLController>();
             reader.AdsCaller = &scene.engine().prefab("AdsCaller", [](GameObject& o) { o.tag = "Ads"; });
         });
-        engine->registerScene("Menu", [](Scene& scene) { scene.create("MenuRoot"); });
-        engine->registerScene("FullScrenInstertitial", [](Scene& scene) {
+        engine_->registerScene("Menu", [](Scene& scene) { scene.create("MenuRoot"); });
+        engine_->registerScene("FullScrenInstertitial", [](Scene& scene) {
             GameObject& picture = scene.create("FullScreenPicture");
             picture.addComponent<RawImage>();
             FullScreen_IntersController& controller = picture.addComponent<FullScreen_IntersController>();
             scene.create("CloseButton").addComponent<Button>().bind(controller, "on_CloseButton");
             scene.create("AdButton").addComponent<Button>().bind(controller, "on_ClickAdButton");
         });
-        engine->start();
-        engine->tick(frame);
+        engine_->start();
+        engine_->tick(frame);
     }
 
     ReaderXMLController& config() {
@@ -132,24 +132,24 @@ protected:
     // loopback server can answer. Returns done().
     bool runUntil(const std::function<bool()>& done, int maxFrames = 3000) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
-            engine->tick(frame);
+            engine_->tick(frame);
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return done();
     }
     void runFrames(int frames) {
         for (int i = 0; i < frames; ++i)
-            engine->tick(frame);
+            engine_->tick(frame);
     }
     // The chain has stopped: no fetch in flight and nothing logged for a while.
     void settle() {
-        runUntil([&] { return engine->runningRoutines() == 0 && engine->web().inFlight() == 0; });
+        runUntil([&] { return engine_->runningRoutines() == 0 && engine_->web().inFlight() == 0; });
         runFrames(10);
     }
 
     [[nodiscard]] int adsCallerCount() const {
         int count = 0;
-        engine->forEachObject([&](GameObject& o) { count += o.name == "AdsCaller" && o.tag == "Ads"; });
+        engine_->forEachObject([&](GameObject& o) { count += o.name == "AdsCaller" && o.tag == "Ads"; });
         return count;
     }
     [[nodiscard]] static std::vector<std::string> logTexts() {
@@ -158,10 +158,10 @@ protected:
             texts.push_back((l.level == log::Level::info ? "info: " : "error: ") + l.text);
         return texts;
     }
-    [[nodiscard]] const std::vector<std::string>& sdkLines() { return engine->extension<SdkLog>().lines(); }
+    [[nodiscard]] const std::vector<std::string>& sdkLines() { return engine_->extension<SdkLog>().lines(); }
     [[nodiscard]] std::vector<std::string> cachedFiles() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        for (const auto& entry : std::filesystem::directory_iterator(data_.path())) {
             const std::string name = entry.path().filename().string();
             if (name.find("#icon") != std::string::npos || name.find("%fulladd") != std::string::npos)
                 names.push_back(name);
@@ -170,11 +170,11 @@ protected:
         return names;
     }
 
-    TempDir data;
-    TempDir packaged;
-    std::filesystem::path assets = packaged / "assets";
-    HttpServer server;
-    std::unique_ptr<Engine> engine;
+    TempDir data_;
+    TempDir packaged_;
+    std::filesystem::path assets_ = packaged_ / "assets";
+    HttpServer server_;
+    std::unique_ptr<Engine> engine_;
 };
 
 } // namespace wp::test

@@ -47,35 +47,35 @@ TEST(CachedPictureName, StaysAPlainNameInsideTheDataFolder) {
 class CrossPromotionTest : public ConfigTest {
 protected:
     std::string iconUrl(char letter) const {
-        return server.url(std::string("/icons/com.example.") + char(letter + 32) + ".png");
+        return server_.url(std::string("/icons/com.example.") + char(letter + 32) + ".png");
     }
     std::string fullUrl(char letter) const {
-        return server.url(std::string("/full/com.example.") + char(letter + 32) + ".jpg");
+        return server_.url(std::string("/full/com.example.") + char(letter + 32) + ".jpg");
     }
     static std::string iconFile(char letter) { return std::string("com.example.") + char(letter + 32) + "#icon.png"; }
 
     // An online chain whose global document switches cross-promotion on with `icons` icon links
     // and `fulls` full-screen links, each served as a picture.
     void servePromotion(int icons, int fulls, const Attributes& extra = {}) {
-        packageLocal({{"AO_UR", server.url("/account.txt")}, {"GO_UR", server.url("/global.txt")}});
+        packageLocal({{"AO_UR", server_.url("/account.txt")}, {"GO_UR", server_.url("/global.txt")}});
         serve("/account.txt", {});
         Attributes global = {{"CheckAdIcon", "true"}};
         for (int i = 0; i < icons; ++i) {
             global.emplace_back(std::string("Pakge") + letters[i], iconUrl(letters[i]));
-            server.route(std::string("/icons/com.example.") + char(letters[i] + 32) + ".png", pngBytes(), 200,
-                         "image/png");
+            server_.route(std::string("/icons/com.example.") + char(letters[i] + 32) + ".png", pngBytes(), 200,
+                          "image/png");
         }
         for (int i = 0; i < fulls; ++i) {
             global.emplace_back(std::string("FULAd") + letters[i], fullUrl(letters[i]));
-            server.route(std::string("/full/com.example.") + char(letters[i] + 32) + ".jpg", pngBytes(), 200,
-                         "image/png");
+            server_.route(std::string("/full/com.example.") + char(letters[i] + 32) + ".jpg", pngBytes(), 200,
+                          "image/png");
         }
         global.insert(global.end(), extra.begin(), extra.end());
         serve("/global.txt", global);
     }
     std::size_t iconRequests() const {
         std::size_t n = 0;
-        for (const std::string& path : server.requestedPaths())
+        for (const std::string& path : server_.requestedPaths())
             n += path.starts_with("/icons/");
         return n;
     }
@@ -92,13 +92,13 @@ TEST_F(CrossPromotionTest, TenIconsAreCachedOnceInListOrder) {
         expected.push_back(iconFile(letters[i]));
     EXPECT_EQ(cachedFiles(), expected);
     std::vector<std::string> order;
-    for (const std::string& path : server.requestedPaths())
+    for (const std::string& path : server_.requestedPaths())
         if (path.starts_with("/icons/"))
             order.push_back(path);
     ASSERT_EQ(order.size(), 10u);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(order[i], std::string("/icons/com.example.") + char(letters[i] + 32) + ".png");
-    std::ifstream cached(data / iconFile('C'), std::ios::binary);
+    std::ifstream cached(data_ / iconFile('C'), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(cached), {}), pngBytes());
     EXPECT_TRUE(config().icon_firstload);
     EXPECT_EQ(config().iterateicon, 10);
@@ -116,7 +116,7 @@ TEST_F(CrossPromotionTest, TenIconsAreCachedOnceInListOrder) {
 
 TEST_F(CrossPromotionTest, AFailedDownloadStopsOnlyItsWalk) {
     servePromotion(5, 2);
-    server.route("/icons/com.example.c.png", "missing", 404);
+    server_.route("/icons/com.example.c.png", "missing", 404);
     startRun();
     ASSERT_TRUE(runUntil([&] { return config().fullinters_iterate; }));
     runFrames(60);
@@ -126,22 +126,22 @@ TEST_F(CrossPromotionTest, AFailedDownloadStopsOnlyItsWalk) {
     EXPECT_TRUE(config().icon_firstload);
     EXPECT_FALSE(config().icon_iterate);
     EXPECT_EQ(config().iterateicon, 2);
-    EXPECT_EQ(server.requestCount("/icons/com.example.d.png"), 0u);
+    EXPECT_EQ(server_.requestCount("/icons/com.example.d.png"), 0u);
     EXPECT_TRUE(config().fullinters_firstload);
     const auto texts = logTexts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "error: Icon not find."), 1);
     EXPECT_EQ(std::count(texts.begin(), texts.end(),
-                         "error: promotion picture " + server.url("/icons/com.example.c.png") +
+                         "error: promotion picture " + server_.url("/icons/com.example.c.png") +
                              " cannot be fetched: HTTP/1.1 404 Not Found"),
               1);
 }
 
 TEST_F(CrossPromotionTest, APictureAbove8MiBIsRefusedAndStopsItsWalk) {
     servePromotion(3, 1);
-    server.routeWithoutLength("/icons/com.example.b.png", std::string((8 << 20) + 1, 'x'));
+    server_.routeWithoutLength("/icons/com.example.b.png", std::string((8 << 20) + 1, 'x'));
     startRun();
     ASSERT_TRUE(runUntil([&] { return config().fullinters_iterate; }));
-    ASSERT_TRUE(runUntil([&] { return engine->web().inFlight() == 0; })); // the 8 MiB have been read
+    ASSERT_TRUE(runUntil([&] { return engine_->web().inFlight() == 0; })); // the 8 MiB have been read
     runFrames(60);
 
     EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"com.example.a#icon.png", "com.example.a%fulladd.png"}));
@@ -150,7 +150,7 @@ TEST_F(CrossPromotionTest, APictureAbove8MiBIsRefusedAndStopsItsWalk) {
     const auto refused = std::find(texts.begin(), texts.end(), "error: Icon not find.");
     ASSERT_NE(refused, texts.end());
     ASSERT_NE(refused + 1, texts.end());
-    EXPECT_TRUE(refused[1].starts_with("error: promotion picture " + server.url("/icons/com.example.b.png") +
+    EXPECT_TRUE(refused[1].starts_with("error: promotion picture " + server_.url("/icons/com.example.b.png") +
                                        " cannot be fetched: too large"))
         << refused[1];
 }
@@ -172,8 +172,8 @@ TEST_F(CrossPromotionTest, InstalledAppsAreNeitherListedNorDownloaded) {
     ASSERT_TRUE(runUntil([&] { return config().icon_iterate && config().fullinters_iterate; }));
     EXPECT_EQ(config().Iconlist, (std::vector<std::string>{iconUrl('A'), iconUrl('C')}));
     EXPECT_EQ(config().FullInst_list, (std::vector<std::string>{fullUrl('A')}));
-    EXPECT_EQ(server.requestCount("/icons/com.example.b.png"), 0u);
-    EXPECT_EQ(server.requestCount("/full/com.example.b.jpg"), 0u);
+    EXPECT_EQ(server_.requestCount("/icons/com.example.b.png"), 0u);
+    EXPECT_EQ(server_.requestCount("/full/com.example.b.jpg"), 0u);
     EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"com.example.a#icon.png", "com.example.a%fulladd.png",
                                                        "com.example.c#icon.png"}));
 }
@@ -207,23 +207,23 @@ TEST_F(CrossPromotionTest, AWalkNeverWritesOutsideTheDataFolder) {
     startRun({.reachability = Reachability::none});
     ReaderXMLController& c = config();
     c.checkAdIcon = true;
-    c.Iconlist = {server.url("/x/..%2f..%2fevil..png")}; // as if the list had been edited
-    server.route("/x/..%2f..%2fevil..png", pngBytes());
+    c.Iconlist = {server_.url("/x/..%2f..%2fevil..png")}; // as if the list had been edited
+    server_.route("/x/..%2f..%2fevil..png", pngBytes());
     c.save_Adicon();
     runFrames(10);
-    EXPECT_EQ(server.requestedPaths().size(), 0u);
+    EXPECT_EQ(server_.requestedPaths().size(), 0u);
     EXPECT_TRUE(cachedFiles().empty());
     EXPECT_FALSE(c.icon_firstload);
     EXPECT_EQ(logTexts().back().rfind("error: promotion link ", 0), 0u);
 
     // Nor copies a local file that a document names.
-    const std::filesystem::path secret = packaged / "com.secret.png";
+    const std::filesystem::path secret = packaged_ / "com.secret.png";
     writeFile(secret, pngBytes());
     c.Iconlist = {"file://" + secret.string()};
     c.save_Adicon();
     runFrames(10);
     EXPECT_TRUE(cachedFiles().empty());
-    EXPECT_TRUE(engine->web().requestedUrls().empty());
+    EXPECT_TRUE(engine_->web().requestedUrls().empty());
     EXPECT_NE(logTexts().back().find("is not an http:// or https:// link"), std::string::npos);
 }
 
@@ -250,7 +250,7 @@ TEST_F(CrossPromotionTest, StoreLinksOpenThroughTheSystem) {
     config().Account_Name.clear();
     config().moreapps_Link();
     config().rateus_Link();
-    EXPECT_EQ(engine->app().openedUrls(),
+    EXPECT_EQ(engine_->app().openedUrls(),
               (std::vector<std::string>{"market://search?q=pub:Wreck Studio", "market://search?q=pub:",
                                         "market://details?id=" + std::string(App::packageId())}));
 }

@@ -23,17 +23,17 @@ protected:
     // An online run whose global document lists these full-screen pictures (served unless told
     // otherwise), run until the full-screen walk has stopped.
     void startWithPictures(const std::string& letters, const std::string& served) {
-        packageLocal({{"AO_UR", server.url("/account.txt")}, {"GO_UR", server.url("/global.txt")}});
+        packageLocal({{"AO_UR", server_.url("/account.txt")}, {"GO_UR", server_.url("/global.txt")}});
         serve("/account.txt", {});
         Attributes global = {{"CheckAdIcon", "true"}};
         for (std::size_t i = 0; i < letters.size(); ++i) {
-            global.emplace_back(std::string("FULAd") + char('A' + i), server.url(fullPath(letters[i])));
+            global.emplace_back(std::string("FULAd") + char('A' + i), server_.url(fullPath(letters[i])));
             if (served.find(letters[i]) != std::string::npos)
-                server.route(fullPath(letters[i]), pngBytes(), 200, "image/png");
+                server_.route(fullPath(letters[i]), pngBytes(), 200, "image/png");
         }
         serve("/global.txt", global);
         startRun();
-        engine->loadScene("Menu");
+        engine_->loadScene("Menu");
         ASSERT_TRUE(runUntil([&] { return config().is_ParsingDone; }));
         runFrames(200); // the walk starts 3 s after the global document
         ASSERT_TRUE(runUntil([&] { return config().fullinters_iterate || loggedIconError(); }));
@@ -43,17 +43,17 @@ protected:
         return std::find(texts.begin(), texts.end(), "error: Icon not find.") != texts.end();
     }
     bool screenLoaded() const {
-        const auto& scenes = engine->loadedScenes();
+        const auto& scenes = engine_->loadedScenes();
         return std::any_of(scenes.begin(), scenes.end(),
                            [](const auto& s) { return s->name() == "FullScrenInstertitial"; });
     }
     void open() {
-        engine->loadSceneAdditive("FullScrenInstertitial");
-        engine->tick(frame);
+        engine_->loadSceneAdditive("FullScrenInstertitial");
+        engine_->tick(frame);
     }
-    FullScreen_IntersController* screen() const { return engine->findFirst<FullScreen_IntersController>(true); }
+    FullScreen_IntersController* screen() const { return engine_->findFirst<FullScreen_IntersController>(true); }
     RawImage* display() const { return screen() ? screen()->gameObject().getComponent<RawImage>() : nullptr; }
-    void click(const char* button) { engine->find(button)->getComponent<Button>()->click(); }
+    void click(const char* button) { engine_->find(button)->getComponent<Button>()->click(); }
     // Opens the screen, waits for its picture and returns the package shown.
     std::string openAndShow() {
         open();
@@ -63,7 +63,7 @@ protected:
     }
     void close() {
         click("CloseButton");
-        engine->tick(frame);
+        engine_->tick(frame);
         ASSERT_FALSE(screenLoaded());
     }
 };
@@ -71,11 +71,11 @@ protected:
 TEST_F(FullScreenTest, ClosesAtOnceUntilTheConfigurationIsComplete) {
     packageLocal({{"CheckAdIcon", "true"}});
     startRun({.reachability = Reachability::none});
-    engine->loadScene("Menu");
-    engine->tick(frame);
+    engine_->loadScene("Menu");
+    engine_->tick(frame);
     open();
     EXPECT_FALSE(screenLoaded());
-    EXPECT_EQ(engine->activeSceneName(), "Menu");
+    EXPECT_EQ(engine_->activeSceneName(), "Menu");
 
     // Complete, but ads switched off, or cross-promotion off: closed as well.
     config().is_ParsingDone = true;
@@ -106,10 +106,10 @@ TEST_F(FullScreenTest, ShowsTheFirstPictureWhileTheWalkStoppedEarly) {
     ASSERT_FALSE(config().fullinters_iterate);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(openAndShow(), "com.example.a");
-        EXPECT_EQ(screen()->temp_iconurl, server.url(fullPath('a')));
+        EXPECT_EQ(screen()->temp_iconurl, server_.url(fullPath('a')));
         close();
     }
-    EXPECT_EQ(server.requestCount(fullPath('a')), 1u); // shown from the cache
+    EXPECT_EQ(server_.requestCount(fullPath('a')), 1u); // shown from the cache
 }
 
 TEST_F(FullScreenTest, ShowsEachCachedPictureAtRandom) {
@@ -126,51 +126,51 @@ TEST_F(FullScreenTest, AdButtonOpensTheStorePageAndBackKeyCloses) {
     startWithPictures("g", "g");
     EXPECT_EQ(openAndShow(), "com.example.g");
     click("AdButton");
-    EXPECT_EQ(engine->app().openedUrls(), std::vector<std::string>{"market://details?id=com.example.g"});
-    engine->tick(frame);
+    EXPECT_EQ(engine_->app().openedUrls(), std::vector<std::string>{"market://details?id=com.example.g"});
+    engine_->tick(frame);
     EXPECT_TRUE(screenLoaded());
 
-    engine->input().pressBack();
-    engine->tick(frame);
+    engine_->input().pressBack();
+    engine_->tick(frame);
     EXPECT_FALSE(screenLoaded());
-    EXPECT_EQ(engine->activeSceneName(), "Menu");
+    EXPECT_EQ(engine_->activeSceneName(), "Menu");
 }
 
 TEST_F(FullScreenTest, DownloadsAPictureMissingFromTheCache) {
     startWithPictures("a", "a");
-    std::filesystem::remove(data / "com.example.a%fulladd.png");
+    std::filesystem::remove(data_ / "com.example.a%fulladd.png");
     EXPECT_EQ(openAndShow(), "com.example.a");
-    EXPECT_EQ(server.requestCount(fullPath('a')), 2u);
-    EXPECT_TRUE(std::filesystem::exists(data / "com.example.a%fulladd.png"));
+    EXPECT_EQ(server_.requestCount(fullPath('a')), 2u);
+    EXPECT_TRUE(std::filesystem::exists(data_ / "com.example.a%fulladd.png"));
     close();
 }
 
 TEST_F(FullScreenTest, AFailedDownloadHidesThePictureAndOnlyTheButtonCloses) {
     startWithPictures("a", "a");
-    std::filesystem::remove(data / "com.example.a%fulladd.png");
-    server.route(fullPath('a'), "gone", 404);
+    std::filesystem::remove(data_ / "com.example.a%fulladd.png");
+    server_.route(fullPath('a'), "gone", 404);
     open();
     ASSERT_TRUE(runUntil([&] { return !screen()->gameObject().activeSelf(); }));
     const auto texts = logTexts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], "error: icon not find");
     EXPECT_EQ(texts.back(),
-              "error: promotion picture " + server.url(fullPath('a')) + " cannot be fetched: HTTP/1.1 404 Not Found");
+              "error: promotion picture " + server_.url(fullPath('a')) + " cannot be fetched: HTTP/1.1 404 Not Found");
     EXPECT_TRUE(screenLoaded());
 
-    engine->input().pressBack(); // the per-frame check stopped with the object
-    engine->tick(frame);
+    engine_->input().pressBack(); // the per-frame check stopped with the object
+    engine_->tick(frame);
     EXPECT_TRUE(screenLoaded());
     close();
 }
 
 TEST_F(FullScreenTest, APictureDeclaringMoreThan4096PixelsIsNotShown) {
     startWithPictures("a", "a");
-    std::filesystem::remove(data / "com.example.a%fulladd.png");
-    server.route(fullPath('a'), pngDeclaring(16000, 16000), 200, "image/png");
+    std::filesystem::remove(data_ / "com.example.a%fulladd.png");
+    server_.route(fullPath('a'), pngDeclaring(16000, 16000), 200, "image/png");
     open();
     // Until the download has been answered, read and decoded, however long the machine takes.
-    const std::string refused = "error: promotion picture " + server.url(fullPath('a')) +
+    const std::string refused = "error: promotion picture " + server_.url(fullPath('a')) +
                                 " cannot be shown: the picture is 16000x16000 pixels, above 4096x4096";
     ASSERT_TRUE(runUntil([&] {
         const auto texts = logTexts();
@@ -183,7 +183,7 @@ TEST_F(FullScreenTest, APictureDeclaringMoreThan4096PixelsIsNotShown) {
 
 TEST_F(FullScreenTest, ACachedPictureThatInflatesPastItsSizeIsRefused) {
     startWithPictures("a", "a");
-    const auto cached = data / "com.example.a%fulladd.png";
+    const auto cached = data_ / "com.example.a%fulladd.png";
     {
         std::ofstream out(cached, std::ios::binary | std::ios::trunc);
         out << pngInflatingTo(1, 1, std::uint64_t{2} << 30);

@@ -12,8 +12,8 @@ protected:
     // A run with a cached full-screen picture (or not), and the two scenes of the round trip.
     void start(AppPlatform platform, bool pictureCached) {
         startRun({.platform = platform, .reachability = Reachability::none});
-        engine->registerScene("Home", [](Scene& s) { s.create("Home").addComponent<FullScreenPromotionOnReturn>(); });
-        engine->registerScene("Level", [](Scene& s) { s.create("Level").addComponent<LevelPlayedMark>(); });
+        engine_->registerScene("Home", [](Scene& s) { s.create("Home").addComponent<FullScreenPromotionOnReturn>(); });
+        engine_->registerScene("Level", [](Scene& s) { s.create("Level").addComponent<LevelPlayedMark>(); });
         runFrames(5);
         config().checkAdIcon = true;
         config().is_ParsingDone = true;
@@ -23,9 +23,9 @@ protected:
         }
     }
     bool visit(const char* scene) {
-        engine->loadScene(scene);
+        engine_->loadScene(scene);
         runFrames(2);
-        const auto& scenes = engine->loadedScenes();
+        const auto& scenes = engine_->loadedScenes();
         return std::any_of(scenes.begin(), scenes.end(),
                            [](const auto& s) { return s->name() == "FullScrenInstertitial"; });
     }
@@ -36,7 +36,7 @@ TEST_F(PromotionOnReturnTest, OpensOverTheMainMenuOnEachReturnFromALevel) {
     EXPECT_FALSE(visit("Home")) << "the first visit";
     EXPECT_FALSE(visit("Level"));
     EXPECT_TRUE(visit("Home"));
-    EXPECT_EQ(engine->activeSceneName(), "Home");
+    EXPECT_EQ(engine_->activeSceneName(), "Home");
     EXPECT_FALSE(visit("Level"));
     EXPECT_TRUE(visit("Home"));
 }

@@ -14,23 +14,23 @@ TEST_F(HousePromotionsTest, CachedPicturesOfTheListedGamesInListOrder) {
     c.FullInst_list = {"http://h/full/com.example.b.png", "http://h/full/com.example.a.png"};
     c.Iconlist = {"http://h/icon/com.example.a.png", "http://h/icon/com.example.c.png",
                   "http://h/icon/com.example.d.png"};
-    writeFile(data / "com.example.b%fulladd.png", pngBytes());
-    writeFile(data / "com.example.a%fulladd.png", pngBytes());
-    writeFile(data / "com.example.a#icon.png", pngBytes());
-    writeFile(data / "com.example.c#icon.png", pngBytes());
+    writeFile(data_ / "com.example.b%fulladd.png", pngBytes());
+    writeFile(data_ / "com.example.a%fulladd.png", pngBytes());
+    writeFile(data_ / "com.example.a#icon.png", pngBytes());
+    writeFile(data_ / "com.example.c#icon.png", pngBytes());
 
     const std::vector<Promotion> promotions = c.housePromotions();
     ASSERT_EQ(promotions.size(), 3u) << "d has no cached picture";
     EXPECT_EQ(promotions[0].package, "com.example.b");
-    EXPECT_EQ(promotions[0].picture, data / "com.example.b%fulladd.png");
+    EXPECT_EQ(promotions[0].picture, data_ / "com.example.b%fulladd.png");
     EXPECT_TRUE(promotions[0].icon.empty());
     EXPECT_EQ(promotions[1].package, "com.example.a");
-    EXPECT_EQ(promotions[1].icon, data / "com.example.a#icon.png");
+    EXPECT_EQ(promotions[1].icon, data_ / "com.example.a#icon.png");
     EXPECT_EQ(promotions[2].package, "com.example.c");
     EXPECT_TRUE(promotions[2].picture.empty());
 
     // The ad clients take them: a filled interstitial promotes the first game with a picture.
-    AdNetworks& networks = engine->extension<AdNetworks>();
+    AdNetworks& networks = engine_->extension<AdNetworks>();
     networks.setFill(AdFill::parse("fill"));
     auto ad = std::make_shared<fb::InterstitialAd>("x");
     ad->load();

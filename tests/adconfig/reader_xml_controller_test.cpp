@@ -19,8 +19,8 @@ class LoadChainTest : public ConfigTest {
 protected:
     // A local document that names the two online documents on the test server.
     Attributes localDocument(const Attributes& extra = {}) {
-        Attributes a = {{"AO_UR", server.url("/account.txt")},
-                        {"GO_UR", server.url("/global.txt")},
+        Attributes a = {{"AO_UR", server_.url("/account.txt")},
+                        {"GO_UR", server_.url("/global.txt")},
                         {"StartApp_ID", "startapp-local"},
                         {"Flurry_ID", "flurry-local"},
                         {"FbInter_ID", "inter-local"}};
@@ -61,14 +61,14 @@ TEST_F(LoadChainTest, OnlineChainReadsExactlyThreeDocuments) {
 
     EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: Accountcomplete",
                                                     "info: Flurry_Id-flurry-global", "info: globalcomplete"}));
-    EXPECT_EQ(engine->web().requestedUrls(),
-              (std::vector<std::string>{server.url("/account.txt"), server.url("/global.txt")}));
-    EXPECT_EQ(server.requestCount("/account.txt"), 1u);
-    EXPECT_EQ(server.requestCount("/global.txt"), 1u);
+    EXPECT_EQ(engine_->web().requestedUrls(),
+              (std::vector<std::string>{server_.url("/account.txt"), server_.url("/global.txt")}));
+    EXPECT_EQ(server_.requestCount("/account.txt"), 1u);
+    EXPECT_EQ(server_.requestCount("/global.txt"), 1u);
     EXPECT_EQ(config().type_xml, Kind::Global);
     EXPECT_EQ(config().time_MainLoading, 5.0f);
     EXPECT_EQ(config().FB_InterId, "inter-global");
-    EXPECT_EQ(engine->store().getString("StartAppID"), "startapp-local");
+    EXPECT_EQ(engine_->store().getString("StartAppID"), "startapp-local");
     EXPECT_EQ(adsCallerCount(), 1);
     EXPECT_EQ(sdkLines(), (std::vector<std::string>{"analytics start flurry-global"}));
     EXPECT_EQ(config().icon_linkKey, "#icon");
@@ -79,9 +79,9 @@ TEST_F(LoadChainTest, SingletonAndItsChainSurviveSceneLoads) {
     serveAll();
     startRun();
     GameObject* object = &config().gameObject();
-    engine->loadScene("Menu");
+    engine_->loadScene("Menu");
     ASSERT_TRUE(runUntil([&] { return config().is_ParsingDone; }));
-    EXPECT_EQ(engine->activeSceneName(), "Menu");
+    EXPECT_EQ(engine_->activeSceneName(), "Menu");
     EXPECT_EQ(&config().gameObject(), object);
     EXPECT_EQ(config().Ads_Purchase, false);
 }
@@ -93,14 +93,14 @@ TEST_F(LoadChainTest, OfflineStartReadsOnlyThePackagedDocument) {
     runFrames(120);
 
     EXPECT_EQ(logTexts(), std::vector<std::string>{});
-    EXPECT_FALSE(engine->store().lookup("StartAppID").has_value());
-    EXPECT_TRUE(engine->web().requestedUrls().empty());
+    EXPECT_FALSE(engine_->store().lookup("StartAppID").has_value());
+    EXPECT_TRUE(engine_->web().requestedUrls().empty());
     EXPECT_EQ(config().time_MainLoading, 2.0f);
     EXPECT_FALSE(config().is_ParsingDone);
     EXPECT_EQ(adsCallerCount(), 1);
     EXPECT_EQ(sdkLines(), (std::vector<std::string>{"analytics start flurry-local"}));
     EXPECT_EQ(config().FB_InterId, "inter-local");
-    EXPECT_EQ(engine->pendingInvokes(), 0u);
+    EXPECT_EQ(engine_->pendingInvokes(), 0u);
 }
 
 TEST_F(LoadChainTest, DocumentsSavedWithAByteOrderMarkAreRead) {
@@ -109,8 +109,8 @@ TEST_F(LoadChainTest, DocumentsSavedWithAByteOrderMarkAreRead) {
         SCOPED_TRACE(platform == AppPlatform::android ? "android" : "desktop");
         log::clear();
         serveAll();
-        writeFile(assets / "Data.xml", bom + encrypted(document({localDocument()})));
-        server.route("/account.txt", bom + encrypted(document({{{"Inster_GPAdOrder", "account,order"}}})));
+        writeFile(assets_ / "Data.xml", bom + encrypted(document({localDocument()})));
+        server_.route("/account.txt", bom + encrypted(document({{{"Inster_GPAdOrder", "account,order"}}})));
         startRun({.platform = platform});
         settle();
         EXPECT_TRUE(config().is_ParsingDone);
@@ -131,11 +131,11 @@ TEST_F(LoadChainTest, AndroidReadsThePackagedDocumentByUrlAndSchedulesTheStartUp
     packageLocal(localDocument({{"AO_UR", ""}}));
     startRun({.platform = AppPlatform::android});
     ASSERT_TRUE(runUntil([&] { return logged("info: xml path is null"); }));
-    ASSERT_FALSE(engine->web().requestedUrls().empty());
-    const std::string& url = engine->web().requestedUrls().front();
+    ASSERT_FALSE(engine_->web().requestedUrls().empty());
+    const std::string& url = engine_->web().requestedUrls().front();
     EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
     EXPECT_TRUE(url.ends_with("/assets/Data.xml")) << url;
-    EXPECT_EQ(engine->store().getString("StartAppID"), "startapp-local");
+    EXPECT_EQ(engine_->store().getString("StartAppID"), "startapp-local");
 
     const auto startUpAdAsked = [&] {
         return std::find(sdkLines().begin(), sdkLines().end(), "fb interstitial load inter-local") != sdkLines().end();
@@ -155,8 +155,8 @@ TEST_F(LoadChainTest, AndroidWithoutAPackagedDocumentDoesNothingElse) {
     EXPECT_TRUE(texts[1].starts_with("error: configuration document file://")) << texts[1];
     EXPECT_NE(texts[1].find("Data.xml cannot be fetched: "), std::string::npos) << texts[1];
     expectNoAdsStarted();
-    EXPECT_FALSE(engine->store().lookup("StartAppID").has_value());
-    EXPECT_EQ(engine->pendingInvokes(), 0u);
+    EXPECT_FALSE(engine_->store().lookup("StartAppID").has_value());
+    EXPECT_EQ(engine_->pendingInvokes(), 0u);
 }
 
 TEST_F(LoadChainTest, AnEmptyFollowUpUrlEndsTheChain) {
@@ -164,7 +164,7 @@ TEST_F(LoadChainTest, AnEmptyFollowUpUrlEndsTheChain) {
     startRun();
     settle();
     EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: localcomplete", "info: xml path is null"}));
-    EXPECT_TRUE(engine->web().requestedUrls().empty());
+    EXPECT_TRUE(engine_->web().requestedUrls().empty());
     expectNoAdsStarted();
 
     // The same for the global document's URL.
@@ -188,25 +188,25 @@ TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
         bool localRead;    // the local document was read (so "localcomplete" came first)
     };
     const Case cases[] = {
-        {"local file missing", [&] { std::filesystem::remove(assets / "Data.xml"); }, " is missing or not a file",
+        {"local file missing", [&] { std::filesystem::remove(assets_ / "Data.xml"); }, " is missing or not a file",
          false},
         {"local file is a folder",
          [&] {
-             std::filesystem::remove(assets / "Data.xml");
-             std::filesystem::create_directory(assets / "Data.xml");
+             std::filesystem::remove(assets_ / "Data.xml");
+             std::filesystem::create_directory(assets_ / "Data.xml");
          },
          " is missing or not a file", false},
-        {"local not Base64", [&] { writeFile(assets / "Data.xml", "this is *not* Base64"); },
+        {"local not Base64", [&] { writeFile(assets_ / "Data.xml", "this is *not* Base64"); },
          "cannot be decrypted: ", false},
-        {"local too short", [&] { writeFile(assets / "Data.xml", "AAAAAAAAAAAAAAAAAAAAAA=="); },
+        {"local too short", [&] { writeFile(assets_ / "Data.xml", "AAAAAAAAAAAAAAAAAAAAAA=="); },
          "cannot be decrypted: ", false},
         {"local wrong passphrase",
-         [&] { writeFile(assets / "Data.xml", StringCipher::Encrypt(xml, "another-passphrase")); },
+         [&] { writeFile(assets_ / "Data.xml", StringCipher::Encrypt(xml, "another-passphrase")); },
          "cannot be decrypted: ", false},
-        {"local broken XML", [&] { writeFile(assets / "Data.xml", encrypted("<Config><ADDIDs FbInter_ID='1'>")); },
+        {"local broken XML", [&] { writeFile(assets_ / "Data.xml", encrypted("<Config><ADDIDs FbInter_ID='1'>")); },
          "is not well-formed: XML error at line 1", false},
-        {"local plain XML", [&] { writeFile(assets / "Data.xml", xml); }, "cannot be decrypted: ", false},
-        {"account missing on the server", [&] { server.route("/account.txt", "gone", 404); },
+        {"local plain XML", [&] { writeFile(assets_ / "Data.xml", xml); }, "cannot be decrypted: ", false},
+        {"account missing on the server", [&] { server_.route("/account.txt", "gone", 404); },
          "account.txt cannot be fetched: HTTP/1.1 404 Not Found", true},
         {"account server unreachable",
          [&] {
@@ -216,14 +216,14 @@ TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
          },
          "account.txt cannot be fetched: Failed to connect", true},
         // Documents are small: anything above 1 MiB is refused, whether it announces its size or not.
-        {"account above 1 MiB", [&] { server.route("/account.txt", std::string((1 << 20) + 1, 'A')); },
+        {"account above 1 MiB", [&] { server_.route("/account.txt", std::string((1 << 20) + 1, 'A')); },
          "account.txt cannot be fetched: too large", true},
         {"account above 1 MiB without a length",
-         [&] { server.routeWithoutLength("/account.txt", std::string(3 << 20, 'A')); },
+         [&] { server_.routeWithoutLength("/account.txt", std::string(3 << 20, 'A')); },
          "account.txt cannot be fetched: too large", true},
-        {"account not Base64", [&] { server.route("/account.txt", "<html>error page</html>"); },
+        {"account not Base64", [&] { server_.route("/account.txt", "<html>error page</html>"); },
          "account.txt cannot be decrypted: ", true},
-        {"global broken XML", [&] { server.route("/global.txt", encrypted("<Config><ADDIDs")); },
+        {"global broken XML", [&] { server_.route("/global.txt", encrypted("<Config><ADDIDs")); },
          "global.txt is not well-formed: ", true},
     };
     for (const Case& c : cases) {
@@ -243,14 +243,14 @@ TEST_F(LoadChainTest, EveryFailureEndsTheChainWithAClearMessage) {
         }
         EXPECT_EQ(texts.front() == "info: localcomplete", c.localRead);
         expectNoAdsStarted();
-        std::filesystem::remove_all(assets / "Data.xml");
+        std::filesystem::remove_all(assets_ / "Data.xml");
     }
 }
 
 TEST_F(LoadChainTest, AGlobalDocumentWithAnotherPassphraseChangesNothing) {
     serveAll();
-    server.route("/global.txt", StringCipher::Encrypt(document({{{"FbInter_ID", "changed"}, {"CheckNative", "true"}}}),
-                                                      "Kpt4wazuyv7hn3c"));
+    server_.route("/global.txt", StringCipher::Encrypt(document({{{"FbInter_ID", "changed"}, {"CheckNative", "true"}}}),
+                                                       "Kpt4wazuyv7hn3c"));
     startRun();
     settle();
     EXPECT_EQ(config().FB_InterId, "inter-local");
@@ -262,11 +262,11 @@ TEST_F(LoadChainTest, AGlobalDocumentWithAnotherPassphraseChangesNothing) {
 TEST_F(LoadChainTest, ReachabilityLostBeforeTheAccountStepEndsTheChain) {
     serveAll();
     startRun(); // the local step ran inside start() and the account request is in flight
-    ASSERT_EQ(engine->web().inFlight(), 1u);
-    engine->app().reachability = Reachability::none;
+    ASSERT_EQ(engine_->web().inFlight(), 1u);
+    engine_->app().reachability = Reachability::none;
     settle();
     EXPECT_EQ(logTexts(), std::vector<std::string>{"info: localcomplete"});
-    EXPECT_EQ(server.requestCount("/global.txt"), 0u);
+    EXPECT_EQ(server_.requestCount("/global.txt"), 0u);
     expectNoAdsStarted();
 }
 
@@ -275,7 +275,7 @@ TEST_F(LoadChainTest, ReachabilityAndTheAdsCallerOperation) {
     for (const auto& [reach, online] :
          {std::pair{Reachability::none, false}, {Reachability::carrier, true}, {Reachability::lan, true}}) {
         startRun({.reachability = Reachability::none});
-        engine->app().reachability = reach;
+        engine_->app().reachability = reach;
         EXPECT_EQ(config().isNetConnected(), online);
     }
     EXPECT_EQ(adsCallerCount(), 1);

@@ -20,7 +20,7 @@ protected:
              const RunOptions& options = {.platform = AppPlatform::android}) {
         packageLocal(ids);
         startRun(options);
-        engine->extension<AdNetworks>().setFill(AdFill::parse(fill));
+        engine_->extension<AdNetworks>().setFill(AdFill::parse(fill));
         runFrames(60 * 5);
     }
     // The start-up ad's lines of the log (the load chain's own left out).
@@ -90,9 +90,9 @@ TEST_F(StartUpAdTest, NoStartUpAdOfflineOrOffAndroid) {
 TEST_F(StartUpAdTest, SceneChangesDoNotStopTheChain) {
     packageLocal({{"FbInter_ID", "id_1"}, {"FbInterN_ID", "id_2"}});
     startRun({.platform = AppPlatform::android});
-    engine->extension<AdNetworks>().setFill(AdFill::parse("fill:id_2"));
+    engine_->extension<AdNetworks>().setFill(AdFill::parse("fill:id_2"));
     runFrames(92);
-    engine->loadScene("Menu");
+    engine_->loadScene("Menu");
     runFrames(60);
     EXPECT_EQ(sdkLines(), (std::vector<std::string>{"fb interstitial load id_1", "fb interstitial load id_2",
                                                     "fb interstitial show"}));

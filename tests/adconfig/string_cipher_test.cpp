@@ -196,12 +196,12 @@ protected:
     std::string withDecryptedBlocks(const Bytes& lastBlock) const {
         Bytes blocks(32, 'p');
         blocks.insert(blocks.end(), lastBlock.begin(), lastBlock.end());
-        return referenceDocument(passPhrase, salt, iv, blocks);
+        return referenceDocument(passPhrase, salt_, iv_, blocks);
     }
 
     // A padded document whose text is the given bytes (for UTF-8 checks).
     std::string withPlainBytes(std::string_view plain) const {
-        return referenceDocument(passPhrase, salt, iv, pkcs7(bytesOf(plain)));
+        return referenceDocument(passPhrase, salt_, iv_, pkcs7(bytesOf(plain)));
     }
 
     static Bytes block(std::uint8_t fill, std::initializer_list<std::pair<std::size_t, std::uint8_t>> set) {
@@ -211,8 +211,8 @@ protected:
         return b;
     }
 
-    Bytes salt = Bytes(32, 0x5a);
-    Bytes iv = Bytes(32, 0xc3);
+    Bytes salt_ = Bytes(32, 0x5a);
+    Bytes iv_ = Bytes(32, 0xc3);
 };
 
 TEST_F(MalformedDocument, EachFaultIsACipherErrorSayingWhy) {

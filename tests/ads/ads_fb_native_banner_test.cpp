@@ -14,13 +14,13 @@ class NativeBannerTest : public test::AdsTest {
 protected:
     // A hidden panel holding a block: background, icon, two texts and the call-to-action button.
     AdsFBNativeBanner& block() {
-        panel = &engine->createObject("Panel");
-        panel->setActive(false);
-        GameObject& background = engine->createObject("Block");
-        background.setParent(panel);
+        panel_ = &engine_->createObject("Panel");
+        panel_->setActive(false);
+        GameObject& background = engine_->createObject("Block");
+        background.setParent(panel_);
         background.addComponent<RawImage>();
         const auto part = [&](const char* name) -> GameObject& {
-            GameObject& o = engine->createObject(name);
+            GameObject& o = engine_->createObject(name);
             o.setParent(&background);
             return o;
         };
@@ -45,14 +45,14 @@ protected:
     }
     static Color background(const AdsFBNativeBanner& b) { return b.gameObject().getComponent<RawImage>()->color; }
 
-    GameObject* panel = nullptr;
+    GameObject* panel_ = nullptr;
 };
 
 TEST_F(NativeBannerTest, AdsOffLeavesTheBlockHiddenAndLoadsNothing) {
     fill("fill");
     config().Ads_Purchase = true;
     AdsFBNativeBanner& b = block();
-    panel->setActive(true);
+    panel_->setActive(true);
     frames(3);
     EXPECT_FALSE(partsActive(b));
     EXPECT_EQ(background(b), AdsFBNativeBanner::hiddenColor);
@@ -62,14 +62,14 @@ TEST_F(NativeBannerTest, AdsOffLeavesTheBlockHiddenAndLoadsNothing) {
 TEST_F(NativeBannerTest, ThreeFailuresStopAndReenablingStartsOver) {
     fill("fail");
     AdsFBNativeBanner& b = block();
-    panel->setActive(true);
+    panel_->setActive(true);
     frames(6);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb native load native_1", "fb native load native_2",
                                                        "fb native load native_3"}));
     EXPECT_TRUE(newLog().empty()) << "failures are silent";
     EXPECT_FALSE(partsActive(b));
-    panel->setActive(false);
-    panel->setActive(true);
+    panel_->setActive(false);
+    panel_->setActive(true);
     frames();
     EXPECT_EQ(newRequests().front(), "fb native load native_1");
 }
@@ -77,7 +77,7 @@ TEST_F(NativeBannerTest, ThreeFailuresStopAndReenablingStartsOver) {
 TEST_F(NativeBannerTest, LoadedBlockShowsOnceItsMediaArrivedAndIsDisposedOnce) {
     fill("fill:native_2");
     AdsFBNativeBanner& b = block();
-    panel->setActive(true);
+    panel_->setActive(true);
     EXPECT_EQ(background(b), AdsFBNativeBanner::hiddenColor);
     frames(3);
     EXPECT_TRUE(partsActive(b));
@@ -89,10 +89,10 @@ TEST_F(NativeBannerTest, LoadedBlockShowsOnceItsMediaArrivedAndIsDisposedOnce) {
     EXPECT_TRUE(b.dispose_check);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb native load native_1", "fb native load native_2"}));
 
-    panel->setActive(false);
+    panel_->setActive(false);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb native dispose"}));
     EXPECT_TRUE(partsActive(b)) << "disabling keeps the look";
-    engine->destroy(*panel);
+    engine_->destroy(*panel_);
     frames();
     EXPECT_TRUE(newRequests().empty());
     EXPECT_EQ(newLog(), (std::vector<std::string>{"info: NativeBannerAdTest was destroyed!"}));
@@ -101,21 +101,21 @@ TEST_F(NativeBannerTest, LoadedBlockShowsOnceItsMediaArrivedAndIsDisposedOnce) {
 TEST_F(NativeBannerTest, DisablingWhileLoadingDisposesNothing) {
     fill("fill");
     block();
-    panel->setActive(true);
-    panel->setActive(false);
+    panel_->setActive(true);
+    panel_->setActive(false);
     frames(3);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb native load native_1"}));
 }
 
 TEST_F(NativeBannerTest, MediaThatFailsLeavesTheBlockHiddenWithItsTexts) {
-    const auto icon = data / "com.example.broken#icon.png";
+    const auto icon = data_ / "com.example.broken#icon.png";
     std::ofstream(icon) << "not a picture";
-    engine->extension<AdNetworks>().setPromotions([icon] {
+    engine_->extension<AdNetworks>().setPromotions([icon] {
         return std::vector<Promotion>{{"com.example.broken", {}, icon}};
     });
     fill("fill");
     AdsFBNativeBanner& b = block();
-    panel->setActive(true);
+    panel_->setActive(true);
     frames(3);
     EXPECT_FALSE(partsActive(b));
     EXPECT_EQ(background(b), AdsFBNativeBanner::hiddenColor);
@@ -124,19 +124,19 @@ TEST_F(NativeBannerTest, MediaThatFailsLeavesTheBlockHiddenWithItsTexts) {
     const auto lines = newLog();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("error: fb native native_1: media download failed", 0), 0u) << lines[0];
-    panel->setActive(false);
+    panel_->setActive(false);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb native load native_1"})) << "never disposed";
 }
 
 TEST_F(NativeBannerTest, SceneChangeDuringTheLoadIsSafe) {
     fill("fill:native_3");
     block();
-    panel->setActive(true);
-    engine->loadScene("Other"); // applied at the end of the frame in which the second load starts
+    panel_->setActive(true);
+    engine_->loadScene("Other"); // applied at the end of the frame in which the second load starts
     frames(4);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb native load native_1", "fb native load native_2"}));
     EXPECT_EQ(newLog(), (std::vector<std::string>{"info: NativeBannerAdTest was destroyed!"}));
-    EXPECT_EQ(engine->extension<AdNetworks>().pendingEvents(), 0u);
+    EXPECT_EQ(engine_->extension<AdNetworks>().pendingEvents(), 0u);
 }
 
 } // namespace

@@ -24,21 +24,21 @@ namespace wp::test {
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override { startRun(AppPlatform::android); }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override { engine_.reset(); }
 
     // A new run: "Config" (the singleton, its chain ended at once for want of a document) with
     // the ids below, and an empty "Other" scene to change to.
     void startRun(AppPlatform platform) {
-        engine.reset();
+        engine_.reset();
         log::setEcho(false);
         log::clear();
-        engine = std::make_unique<Engine>(
-            EngineConfig{.dataDir = data.path(), .assetsDir = data.path(), .platform = platform});
-        engine->registerScene("Config", [](Scene& s) { s.create("Config").addComponent<ReaderXMLController>(); });
-        engine->registerScene("Other", [](Scene& s) { s.create("OtherRoot"); });
+        engine_ = std::make_unique<Engine>(
+            EngineConfig{.dataDir = data_.path(), .assetsDir = data_.path(), .platform = platform});
+        engine_->registerScene("Config", [](Scene& s) { s.create("Config").addComponent<ReaderXMLController>(); });
+        engine_->registerScene("Other", [](Scene& s) { s.create("OtherRoot"); });
         for (const char* name : {"AdViewScene", "RewardedVideoAdScene", "NativeAdScene"})
-            engine->registerScene(name, [](Scene& s) { s.create("Root"); });
-        engine->start();
+            engine_->registerScene(name, [](Scene& s) { s.create("Root"); });
+        engine_->start();
         ReaderXMLController& c = *ReaderXMLController::instance;
         c.FB_InterId = "inter_1";
         c.FB_2InterId = "inter_2";
@@ -48,37 +48,37 @@ protected:
         c.FB_3BannerNativeId = "native_3";
         frames(2);
         log::clear();
-        sdkSeen = sdk().size();
+        sdkSeen_ = sdk().size();
     }
 
     ReaderXMLController& config() { return *ReaderXMLController::instance; }
-    void fill(std::string_view rule) { engine->extension<AdNetworks>().setFill(AdFill::parse(rule)); }
+    void fill(std::string_view rule) { engine_->extension<AdNetworks>().setFill(AdFill::parse(rule)); }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            engine->tick(1.0f / 60);
+            engine_->tick(1.0f / 60);
             // A decode started in this frame ends before the next one, however busy the machine.
             waitForPictures(std::chrono::steady_clock::now() + std::chrono::seconds(10));
         }
     }
-    [[nodiscard]] const std::vector<std::string>& sdk() { return engine->extension<SdkLog>().lines(); }
+    [[nodiscard]] const std::vector<std::string>& sdk() { return engine_->extension<SdkLog>().lines(); }
     // Requests to the ad clients since the run started (or since the last call).
     std::vector<std::string> newRequests() {
-        std::vector<std::string> fresh(sdk().begin() + static_cast<std::ptrdiff_t>(sdkSeen), sdk().end());
-        sdkSeen = sdk().size();
+        std::vector<std::string> fresh(sdk().begin() + static_cast<std::ptrdiff_t>(sdkSeen_), sdk().end());
+        sdkSeen_ = sdk().size();
         return fresh;
     }
     // Engine log lines since the last call, as "info: TEXT" / "error: TEXT".
     std::vector<std::string> newLog() {
         std::vector<std::string> texts;
         const auto& lines = log::lines();
-        for (; logSeen < lines.size(); ++logSeen)
-            texts.push_back((lines[logSeen].level == log::Level::info ? "info: " : "error: ") + lines[logSeen].text);
+        for (; logSeen_ < lines.size(); ++logSeen_)
+            texts.push_back((lines[logSeen_].level == log::Level::info ? "info: " : "error: ") + lines[logSeen_].text);
         return texts;
     }
 
-    TempDir data;
-    std::unique_ptr<Engine> engine;
-    std::size_t sdkSeen = 0, logSeen = 0;
+    TempDir data_;
+    std::unique_ptr<Engine> engine_;
+    std::size_t sdkSeen_ = 0, logSeen_ = 0;
 };
 
 } // namespace wp::test

@@ -13,7 +13,7 @@ namespace {
 class FBEventHandlerTest : public test::AdsTest {
 protected:
     FBEventHandler& placement() {
-        GameObject& o = engine->createObject("AdsCaller");
+        GameObject& o = engine_->createObject("AdsCaller");
         return o.addComponent<FBEventHandler>();
     }
 };
@@ -50,7 +50,7 @@ TEST_F(FBEventHandlerTest, SuccessWithTheSecondIdentifierResetsTheChain) {
     p.ShowInterstitial();
     p.ShowInterstitial();
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb interstitial show", "fb interstitial load inter_1"}));
-    ASSERT_NE(engine->extension<AdNetworks>().shown(), nullptr);
+    ASSERT_NE(engine_->extension<AdNetworks>().shown(), nullptr);
     frames();
     // The shown ad, let go for the next one, still reports its impression from the screen.
     EXPECT_EQ(newLog(), (std::vector<std::string>{"info: Interstitial ad fb logged impression.",
@@ -65,7 +65,7 @@ TEST_F(FBEventHandlerTest, ShowBeforeTheLoadFinishedDoesNothing) {
     frames(3);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb interstitial load inter_1"}));
     EXPECT_TRUE(p.is_Available_Interest);
-    EXPECT_EQ(engine->extension<AdNetworks>().shown(), nullptr);
+    EXPECT_EQ(engine_->extension<AdNetworks>().shown(), nullptr);
 }
 
 TEST_F(FBEventHandlerTest, NothingLoadsWithAdsOffOrOffAndroid) {
@@ -88,7 +88,7 @@ TEST_F(FBEventHandlerTest, NewerPlacementTakesOverAndBothSurviveSceneLoads) {
     FBEventHandler& first = placement();
     FBEventHandler& second = placement();
     EXPECT_EQ(FBEventHandler::instance.get(), &second);
-    engine->loadScene("Other");
+    engine_->loadScene("Other");
     frames(3);
     EXPECT_TRUE(first.is_Available_Interest);
     EXPECT_TRUE(second.is_Available_Interest);
@@ -103,7 +103,7 @@ TEST_F(FBEventHandlerTest, RewardedVideoUsesTheStoredIdentifierWithoutRetry) {
     p.LoadRewardedVideo(); // "FBVideo_ID" absent: the empty identifier
     frames(3);
     EXPECT_FALSE(p.is_Available_RewardVideo);
-    engine->store().setString("FBVideo_ID", "video_7");
+    engine_->store().setString("FBVideo_ID", "video_7");
     p.LoadRewardedVideo();
     frames();
     EXPECT_TRUE(p.is_Available_RewardVideo);
@@ -122,11 +122,11 @@ TEST_F(FBEventHandlerTest, RewardedVideoUsesTheStoredIdentifierWithoutRetry) {
 TEST_F(FBEventHandlerTest, DestroyedPlacementDisposesAndDropsItsEvents) {
     fill("fill");
     FBEventHandler& p = placement();
-    engine->destroy(p.gameObject()); // at the end of the frame that starts it and asks for the load
+    engine_->destroy(p.gameObject()); // at the end of the frame that starts it and asks for the load
     frames(3);
     EXPECT_EQ(newRequests(), (std::vector<std::string>{"fb interstitial load inter_1"}));
     EXPECT_EQ(newLog(), (std::vector<std::string>{"info: InterstitialAdTest was destroyed!"}));
-    EXPECT_EQ(engine->extension<AdNetworks>().pendingEvents(), 0u);
+    EXPECT_EQ(engine_->extension<AdNetworks>().pendingEvents(), 0u);
 }
 
 } // namespace

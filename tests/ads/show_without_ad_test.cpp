@@ -23,7 +23,7 @@ class ShowWithoutAdTest : public test::AdsTest, public ::testing::WithParamInter
 TEST_P(ShowWithoutAdTest, DoesNothingAndLogsOneError) {
     startRun(AppPlatform::desktop); // the interstitial placement loads nothing by itself here
     fill("fill");
-    GameObject& o = engine->createObject("Placement");
+    GameObject& o = engine_->createObject("Placement");
     o.addComponent<Label>();
     frames();
     newLog();

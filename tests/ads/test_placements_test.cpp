@@ -14,15 +14,15 @@ class TestPlacementsTest : public test::AdsTest {
 protected:
     template <class T>
     T& placement() {
-        GameObject& o = engine->createObject(std::string(T::info.name()));
+        GameObject& o = engine_->createObject(std::string(T::info.name()));
         T& t = o.addComponent<T>();
-        t.statusLabel = &engine->createObject("Status").addComponent<Label>();
+        t.statusLabel = &engine_->createObject("Status").addComponent<Label>();
         return t;
     }
     void runUntilScene(const char* name) {
-        for (int i = 0; i < 5 && engine->activeSceneName() != name; ++i)
+        for (int i = 0; i < 5 && engine_->activeSceneName() != name; ++i)
             frames();
-        EXPECT_EQ(engine->activeSceneName(), name);
+        EXPECT_EQ(engine_->activeSceneName(), name);
     }
 };
 
@@ -88,13 +88,13 @@ TEST_F(TestPlacementsTest, RewardedVideoIsValidatedThenCloses) {
 
 TEST_F(TestPlacementsTest, BannerCyclesItsPositionsAndKeepsThemWhenTheDeviceTurns) {
     fill("fill");
-    engine->input().screenSize = {1280, 720};
+    engine_->input().screenSize = {1280, 720};
     AdViewTest& t = placement<AdViewTest>();
     t.LoadBanner();
     frames();
     EXPECT_EQ(t.statusLabel->text, "Banner loaded");
     const auto shown = [&] {
-        const auto banners = engine->extension<AdNetworks>().banners();
+        const auto banners = engine_->extension<AdNetworks>().banners();
         EXPECT_EQ(banners.size(), 1u);
         return banners.empty() ? std::pair{-1, 0.0} : std::pair{banners[0].position, banners[0].offsetY};
     };
@@ -104,7 +104,7 @@ TEST_F(TestPlacementsTest, BannerCyclesItsPositionsAndKeepsThemWhenTheDeviceTurn
     t.ChangePosition();
     EXPECT_EQ(shown().first, 2);
     // Turned to portrait: still at the bottom.
-    engine->input().screenSize = {720, 1280};
+    engine_->input().screenSize = {720, 1280};
     frames();
     EXPECT_EQ(shown().first, 2);
     EXPECT_EQ(t.currentDeviceOrientation, DeviceOrientation::portrait);
@@ -118,7 +118,7 @@ TEST_F(TestPlacementsTest, BannerCyclesItsPositionsAndKeepsThemWhenTheDeviceTurn
                                                        "fb banner load IMG_16_9_APP_INSTALL#2026122401_4242"}));
     t.NextScene();
     runUntilScene("RewardedVideoAdScene");
-    EXPECT_TRUE(engine->extension<AdNetworks>().banners().empty());
+    EXPECT_TRUE(engine_->extension<AdNetworks>().banners().empty());
     const auto lines = newLog();
     EXPECT_EQ(lines.back(), "info: AdViewTest was destroyed!");
 }

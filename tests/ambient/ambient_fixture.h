@@ -30,13 +30,13 @@ protected:
 
     // Registers "Stage" (and "Next", empty) and opens "Stage" built by `build`.
     void stage(std::function<void(Scene&)> build) {
-        engine.registerScene("Stage", std::move(build));
-        engine.registerScene("Next", [](Scene&) {});
-        engine.start();
+        engine_.registerScene("Stage", std::move(build));
+        engine_.registerScene("Next", [](Scene&) {});
+        engine_.start();
     }
     void frames(int count) {
         for (int i = 0; i < count; ++i)
-            engine.tick(frame);
+            engine_.tick(frame);
     }
     // A widget with a screen rectangle and a filled image set to `fill`.
     static GameObject& filledWidget(Scene& s, const std::string& name, float fill) {
@@ -58,8 +58,8 @@ protected:
         return std::atan2(x.y, x.x) * radToDeg;
     }
 
-    TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
+    TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
 };
 
 } // namespace wp::test

@@ -25,7 +25,7 @@ TEST_F(AmbientTest, TheCounterShowsTheFramesOfTheLastSecond) {
     EXPECT_EQ(label->text, "FPS = 60");
     // Thirty-frame seconds (two real frames each) read 30.
     for (int i = 0; i < 30; ++i)
-        engine.tick(2 * test::frame);
+        engine_.tick(2 * test::frame);
     EXPECT_EQ(label->text, "FPS = 30");
 }
 
@@ -34,11 +34,11 @@ TEST_F(AmbientTest, AFrozenClockHoldsTheRefreshAndTheNextOneAveragesOverIt) {
     stage([&](Scene& s) { counter(s, label); });
     frames(60);
     EXPECT_EQ(label->text, "FPS = 60");
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     for (int i = 0; i < 60; ++i)
-        engine.tick(0.5f); // two frames a second, for 30 s
+        engine_.tick(0.5f); // two frames a second, for 30 s
     EXPECT_EQ(label->text, "FPS = 60");
-    engine.time().timeScale = 1;
+    engine_.time().timeScale = 1;
     frames(60);
     // 120 frames over 31 s
     EXPECT_EQ(label->text, "FPS = 4");
@@ -48,16 +48,16 @@ TEST_F(AmbientTest, ASecondCounterInALaterSceneIsDestroyedAndTheFirstKeepsCounti
     Label* first = nullptr;
     Label* second = nullptr;
     Fps* firstCounter = nullptr;
-    engine.registerScene("Stage", [&](Scene& s) { firstCounter = &counter(s, first); });
-    engine.registerScene("Next", [&](Scene& s) { counter(s, second); });
-    engine.start();
+    engine_.registerScene("Stage", [&](Scene& s) { firstCounter = &counter(s, first); });
+    engine_.registerScene("Next", [&](Scene& s) { counter(s, second); });
+    engine_.start();
     frames(30);
-    engine.loadScene("Next");
+    engine_.loadScene("Next");
     frames(1);
     EXPECT_EQ(Fps::instance.get(), firstCounter);
     frames(1);
     int counters = 0;
-    engine.forEachObject([&](GameObject& o) { counters += o.getComponent<Fps>() ? 1 : 0; });
+    engine_.forEachObject([&](GameObject& o) { counters += o.getComponent<Fps>() ? 1 : 0; });
     EXPECT_EQ(counters, 1);
     frames(40);
     EXPECT_EQ(first->text, "FPS = 60");

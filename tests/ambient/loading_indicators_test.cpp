@@ -47,7 +47,7 @@ TEST_F(AmbientTest, IndicatorsStandStillWhileTheClockIsFrozen) {
     frames(10);
     const float fill = bar->gameObject().getComponent<FilledImage>()->fillAmount();
     const float angle = zAngle(spinner->gameObject());
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     frames(30);
     EXPECT_EQ(bar->gameObject().getComponent<FilledImage>()->fillAmount(), fill);
     EXPECT_EQ(zAngle(spinner->gameObject()), angle);

@@ -32,20 +32,20 @@ TEST_F(AmbientTest, LoopersGoToTheirValueAndBackOnOneLocalCoordinate) {
     });
     GameObject& lift = mover->gameObject();
     GameObject& gate = swing->gameObject();
-    engine.tick(0.5f); // the delay
+    engine_.tick(0.5f); // the delay
     EXPECT_EQ(lift.localPosition(), (Vec3{3, 0.5f, -1}));
-    engine.tick(1.0f);
+    engine_.tick(1.0f);
     EXPECT_NEAR(lift.localPosition().y, 2, 1e-4f);
     EXPECT_EQ(lift.localRotation(), Quat{}); // moves, never turns
-    engine.tick(1.0f);
+    engine_.tick(1.0f);
     EXPECT_NEAR(lift.localPosition().y, 0.5f, 1e-4f);
     EXPECT_EQ(lift.localPosition().x, 3.0f);
     EXPECT_EQ(lift.localPosition().z, -1.0f);
     EXPECT_NEAR(zAngle(gate), 30, 1e-3f); // 2 s out to 40 degrees, then a quarter of the way back
     // A frozen clock holds them.
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     const Vec3 held = lift.localPosition();
-    engine.tick(0.5f);
+    engine_.tick(0.5f);
     EXPECT_EQ(lift.localPosition(), held);
 }
 
@@ -54,9 +54,9 @@ TEST_F(AmbientTest, ALooperWithAnUnknownAxisLogsAndStays) {
         GameObject& o = s.create("Lift");
         o.addComponent<VerticalMovement>().axis = "height";
     });
-    engine.tick(1);
+    engine_.tick(1);
     EXPECT_EQ(errors(), std::vector<std::string>{"VerticalMovement on Lift: axis \"height\" is not x, y or z"});
-    EXPECT_EQ(engine.extension<Tweens>().count(), 0u);
+    EXPECT_EQ(engine_.extension<Tweens>().count(), 0u);
 }
 
 TEST_F(AmbientTest, FrameRotatorsTurnAboutTheirAxesOnTheGameClock) {
@@ -76,7 +76,7 @@ TEST_F(AmbientTest, FrameRotatorsTurnAboutTheirAxesOnTheGameClock) {
     EXPECT_NEAR(forward.x, 1, 1e-3f); // 90 degrees about y
     EXPECT_NEAR(zAngle(propeller->gameObject()), -45, 0.05f);
     EXPECT_NEAR(zAngle(image->gameObject()), 30, 0.05f);
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     frames(60);
     EXPECT_NEAR(zAngle(image->gameObject()), 30, 0.05f);
 }
@@ -105,7 +105,7 @@ TEST_F(AmbientTest, AFastPulseRunsOnAFrozenClockAndReturnsToItsScale) {
         pulse->setEnabled(false);
     });
     GameObject& button = pulse->gameObject();
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     frames(30);
     EXPECT_EQ(button.localScale().x, 2.0f); // not pulsing until enabled
     pulse->setEnabled(true);
@@ -130,7 +130,7 @@ TEST_F(AmbientTest, DisablingAPulseMidShrinkStopsItAndTheNextEnableShrinksFromTh
     EXPECT_GT(reached, 0.98f);
     frames(30);
     EXPECT_EQ(button.localScale().x, reached);
-    EXPECT_EQ(engine.extension<Tweens>().count(), 0u);
+    EXPECT_EQ(engine_.extension<Tweens>().count(), 0u);
     pulse->setEnabled(true);
     frames(12);
     EXPECT_NEAR(button.localScale().x, reached * 0.98f, 1e-5f);

@@ -17,7 +17,7 @@ class DamageTest : public LevelTest {
 protected:
     // Opens level 0 whose mission is one kill objective: the enemy.
     void openArena() {
-        customize = [this](Scene& s, Level& l) { buildArena(s, l); };
+        customize_ = [this](Scene& s, Level& l) { buildArena(s, l); };
         openLevel(0);
         frames(1);
     }
@@ -25,26 +25,26 @@ protected:
     [[nodiscard]] static std::string fillText(const FilledImage& bar) { return formatValue(bar.fillAmount()); }
 
     // Player vehicle
-    GameObject* player = nullptr;
-    RigidBody* playerBody = nullptr;
-    GameObject* hitPart = nullptr;
-    GameObject* wreckCopy = nullptr;
-    BoxCollider* playerCollider = nullptr;
-    ShowDamageCar* showDamage = nullptr;
-    PlayerDamageGiver* playerGiver = nullptr;
+    GameObject* player_ = nullptr;
+    RigidBody* playerBody_ = nullptr;
+    GameObject* hitPart_ = nullptr;
+    GameObject* wreckCopy_ = nullptr;
+    BoxCollider* playerCollider_ = nullptr;
+    ShowDamageCar* showDamage_ = nullptr;
+    PlayerDamageGiver* playerGiver_ = nullptr;
     // Enemy vehicle
-    GameObject* enemy = nullptr;
-    RigidBody* enemyBody = nullptr;
-    FilledImage* enemyBar = nullptr;
-    GameObject* enemyWreckFx = nullptr;
-    BoxCollider* rival = nullptr;
-    EnemyDamageGiver* enemyGiver = nullptr;
+    GameObject* enemy_ = nullptr;
+    RigidBody* enemyBody_ = nullptr;
+    FilledImage* enemyBar_ = nullptr;
+    GameObject* enemyWreckFx_ = nullptr;
+    BoxCollider* rival_ = nullptr;
+    EnemyDamageGiver* enemyGiver_ = nullptr;
     // Surroundings
-    BoxCollider* deathZone = nullptr;
-    GameObject* cameraRig = nullptr;
-    VehicleCamera* followCamera = nullptr;
-    GameObject* explosionTemplate = nullptr;
-    GameObject* wreckTemplate = nullptr;
+    BoxCollider* deathZone_ = nullptr;
+    GameObject* cameraRig_ = nullptr;
+    VehicleCamera* followCamera_ = nullptr;
+    GameObject* explosionTemplate_ = nullptr;
+    GameObject* wreckTemplate_ = nullptr;
 
 private:
     static BoxCollider& collider(Scene& s, const std::string& name, const std::string& tag, GameObject* parent,
@@ -57,8 +57,8 @@ private:
     }
 
     void buildArena(Scene& s, Level& l) {
-        explosionTemplate = &engine.prefab("Explosion", [](GameObject&) {});
-        wreckTemplate = &engine.prefab("Wreck", [](GameObject& root) {
+        explosionTemplate_ = &engine_.prefab("Explosion", [](GameObject&) {});
+        wreckTemplate_ = &engine_.prefab("Wreck", [](GameObject& root) {
             root.setLocalRotation(Quat::euler({0, 90, 0}));
             Scene& templates = *root.scene();
             for (const char* name : {"Door", "Hood"}) {
@@ -72,57 +72,57 @@ private:
             hidden.setActive(false);
         });
 
-        player = l.vehicles[0];
-        playerBody = &player->addComponent<RigidBody>();
-        playerBody->useGravity = false;
-        playerBody->mass = 1000;
-        showDamage = &player->addComponent<ShowDamageCar>();
-        showDamage->Explosionfxdummy = explosionTemplate;
-        showDamage->Deadprefab = wreckTemplate;
-        showDamage->Damage = AudioClip{"boom"};
-        playerGiver = &player->addComponent<PlayerDamageGiver>();
-        hitPart = &s.create("HitPart", player);
-        wreckCopy = &s.create("WreckCopy", hitPart);
-        wreckCopy->setActive(false);
-        playerCollider = &collider(s, "PlayerBody", "PlayerCollider", hitPart, true);
-        playerCollider->size = {2, 1, 4};
+        player_ = l.vehicles[0];
+        playerBody_ = &player_->addComponent<RigidBody>();
+        playerBody_->useGravity = false;
+        playerBody_->mass = 1000;
+        showDamage_ = &player_->addComponent<ShowDamageCar>();
+        showDamage_->Explosionfxdummy = explosionTemplate_;
+        showDamage_->Deadprefab = wreckTemplate_;
+        showDamage_->Damage = AudioClip{"boom"};
+        playerGiver_ = &player_->addComponent<PlayerDamageGiver>();
+        hitPart_ = &s.create("HitPart", player_);
+        wreckCopy_ = &s.create("WreckCopy", hitPart_);
+        wreckCopy_->setActive(false);
+        playerCollider_ = &collider(s, "PlayerBody", "PlayerCollider", hitPart_, true);
+        playerCollider_->size = {2, 1, 4};
 
-        enemy = &s.create("EnemyCar");
-        enemy->setLocalPosition({0, 0.5f, 40});
-        enemy->setActive(false);
-        enemyBody = &enemy->addComponent<RigidBody>();
-        enemyBody->useGravity = false;
-        enemyBody->mass = 1000;
-        GameObject& canvas = s.create("Canvas", enemy);
+        enemy_ = &s.create("EnemyCar");
+        enemy_->setLocalPosition({0, 0.5f, 40});
+        enemy_->setActive(false);
+        enemyBody_ = &enemy_->addComponent<RigidBody>();
+        enemyBody_->useGravity = false;
+        enemyBody_->mass = 1000;
+        GameObject& canvas = s.create("Canvas", enemy_);
         GameObject& frame = s.create("Frame", &canvas);
-        enemyBar = &s.create("Bar", &frame).addComponent<FilledImage>();
-        enemyWreckFx = &s.create("WreckFx", enemy);
-        enemyWreckFx->setActive(false);
-        rival = &collider(s, "Rival", "Rival", enemy, true);
-        rival->size = {2, 1, 4};
-        enemyGiver = &rival->gameObject().addComponent<EnemyDamageGiver>();
+        enemyBar_ = &s.create("Bar", &frame).addComponent<FilledImage>();
+        enemyWreckFx_ = &s.create("WreckFx", enemy_);
+        enemyWreckFx_->setActive(false);
+        rival_ = &collider(s, "Rival", "Rival", enemy_, true);
+        rival_->size = {2, 1, 4};
+        enemyGiver_ = &rival_->gameObject().addComponent<EnemyDamageGiver>();
 
-        deathZone = &collider(s, "DeathZone", "DeathCollider", nullptr, true);
-        deathZone->gameObject().setLocalPosition({0, -50, 0});
+        deathZone_ = &collider(s, "DeathZone", "DeathCollider", nullptr, true);
+        deathZone_->gameObject().setLocalPosition({0, -50, 0});
 
-        cameraRig = &s.create("CameraRig");
-        followCamera = &cameraRig->addComponent<VehicleCamera>();
-        GameObject& pivot = s.create("Pivot", cameraRig);
+        cameraRig_ = &s.create("CameraRig");
+        followCamera_ = &cameraRig_->addComponent<VehicleCamera>();
+        GameObject& pivot = s.create("Pivot", cameraRig_);
         GameObject& camera = s.create("Main Camera", &pivot);
         camera.tag = "MainCamera";
         camera.setLocalPosition({0, 3, -8});
         camera.addComponent<Camera>();
 
         Mission m;
-        m.Objectives.push_back(objective(ObjectiveTypes::kill, {associate(*enemy, false)}));
+        m.Objectives.push_back(objective(ObjectiveTypes::kill, {associate(*enemy_, false)}));
         l.handler->AllMissions[0] = m;
-        if (arenaExtras)
-            arenaExtras(s, l);
+        if (arenaExtras_)
+            arenaExtras_(s, l);
     }
 
 protected:
     // Runs at the end of the arena's build.
-    std::function<void(Scene&, Level&)> arenaExtras;
+    std::function<void(Scene&, Level&)> arenaExtras_;
 };
 
 } // namespace wp::test

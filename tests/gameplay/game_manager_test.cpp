@@ -13,38 +13,38 @@ using test::LevelTest;
 TEST_F(LevelTest, TheLevelOpensOnTheMissionPanelOverAFrozenClock) {
     openLevel(4);
     EXPECT_FALSE(clockRuns());
-    EXPECT_TRUE(level.mission->activeSelf());
-    for (GameObject* c : level.controls)
+    EXPECT_TRUE(level_.mission->activeSelf());
+    for (GameObject* c : level_.controls)
         EXPECT_FALSE(c->activeSelf());
     EXPECT_EQ(sent(), std::vector<std::string>{"OpenMissionDescriptionPanel"});
     seconds(5);
-    EXPECT_EQ(level.timer->timeToCompleteLevel, 300.0f);
-    EXPECT_EQ(level.timeLabel->text, "05:00");
+    EXPECT_EQ(level_.timer->timeToCompleteLevel, 300.0f);
+    EXPECT_EQ(level_.timeLabel->text, "05:00");
 
-    level.manager->OnMissionStart();
+    level_.manager->OnMissionStart();
     EXPECT_TRUE(clockRuns());
-    EXPECT_FALSE(level.mission->activeSelf());
-    EXPECT_TRUE(level.actionCam->activeSelf());
-    for (GameObject* c : level.controls)
+    EXPECT_FALSE(level_.mission->activeSelf());
+    EXPECT_TRUE(level_.actionCam->activeSelf());
+    for (GameObject* c : level_.controls)
         EXPECT_TRUE(c->activeSelf());
     EXPECT_EQ(oneShots(), std::vector<std::string>{"click"});
     EXPECT_EQ(sent().back(), "CloseMissionDescriptionPanel");
     seconds(1);
-    EXPECT_NEAR(level.timer->timeToCompleteLevel, 299.0f, 1e-3f);
+    EXPECT_NEAR(level_.timer->timeToCompleteLevel, 299.0f, 1e-3f);
 }
 
 TEST_F(LevelTest, PauseAndResumeSwapThePanelAndTheControls) {
     openLevel(0);
-    level.manager->OnMissionStart();
-    level.manager->OnPause();
+    level_.manager->OnMissionStart();
+    level_.manager->OnPause();
     EXPECT_FALSE(clockRuns());
-    EXPECT_TRUE(level.paused->activeSelf());
-    for (GameObject* c : level.controls)
+    EXPECT_TRUE(level_.paused->activeSelf());
+    for (GameObject* c : level_.controls)
         EXPECT_FALSE(c->activeSelf());
-    level.manager->OnResume();
+    level_.manager->OnResume();
     EXPECT_TRUE(clockRuns());
-    EXPECT_FALSE(level.paused->activeSelf());
-    for (GameObject* c : level.controls)
+    EXPECT_FALSE(level_.paused->activeSelf());
+    for (GameObject* c : level_.controls)
         EXPECT_TRUE(c->activeSelf());
     EXPECT_EQ(oneShots(), (std::vector<std::string>{"click", "click", "click"}));
     EXPECT_EQ(sent(), (std::vector<std::string>{"OpenMissionDescriptionPanel", "CloseMissionDescriptionPanel",
@@ -85,7 +85,7 @@ TEST_F(LevelTest, WinningPaysCoinsAndRaisesOnlyTheNewestUnlockedCounter) {
                 store().setInt(k, *c.before);
         }
         LevelManegs::Levelindex = c.levelIndex;
-        level.manager->OnSucess();
+        level_.manager->OnSucess();
         EXPECT_EQ(store().getInt("TotalEarning"), 350);
         for (const char* k : keys)
             EXPECT_EQ(store().getInt(k), c.key && std::string(k) == c.key ? c.after : 7) << k;
@@ -100,14 +100,14 @@ TEST_F(LevelTest, WinsAndNextFollowTheModesOfTheData) {
     store().setInt("FiveCounter", 5);
     store().setInt("UnlockedL2", 1);
     LevelManegs::Levelindex = 14; // mode 1's level 5
-    level.manager->OnSucess();
+    level_.manager->OnSucess();
     EXPECT_EQ(store().getInt("FiveCounter"), 6);
     EXPECT_EQ(store().getInt("UnlockedL1"), 0) << "not the shipped key";
     EXPECT_EQ(store().getInt("UnlockedL2"), 1);
     for (const auto& [from, to] : {std::pair{14, 15}, std::pair{23, 24}, std::pair{24, 0}}) {
         SCOPED_TRACE(from);
         LevelManegs::Levelindex = from;
-        level.manager->OnNext();
+        level_.manager->OnNext();
         EXPECT_EQ(LevelManegs::Levelindex, to);
         frames(2);
     }
@@ -116,7 +116,7 @@ TEST_F(LevelTest, WinsAndNextFollowTheModesOfTheData) {
 TEST_F(LevelTest, TheFirstWinOfAFreshModeFromZeroCoins) {
     openLevel(0);
     store().setInt("UnlockedLevel", 1);
-    level.manager->OnSucess();
+    level_.manager->OnSucess();
     EXPECT_EQ(store().getInt("TotalEarning"), 100);
     EXPECT_EQ(store().getInt("UnlockedLevel"), 2);
 }
@@ -124,21 +124,21 @@ TEST_F(LevelTest, TheFirstWinOfAFreshModeFromZeroCoins) {
 TEST_F(LevelTest, CoinsStopAtTheLargestBalanceInsteadOfWrapping) {
     openLevel(0);
     store().setInt("TotalEarning", 2147483600);
-    level.manager->OnSucess();
+    level_.manager->OnSucess();
     EXPECT_EQ(store().getInt("TotalEarning"), 2147483647);
 }
 
 TEST_F(LevelTest, SuccessShowsItsPanelFreezesTheClockAndReportsGameWin) {
     openLevel(3);
-    level.manager->OnMissionStart();
+    level_.manager->OnMissionStart();
     log::clear();
-    level.manager->OnSucessAfter(3);
+    level_.manager->OnSucessAfter(3);
     seconds(2.9f);
-    EXPECT_FALSE(level.success->activeSelf());
+    EXPECT_FALSE(level_.success->activeSelf());
     seconds(0.2f);
-    EXPECT_TRUE(level.success->activeSelf());
+    EXPECT_TRUE(level_.success->activeSelf());
     EXPECT_FALSE(clockRuns());
-    for (GameObject* c : level.controls)
+    for (GameObject* c : level_.controls)
         EXPECT_FALSE(c->activeSelf());
     EXPECT_EQ(oneShots().back(), "win");
     EXPECT_EQ(sent().back(), "ClickGameWin");
@@ -147,46 +147,46 @@ TEST_F(LevelTest, SuccessShowsItsPanelFreezesTheClockAndReportsGameWin) {
 
 TEST_F(LevelTest, FailureAndTimeUpShowTheirPanelsWithTheFailSound) {
     openLevel(3);
-    level.manager->OnMissionStart();
+    level_.manager->OnMissionStart();
     log::clear();
-    level.manager->OnFailedAfter(3);
+    level_.manager->OnFailedAfter(3);
     seconds(3.1f);
-    EXPECT_TRUE(level.failed->activeSelf());
+    EXPECT_TRUE(level_.failed->activeSelf());
     EXPECT_FALSE(clockRuns());
     EXPECT_EQ(oneShots().back(), "lose");
     EXPECT_EQ(sent().back(), "ClickGameFail");
     EXPECT_EQ(logTexts(), std::vector<std::string>{"info: fail"});
 
-    level.manager->OnTimesup();
-    EXPECT_TRUE(level.timeUp->activeSelf());
+    level_.manager->OnTimesup();
+    EXPECT_TRUE(level_.timeUp->activeSelf());
     EXPECT_EQ(sentCount("ClickGameFail"), 2u);
 }
 
 TEST_F(LevelTest, APausePostponesADelayedSuccess) {
     openLevel(0);
-    level.manager->OnMissionStart();
+    level_.manager->OnMissionStart();
     for (int i = 0; i < 3; ++i)
-        level.handler->EnemyKilled(); // the last objective is done: success in 3 s
+        level_.handler->EnemyKilled(); // the last objective is done: success in 3 s
     seconds(1);
-    level.manager->OnPause();
+    level_.manager->OnPause();
     seconds(10);
-    level.manager->OnResume();
+    level_.manager->OnResume();
     seconds(1.9f);
-    EXPECT_FALSE(level.success->activeSelf());
+    EXPECT_FALSE(level_.success->activeSelf());
     seconds(0.2f);
-    EXPECT_TRUE(level.success->activeSelf());
+    EXPECT_TRUE(level_.success->activeSelf());
 }
 
 TEST_F(LevelTest, ATimeUpDuringAPendingFailureIsTheOnlyOutcome) {
     openLevel(0);
-    level.manager->OnMissionStart();
-    level.timer->timeToCompleteLevel = 1.0f;
-    level.manager->OnFailedAfter(3);
+    level_.manager->OnMissionStart();
+    level_.timer->timeToCompleteLevel = 1.0f;
+    level_.manager->OnFailedAfter(3);
     seconds(1.5f);
-    EXPECT_TRUE(level.timeUp->activeSelf());
+    EXPECT_TRUE(level_.timeUp->activeSelf());
     EXPECT_FALSE(clockRuns());
     seconds(10);
-    EXPECT_FALSE(level.failed->activeSelf());
+    EXPECT_FALSE(level_.failed->activeSelf());
     EXPECT_FALSE(logged("info: fail"));
     EXPECT_EQ(sentCount("ClickGameFail"), 1u);
 }
@@ -200,15 +200,15 @@ TEST_F(LevelTest, NextAdvancesTheIndexAcrossModesAndWrapsAfterTheLast) {
     for (const NextCase& c : cases) {
         SCOPED_TRACE(c.from);
         openLevel(c.from);
-        Ref<GameManager> old(level.manager);
-        level.manager->OnNext();
+        Ref<GameManager> old(level_.manager);
+        level_.manager->OnNext();
         EXPECT_EQ(LevelManegs::Levelindex, c.to);
         EXPECT_EQ(sent().back(), "ClickOnNextBtn"); // sent in the same call, after the load request
         EXPECT_TRUE(clockRuns());
         frames(2);
         EXPECT_FALSE(old); // the scene was built again
-        EXPECT_EQ(engine.activeSceneName(), "Gameplay");
-        EXPECT_TRUE(level.mission->activeSelf());
+        EXPECT_EQ(engine_.activeSceneName(), "Gameplay");
+        EXPECT_TRUE(level_.mission->activeSelf());
         EXPECT_FALSE(clockRuns());
         EXPECT_EQ(sent().back(), "OpenMissionDescriptionPanel");
     }
@@ -216,35 +216,35 @@ TEST_F(LevelTest, NextAdvancesTheIndexAcrossModesAndWrapsAfterTheLast) {
 
 TEST_F(LevelTest, RestartReopensTheSameLevelAndMainMenuGoesToTheFirstScene) {
     openLevel(17);
-    Ref<GameManager> old(level.manager);
-    level.manager->OnRestart();
+    Ref<GameManager> old(level_.manager);
+    level_.manager->OnRestart();
     EXPECT_EQ(sent().back(), "ClickOnRestartBtn");
     frames(2);
     EXPECT_FALSE(old);
-    EXPECT_EQ(GameManager::instance.get(), level.manager);
+    EXPECT_EQ(GameManager::instance.get(), level_.manager);
     EXPECT_EQ(LevelManegs::Levelindex, 17);
-    EXPECT_EQ(level.missionText->text, "前进并摧毁敌人.");
+    EXPECT_EQ(level_.missionText->text, "前进并摧毁敌人.");
 
-    level.manager->OnMainMenu();
+    level_.manager->OnMainMenu();
     EXPECT_EQ(sent().back(), "ClickOnMainMenuBtn");
     EXPECT_TRUE(clockRuns());
     frames(1);
-    EXPECT_EQ(engine.activeSceneName(), "Start");
+    EXPECT_EQ(engine_.activeSceneName(), "Start");
     EXPECT_FALSE(GameManager::instance);
-    EXPECT_EQ(engine.pendingInvokes(), 0u);
+    EXPECT_EQ(engine_.pendingInvokes(), 0u);
 }
 
 TEST_F(LevelTest, AWholeLevelReportsToTheHostInOrder) {
     openLevel(0);
-    level.manager->OnMissionStart();
+    level_.manager->OnMissionStart();
     seconds(1);
-    level.manager->OnPause();
-    level.manager->OnResume();
+    level_.manager->OnPause();
+    level_.manager->OnResume();
     for (int i = 0; i < 3; ++i)
-        level.handler->EnemyKilled();
+        level_.handler->EnemyKilled();
     seconds(3.1f);
-    ASSERT_TRUE(level.success->activeSelf());
-    level.manager->OnNext();
+    ASSERT_TRUE(level_.success->activeSelf());
+    level_.manager->OnNext();
     frames(2);
     EXPECT_EQ(sent(), (std::vector<std::string>{"OpenMissionDescriptionPanel", "CloseMissionDescriptionPanel",
                                                 "OpenpausePanel", "ClosepausePanel", "ClickGameWin", "ClickOnNextBtn",
@@ -264,31 +264,31 @@ TEST_F(LevelTest, TheIntroSequencePlaysTheLevelsCameraTriggerThenFadesToTheMissi
     for (const IntroCase& c : cases) {
         SCOPED_TRACE(c.levelIndex);
         openLevel(c.levelIndex);
-        level.manager->OnMissionStart();
-        level.mission->setActive(false);
-        level.manager->startRoutine(level.manager->startAnimation());
-        EXPECT_TRUE(level.animCamera->activeSelf());
-        EXPECT_EQ(level.animCamera->getComponent<Animator>()->triggers, c.triggers);
+        level_.manager->OnMissionStart();
+        level_.mission->setActive(false);
+        level_.manager->startRoutine(level_.manager->startAnimation());
+        EXPECT_TRUE(level_.animCamera->activeSelf());
+        EXPECT_EQ(level_.animCamera->getComponent<Animator>()->triggers, c.triggers);
         seconds(4.4f);
-        EXPECT_TRUE(level.fade->getComponent<Animator>()->triggers.empty());
+        EXPECT_TRUE(level_.fade->getComponent<Animator>()->triggers.empty());
         seconds(0.2f);
-        EXPECT_EQ(level.fade->getComponent<Animator>()->triggers, std::vector<std::string>{"fade"});
-        EXPECT_FALSE(level.animCamera->activeSelf());
-        EXPECT_FALSE(level.mission->activeSelf());
+        EXPECT_EQ(level_.fade->getComponent<Animator>()->triggers, std::vector<std::string>{"fade"});
+        EXPECT_FALSE(level_.animCamera->activeSelf());
+        EXPECT_FALSE(level_.mission->activeSelf());
         seconds(1.0f);
-        EXPECT_TRUE(level.mission->activeSelf());
+        EXPECT_TRUE(level_.mission->activeSelf());
         EXPECT_FALSE(clockRuns());
     }
 }
 
 TEST_F(LevelTest, AManagerWithNothingSetLogsWhatIsMissingAndCarriesOn) {
-    customize = [](Scene& s, test::Level& l) {
+    customize_ = [](Scene& s, test::Level& l) {
         GameObject& bare = s.create("Bare");
         l.manager->gameObject().setActive(false);
         l.manager = &bare.addComponent<GameManager>();
     };
     openLevel(0);
-    GameManager& bare = *level.manager;
+    GameManager& bare = *level_.manager;
     bare.OnMissionStart();
     bare.OnPause();
     bare.OnResume();

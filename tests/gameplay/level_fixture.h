@@ -67,33 +67,33 @@ protected:
     // Registers "Start" (build index 0), fillers, then "Gameplay" at `gameplayIndex`, and starts
     // the run in "Start" with the emulated host accepting messages.
     void registerScenes(int gameplayIndex = 3) {
-        engine.registerScene("Start", [](Scene&) {});
+        engine_.registerScene("Start", [](Scene&) {});
         for (int i = 1; i < gameplayIndex; ++i)
-            engine.registerScene("Filler" + std::to_string(i), [](Scene&) {});
-        engine.registerScene("Gameplay", [this](Scene& s) { build(s); });
-        engine.extension<AndroidInterop>().setHostMode(HostMode::accept);
-        engine.start();
+            engine_.registerScene("Filler" + std::to_string(i), [](Scene&) {});
+        engine_.registerScene("Gameplay", [this](Scene& s) { build(s); });
+        engine_.extension<AndroidInterop>().setHostMode(HostMode::accept);
+        engine_.start();
     }
 
     // Opens the level scene for `levelIndex` and runs its first frame (the scene start).
     void openLevel(int levelIndex, int gameplayIndex = 3) {
-        if (engine.sceneCount() == 0)
+        if (engine_.sceneCount() == 0)
             registerScenes(gameplayIndex);
         LevelManegs::Levelindex = levelIndex;
-        engine.loadScene("Gameplay");
-        engine.tick(frame);
-        engine.tick(frame);
+        engine_.loadScene("Gameplay");
+        engine_.tick(frame);
+        engine_.tick(frame);
     }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i)
-            engine.tick(frame);
+            engine_.tick(frame);
     }
     // Runs frames for about `s` seconds (of real time; game time when the clock runs).
     void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
 
-    [[nodiscard]] Store& store() { return engine.store(); }
-    [[nodiscard]] const std::vector<std::string>& sent() { return engine.extension<AndroidInterop>().hostMessages(); }
+    [[nodiscard]] Store& store() { return engine_.store(); }
+    [[nodiscard]] const std::vector<std::string>& sent() { return engine_.extension<AndroidInterop>().hostMessages(); }
     [[nodiscard]] std::size_t sentCount(const std::string& message) {
         return static_cast<std::size_t>(std::count(sent().begin(), sent().end(), message));
     }
@@ -111,10 +111,10 @@ protected:
         return static_cast<std::size_t>(std::count_if(log::lines().begin(), log::lines().end(),
                                                       [](const log::Line& l) { return l.level == log::Level::error; }));
     }
-    [[nodiscard]] bool clockRuns() const { return engine.time().timeScale == 1.0f; }
+    [[nodiscard]] bool clockRuns() const { return engine_.time().timeScale == 1.0f; }
     [[nodiscard]] std::vector<std::string> oneShots() {
         std::vector<std::string> clips;
-        for (const AudioEvent& e : engine.audio().events())
+        for (const AudioEvent& e : engine_.audio().events())
             if (e.kind == AudioEvent::Kind::oneShot)
                 clips.push_back(e.clip.name);
         return clips;
@@ -126,11 +126,11 @@ protected:
         return {type, std::move(objects)};
     }
 
-    TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    Level level;
+    TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    Level level_;
     // Runs at the end of every build of the level scene.
-    std::function<void(Scene&, Level&)> customize;
+    std::function<void(Scene&, Level&)> customize_;
 
 private:
     GameObject& hidden(Scene& s, const std::string& name, GameObject* parent = nullptr) {
@@ -141,73 +141,73 @@ private:
     Label& label(Scene& s, const std::string& name) { return s.create(name).addComponent<Label>(); }
 
     void build(Scene& s) {
-        level = Level{};
-        level.scene = &s;
+        level_ = Level{};
+        level_.scene = &s;
         GameObject& managerObject = s.create("GameManager");
         managerObject.addComponent<AudioSource>().clip = AudioClip{"ambience"};
         GameManager& gm = managerObject.addComponent<GameManager>();
         TimeController& tc = managerObject.addComponent<TimeController>();
-        level.manager = &gm;
-        level.timer = &tc;
+        level_.manager = &gm;
+        level_.timer = &tc;
 
-        gm.Sucesspanel = level.success = &hidden(s, "Sucesspanel");
-        gm.Failedpanel = level.failed = &hidden(s, "Failedpanel");
-        gm.Timeuppanel = level.timeUp = &hidden(s, "Timeuppanel");
-        gm.Pausedpanel = level.paused = &hidden(s, "Pausedpanel");
-        gm.Missionpanel = level.mission = &hidden(s, "Missionpanel");
+        gm.Sucesspanel = level_.success = &hidden(s, "Sucesspanel");
+        gm.Failedpanel = level_.failed = &hidden(s, "Failedpanel");
+        gm.Timeuppanel = level_.timeUp = &hidden(s, "Timeuppanel");
+        gm.Pausedpanel = level_.paused = &hidden(s, "Pausedpanel");
+        gm.Missionpanel = level_.mission = &hidden(s, "Missionpanel");
         gm.pausedbt = &hidden(s, "pausedbt");
         gm.gameplay = &hidden(s, "gameplay");
         gm.gamecontrol = &hidden(s, "gamecontrol");
-        level.controls = {gm.pausedbt.get(), gm.gameplay.get(), gm.gamecontrol.get()};
-        gm.AsActionCam = level.actionCam = &hidden(s, "AsActionCam");
-        level.animCamera = &hidden(s, "AnimCamera");
-        level.animCamera->addComponent<Animator>();
-        gm.AnimCamera = level.animCamera;
-        level.fade = &s.create("ImageFade");
-        level.fade->addComponent<Animator>();
-        gm.ImageFade = level.fade;
+        level_.controls = {gm.pausedbt.get(), gm.gameplay.get(), gm.gamecontrol.get()};
+        gm.AsActionCam = level_.actionCam = &hidden(s, "AsActionCam");
+        level_.animCamera = &hidden(s, "AnimCamera");
+        level_.animCamera->addComponent<Animator>();
+        gm.AnimCamera = level_.animCamera;
+        level_.fade = &s.create("ImageFade");
+        level_.fade->addComponent<Animator>();
+        gm.ImageFade = level_.fade;
         gm.onsucess = AudioClip{"win"};
         gm.onfail = AudioClip{"lose"};
         gm.btsound = AudioClip{"click"};
-        level.health = &s.create("health").addComponent<FilledImage>();
-        gm.health = level.health;
+        level_.health = &s.create("health").addComponent<FilledImage>();
+        gm.health = level_.health;
         gm.missionFailed = &s.create("missionFailed");
         gm.misionjob = &s.create("misionjob");
-        level.timeLabel = &label(s, "timeTM");
-        tc.timeTM = level.timeLabel;
+        level_.timeLabel = &label(s, "timeTM");
+        tc.timeTM = level_.timeLabel;
 
         GameObject& handlerObject = s.create("ObjectivesHandler");
         ObjectivesHandler& oh = handlerObject.addComponent<ObjectivesHandler>();
-        level.handler = &oh;
+        level_.handler = &oh;
         for (int v = 0; v < 4; ++v) {
             GameObject& vehicle = s.create("Vehicle" + std::to_string(v + 1));
             vehicle.setActive(v == 0);
-            level.vehicles.push_back(&vehicle);
+            level_.vehicles.push_back(&vehicle);
             oh.vehicles.emplace_back(vehicle);
         }
         for (int p = 0; p < 30; ++p) {
             GameObject& spawn = s.create("Spawn" + std::to_string(p));
             spawn.setLocalPosition({10.0f * static_cast<float>(p), 0.5f, -3.0f});
             spawn.setEulerAngles({0, static_cast<float>(p), 0});
-            level.spawns.push_back(&spawn);
+            level_.spawns.push_back(&spawn);
             oh.player_pos.push_back({Ref<GameObject>(spawn)});
         }
         for (int e = 0; e < 3; ++e) {
             GameObject& env = hidden(s, "Env" + std::to_string(e));
-            level.environments.push_back(&env);
+            level_.environments.push_back(&env);
             oh.LevelsEnv.emplace_back(env);
         }
-        level.missionText = &label(s, "missiontext");
-        level.missionText->text = "as built";
-        oh.missiontext = level.missionText;
-        level.enemyCounter = &label(s, "enemycount");
-        oh.enemycount = level.enemyCounter;
+        level_.missionText = &label(s, "missiontext");
+        level_.missionText->text = "as built";
+        oh.missiontext = level_.missionText;
+        level_.enemyCounter = &label(s, "enemycount");
+        oh.enemycount = level_.enemyCounter;
 
         // Every level: one kill objective of three enemies; N = level index + 5.
         Objective kill{ObjectiveTypes::kill, {}};
         for (int e = 0; e < 3; ++e) {
             GameObject& enemy = hidden(s, "Enemy" + std::to_string(e));
-            level.enemies.push_back(&enemy);
+            level_.enemies.push_back(&enemy);
             kill.AssociatedObjects.push_back({true, Ref<GameObject>(enemy)});
         }
         // As the shipped levels: 9 and 29 start on 8's and 28's spawn points; the first level of
@@ -219,8 +219,8 @@ private:
             oh.missionTexts.emplace_back(i == 0 || i == 20 || (i >= 10 && i < 20) ? "前进并摧毁敌人."
                                                                                   : "驱动并摧毁敌人.");
         }
-        if (customize)
-            customize(s, level);
+        if (customize_)
+            customize_(s, level_);
     }
 };
 

@@ -31,20 +31,20 @@ class LevelRecordWins : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        customize = [this](Scene& s, test::Level& l) {
-            newBest = &s.create("NewBest");
-            newBest->setActive(false);
-            l.manager->newBest = newBest;
+        customize_ = [this](Scene& s, test::Level& l) {
+            newBest_ = &s.create("NewBest");
+            newBest_->setActive(false);
+            l.manager->newBest = newBest_;
         };
     }
     // Level index 14 in the scene of build index 3 (a 300 s countdown), won after `s` seconds.
     void winAfter(float s) {
         openLevel(14);
-        level.manager->OnMissionStart();
+        level_.manager->OnMissionStart();
         seconds(s);
-        level.manager->OnSucess();
+        level_.manager->OnSucess();
     }
-    GameObject* newBest = nullptr;
+    GameObject* newBest_ = nullptr;
 };
 
 TEST_F(LevelRecordWins, AQuickWinStoresThreeStarsAndItsTimeWithTheCoins) {
@@ -52,7 +52,7 @@ TEST_F(LevelRecordWins, AQuickWinStoresThreeStarsAndItsTimeWithTheCoins) {
     EXPECT_EQ(store().getInt("LevelStars14"), 3);
     EXPECT_NEAR(store().getInt("LevelBestTime14"), 60'000, 20);
     EXPECT_EQ(store().getInt("TotalEarning"), 100);
-    EXPECT_TRUE(newBest->activeSelf());
+    EXPECT_TRUE(newBest_->activeSelf());
     EXPECT_FALSE(store().lookup("LevelStars13").has_value());
 }
 
@@ -62,12 +62,12 @@ TEST_F(LevelRecordWins, ASlowerWinLowersNeitherStarsNorTimeAndAFasterOneImproves
     winAfter(250); // one star, slower
     EXPECT_EQ(store().getInt("LevelStars14"), 3);
     EXPECT_EQ(store().getInt("LevelBestTime14"), best);
-    EXPECT_FALSE(newBest->activeSelf());
+    EXPECT_FALSE(newBest_->activeSelf());
     EXPECT_EQ(store().getInt("TotalEarning"), 200); // coins still paid
     winAfter(50);
     EXPECT_EQ(store().getInt("LevelStars14"), 3);
     EXPECT_LT(store().getInt("LevelBestTime14"), best);
-    EXPECT_TRUE(newBest->activeSelf());
+    EXPECT_TRUE(newBest_->activeSelf());
 }
 
 TEST_F(LevelRecordWins, StarsRiseOnALaterBetterWin) {

@@ -9,32 +9,32 @@ using test::DamageTest;
 
 TEST_F(DamageTest, TheWreckAppearsWhereTheVehicleStandsAndFliesApart) {
     openArena();
-    level.manager->OnMissionStart();
-    player->setPosition({5, 1, 7});
-    player->setEulerAngles({0, 0, 90}); // up is now -x
-    showDamage->show_deadcar();
+    level_.manager->OnMissionStart();
+    player_->setPosition({5, 1, 7});
+    player_->setEulerAngles({0, 0, 90}); // up is now -x
+    showDamage_->show_deadcar();
 
-    const AudioEvent& sound = engine.audio().events().back();
+    const AudioEvent& sound = engine_.audio().events().back();
     EXPECT_EQ(sound.kind, AudioEvent::Kind::atPoint);
     EXPECT_EQ(sound.clip.name, "boom");
     EXPECT_EQ(sound.volume, 1.0f);
 
-    GameObject* explosion = engine.find("Explosion");
+    GameObject* explosion = engine_.find("Explosion");
     ASSERT_NE(explosion, nullptr);
     EXPECT_EQ(explosion->position(), (Vec3{5, 1, 7}));
     EXPECT_EQ(explosion->rotation(), Quat{});
-    GameObject* wreck = engine.find("Wreck");
+    GameObject* wreck = engine_.find("Wreck");
     ASSERT_NE(wreck, nullptr);
     EXPECT_EQ(wreck->position(), (Vec3{5, 1, 7}));
-    EXPECT_EQ(wreck->rotation(), wreckTemplate->rotation());
+    EXPECT_EQ(wreck->rotation(), wreckTemplate_->rotation());
 
-    GameObject* door = engine.find("Door");
-    GameObject* hood = engine.find("Hood");
+    GameObject* door = engine_.find("Door");
+    GameObject* hood = engine_.find("Hood");
     ASSERT_NE(door, nullptr);
     ASSERT_NE(hood, nullptr);
     EXPECT_EQ(door->parent(), nullptr); // parts with bodies are set free
     EXPECT_EQ(hood->parent(), nullptr);
-    EXPECT_EQ(engine.find("Seat")->parent(), wreck);
+    EXPECT_EQ(engine_.find("Seat")->parent(), wreck);
     EXPECT_EQ(wreck->childCount(), 2u); // the seat and the inactive spare stay attached
 
     frames(1);
@@ -47,23 +47,23 @@ TEST_F(DamageTest, TheWreckAppearsWhereTheVehicleStandsAndFliesApart) {
     }
 
     seconds(4.8f);
-    EXPECT_NE(engine.find("Door"), nullptr);
+    EXPECT_NE(engine_.find("Door"), nullptr);
     seconds(0.3f);
-    EXPECT_EQ(engine.find("Door"), nullptr);
-    EXPECT_EQ(engine.find("Hood"), nullptr);
-    EXPECT_EQ(engine.find("Wreck"), nullptr);
-    EXPECT_EQ(engine.find("Seat"), nullptr);
-    EXPECT_NE(engine.find("Explosion"), nullptr); // left in place
+    EXPECT_EQ(engine_.find("Door"), nullptr);
+    EXPECT_EQ(engine_.find("Hood"), nullptr);
+    EXPECT_EQ(engine_.find("Wreck"), nullptr);
+    EXPECT_EQ(engine_.find("Seat"), nullptr);
+    EXPECT_NE(engine_.find("Explosion"), nullptr); // left in place
 }
 
 TEST_F(DamageTest, MissingTemplatesAreLoggedAndTheRestStillRuns) {
     openArena();
-    showDamage->Explosionfxdummy = nullptr;
-    showDamage->Deadprefab = nullptr;
-    showDamage->show_deadcar();
+    showDamage_->Explosionfxdummy = nullptr;
+    showDamage_->Deadprefab = nullptr;
+    showDamage_->show_deadcar();
     EXPECT_TRUE(logged("error: ShowDamageCar.Explosionfxdummy is not set"));
     EXPECT_TRUE(logged("error: ShowDamageCar.Deadprefab is not set"));
-    EXPECT_EQ(engine.audio().events().back().clip.name, "boom");
+    EXPECT_EQ(engine_.audio().events().back().clip.name, "boom");
 }
 
 } // namespace

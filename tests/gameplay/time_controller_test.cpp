@@ -45,8 +45,8 @@ TEST_F(LevelTest, TheLimitComesFromTheLevelScenesBuildIndex) {
 TEST_F(LevelTest, EveryLevelOfTheSceneGetsTheSameLimit) {
     for (int levelIndex : {0, 12, 29}) {
         openLevel(levelIndex, 12);
-        EXPECT_EQ(level.timer->timeToCompleteLevel, 20.0f);
-        EXPECT_EQ(level.timeLabel->text, "00:20");
+        EXPECT_EQ(level_.timer->timeToCompleteLevel, 20.0f);
+        EXPECT_EQ(level_.timeLabel->text, "00:20");
     }
 }
 
@@ -71,53 +71,53 @@ TEST_F(LevelTest, TheLabelShowsWholeMinutesAndSecondsClampedBeforeTheFramesStep)
     openLevel(0);
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.remaining);
-        level.timer->timeToCompleteLevel = c.remaining;
+        level_.timer->timeToCompleteLevel = c.remaining;
         frames(1); // clock frozen under the mission panel
-        EXPECT_EQ(level.timeLabel->text, c.label);
-        EXPECT_EQ(level.timer->timeToCompleteLevel, c.remaining);
+        EXPECT_EQ(level_.timeLabel->text, c.label);
+        EXPECT_EQ(level_.timer->timeToCompleteLevel, c.remaining);
     }
     // With the clock running, the label is taken before this frame's step.
-    level.manager->OnMissionStart();
-    level.timer->timeToCompleteLevel = 60;
+    level_.manager->OnMissionStart();
+    level_.timer->timeToCompleteLevel = 60;
     frames(1);
-    EXPECT_EQ(level.timeLabel->text, "01:00");
-    EXPECT_LT(level.timer->timeToCompleteLevel, 60.0f);
+    EXPECT_EQ(level_.timeLabel->text, "01:00");
+    EXPECT_LT(level_.timer->timeToCompleteLevel, 60.0f);
     frames(1);
-    EXPECT_EQ(level.timeLabel->text, "00:59");
+    EXPECT_EQ(level_.timeLabel->text, "00:59");
 }
 
 TEST_F(LevelTest, PausingHoldsTheCountdown) {
     openLevel(0);
-    level.manager->OnMissionStart();
+    level_.manager->OnMissionStart();
     seconds(2);
-    level.manager->OnPause();
-    const float held = level.timer->timeToCompleteLevel;
+    level_.manager->OnPause();
+    const float held = level_.timer->timeToCompleteLevel;
     seconds(10);
-    EXPECT_EQ(level.timer->timeToCompleteLevel, held);
-    level.manager->OnResume();
+    EXPECT_EQ(level_.timer->timeToCompleteLevel, held);
+    level_.manager->OnResume();
     TimeController::isGamePaused = true;
     seconds(3);
-    EXPECT_EQ(level.timer->timeToCompleteLevel, held);
+    EXPECT_EQ(level_.timer->timeToCompleteLevel, held);
     TimeController::isGamePaused = false;
     seconds(1);
-    EXPECT_NEAR(level.timer->timeToCompleteLevel, held - 1.0f, 1e-3f);
+    EXPECT_NEAR(level_.timer->timeToCompleteLevel, held - 1.0f, 1e-3f);
 }
 
 TEST_F(LevelTest, TimeUpIsReportedOnceAndTheLabelStaysAtZero) {
     openLevel(0);
-    level.manager->OnMissionStart();
-    level.timer->timeToCompleteLevel = 0.05f;
+    level_.manager->OnMissionStart();
+    level_.timer->timeToCompleteLevel = 0.05f;
     seconds(0.5f);
     EXPECT_TRUE(TimeController::isTimeOver);
-    EXPECT_TRUE(level.timeUp->activeSelf());
+    EXPECT_TRUE(level_.timeUp->activeSelf());
     EXPECT_FALSE(clockRuns());
-    EXPECT_LT(level.timer->timeToCompleteLevel, 0.0f);
-    EXPECT_GT(level.timer->timeToCompleteLevel, -0.02f);
-    EXPECT_EQ(level.timeLabel->text, "00:00");
+    EXPECT_LT(level_.timer->timeToCompleteLevel, 0.0f);
+    EXPECT_GT(level_.timer->timeToCompleteLevel, -0.02f);
+    EXPECT_EQ(level_.timeLabel->text, "00:00");
     // Even with the clock running again, nothing is counted or reported any more.
-    engine.time().timeScale = 1;
+    engine_.time().timeScale = 1;
     seconds(2);
-    EXPECT_EQ(level.timeLabel->text, "00:00");
+    EXPECT_EQ(level_.timeLabel->text, "00:00");
     EXPECT_EQ(sentCount("ClickGameFail"), 1u);
 }
 
@@ -125,7 +125,7 @@ TEST_F(LevelTest, TheFlagsAreClearedWhenTheNextLevelSceneStarts) {
     openLevel(0);
     TimeController::isTimeOver = true;
     TimeController::isGamePaused = true;
-    level.manager->OnRestart();
+    level_.manager->OnRestart();
     frames(2);
     EXPECT_FALSE(TimeController::isTimeOver);
     EXPECT_FALSE(TimeController::isGamePaused);
@@ -134,7 +134,7 @@ TEST_F(LevelTest, TheFlagsAreClearedWhenTheNextLevelSceneStarts) {
 TEST_F(LevelTest, ASceneBeyondTheTableUsesTheLastLimitAndSaysSo) {
     openLevel(0, 14);
     EXPECT_TRUE(logged("error: TimeController: no time limit for build index 14; using the one of build index 12"));
-    EXPECT_EQ(level.timer->timeToCompleteLevel, 20.0f);
+    EXPECT_EQ(level_.timer->timeToCompleteLevel, 20.0f);
 }
 
 } // namespace

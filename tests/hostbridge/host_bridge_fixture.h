@@ -21,16 +21,16 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        engine.registerScene("Menu", [](Scene&) {});
-        engine.registerScene("Other", [](Scene&) {});
+        engine_.registerScene("Menu", [](Scene&) {});
+        engine_.registerScene("Other", [](Scene&) {});
     }
     void TearDown() override { log::setEcho(true); }
 
     void startWithHost(HostMode mode) {
-        engine.extension<AndroidInterop>().setHostMode(mode);
-        engine.start();
+        engine_.extension<AndroidInterop>().setHostMode(mode);
+        engine_.start();
     }
-    const std::vector<std::string>& sent() { return engine.extension<AndroidInterop>().hostMessages(); }
+    const std::vector<std::string>& sent() { return engine_.extension<AndroidInterop>().hostMessages(); }
     std::vector<std::string> logTexts() {
         std::vector<std::string> texts;
         for (const log::Line& l : log::lines())
@@ -38,12 +38,12 @@ protected:
         return texts;
     }
     void load(const std::string& scene) {
-        engine.loadScene(scene);
-        engine.tick(frame);
+        engine_.loadScene(scene);
+        engine_.tick(frame);
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
 };
 
 } // namespace wp::test

@@ -15,16 +15,16 @@ using test::frame;
 using test::HostBridgeTest;
 
 TEST_F(HostBridgeTest, LoadSceneComponentReportsItsSceneOnceWhenCreated) {
-    engine.registerScene("Reporting",
-                         [](Scene& s) { s.create("Reporter").addComponent<LoadScene>().sceneName = "Main Menu"; });
+    engine_.registerScene("Reporting",
+                          [](Scene& s) { s.create("Reporter").addComponent<LoadScene>().sceneName = "Main Menu"; });
     startWithHost(HostMode::accept);
     load("Reporting");
     for (int i = 0; i < 30; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_EQ(sent(), std::vector<std::string>{"LoadMain Menu"});
     // The bridge it built outlives the scene.
     load("Menu");
-    EXPECT_NE(engine.find("Util"), nullptr);
+    EXPECT_NE(engine_.find("Util"), nullptr);
 }
 
 } // namespace

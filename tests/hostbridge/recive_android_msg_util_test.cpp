@@ -19,7 +19,7 @@ using test::HostBridgeTest;
 TEST_F(HostBridgeTest, ARewardReplyRunsTheLatestCallbackEveryTime) {
     startWithHost(HostMode::accept);
     SendMsgAndroidUtil& bridge = SendMsgAndroidUtil::Instance();
-    AndroidInterop& host = engine.extension<AndroidInterop>();
+    AndroidInterop& host = engine_.extension<AndroidInterop>();
     int first = 0, second = 0;
 
     host.sendMessage("Util", "GetAndroidMsg", "RewardGetCoin"); // before any request
@@ -42,7 +42,7 @@ TEST_F(HostBridgeTest, AnEmptyCallbackIsRegisteredAndReportedOnDispatch) {
     SendMsgAndroidUtil& bridge = SendMsgAndroidUtil::Instance();
     bridge.ClickWatchAdBtn("Skin", nullptr);
     EXPECT_TRUE(bridge.CheckRegister("RewardSkin"));
-    engine.extension<AndroidInterop>().sendMessage("Util", "GetAndroidMsg", "RewardSkin");
+    engine_.extension<AndroidInterop>().sendMessage("Util", "GetAndroidMsg", "RewardSkin");
     EXPECT_EQ(logTexts(), std::vector<std::string>{"error: 事件为空:RewardSkin"});
     EXPECT_TRUE(bridge.CheckRegister("RewardSkin"));
 }
@@ -51,12 +51,12 @@ TEST_F(HostBridgeTest, TheRewardHostAnswersOneSecondOfRealTimeLater) {
     startWithHost(HostMode::reward);
     int paid = 0;
     SendMsgAndroidUtil::Instance().ClickWatchAdBtn("GetCoin", [&] { ++paid; });
-    engine.time().timeScale = 0; // real time, not the game clock
+    engine_.time().timeScale = 0; // real time, not the game clock
     for (int i = 0; i < 55; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_EQ(paid, 0);
     for (int i = 0; i < 10; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_EQ(paid, 1);
 }
 
@@ -102,7 +102,7 @@ TEST_F(HostBridgeTest, CustomRewardTakesTheCountAfterTheLastLowercaseM) {
 TEST_F(HostBridgeTest, CustomRewardHandlerRules) {
     startWithHost(HostMode::accept);
     SendMsgAndroidUtil& bridge = SendMsgAndroidUtil::Instance();
-    AndroidInterop& host = engine.extension<AndroidInterop>();
+    AndroidInterop& host = engine_.extension<AndroidInterop>();
     host.sendMessage("Util", "CustomReward", "m3"); // none installed
     int got = 0;
     bridge.AddCustomAdReward([&](std::int32_t n) { got += n; });
@@ -117,18 +117,18 @@ TEST_F(HostBridgeTest, ASecondReceiverCreatedInTheSameSceneRemovesItsObject) {
     startWithHost(HostMode::accept);
     SendMsgAndroidUtil::Instance();
     EXPECT_EQ(ReciveAndroidMsgUtil::Mark.value(), "Menu");
-    GameObject& extra = engine.createObject("Extra");
+    GameObject& extra = engine_.createObject("Extra");
     extra.addComponent<ReciveAndroidMsgUtil>();
-    engine.tick(frame);
-    EXPECT_EQ(engine.find("Extra"), nullptr);
-    EXPECT_NE(engine.find("Util"), nullptr);
+    engine_.tick(frame);
+    EXPECT_EQ(engine_.find("Extra"), nullptr);
+    EXPECT_NE(engine_.find("Util"), nullptr);
 
     load("Other");
-    GameObject& kept = engine.createObject("Kept");
+    GameObject& kept = engine_.createObject("Kept");
     kept.addComponent<ReciveAndroidMsgUtil>();
     EXPECT_EQ(ReciveAndroidMsgUtil::Mark.value(), "Other");
     load("Menu");
-    EXPECT_NE(engine.find("Kept"), nullptr); // kept across the scene change
+    EXPECT_NE(engine_.find("Kept"), nullptr); // kept across the scene change
 }
 
 } // namespace

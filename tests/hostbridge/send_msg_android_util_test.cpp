@@ -19,9 +19,9 @@ using test::HostBridgeTest;
 
 TEST_F(HostBridgeTest, FirstUseBuildsUtilWithBothComponentsKeptAcrossScenes) {
     startWithHost(HostMode::accept);
-    EXPECT_EQ(engine.find("Util"), nullptr);
+    EXPECT_EQ(engine_.find("Util"), nullptr);
     SendMsgAndroidUtil& bridge = SendMsgAndroidUtil::Instance();
-    GameObject* util = engine.find("Util");
+    GameObject* util = engine_.find("Util");
     ASSERT_NE(util, nullptr);
     EXPECT_EQ(&bridge.gameObject(), util);
     EXPECT_NE(util->getComponent<ReciveAndroidMsgUtil>(), nullptr);
@@ -33,7 +33,7 @@ TEST_F(HostBridgeTest, FirstUseBuildsUtilWithBothComponentsKeptAcrossScenes) {
     EXPECT_TRUE(bridge.CheckRegister("RewardGetCoin"));
 
     load("Other");
-    EXPECT_EQ(engine.find("Util"), util);
+    EXPECT_EQ(engine_.find("Util"), util);
     EXPECT_EQ(&SendMsgAndroidUtil::Instance(), &bridge);
     EXPECT_TRUE(bridge.CheckRegister("RewardGetCoin"));
     EXPECT_EQ(logTexts(), std::vector<std::string>{});
@@ -94,18 +94,18 @@ TEST_F(HostBridgeTest, WithoutAHostHelperEverythingIsDroppedAfterOneError) {
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(bridge.CheckRegister("RewardGetCoin")); // registrations are still kept
     EXPECT_EQ(logTexts(), std::vector<std::string>{"error: JavaObject异常"});
-    ASSERT_NE(engine.find("Util"), nullptr); // the bridge works locally all the same
+    ASSERT_NE(engine_.find("Util"), nullptr); // the bridge works locally all the same
 }
 
 TEST_F(HostBridgeTest, AnAdoptedBridgeGetsNoReceiverAndDiesWithItsScene) {
-    engine.registerScene("WithBridge", [](Scene& s) { s.create("SceneBridge").addComponent<SendMsgAndroidUtil>(); });
+    engine_.registerScene("WithBridge", [](Scene& s) { s.create("SceneBridge").addComponent<SendMsgAndroidUtil>(); });
     startWithHost(HostMode::accept);
     load("WithBridge");
 
     SendMsgAndroidUtil& adopted = SendMsgAndroidUtil::Instance();
     EXPECT_EQ(adopted.gameObject().name, "SceneBridge");
     EXPECT_EQ(adopted.gameObject().getComponent<ReciveAndroidMsgUtil>(), nullptr);
-    EXPECT_EQ(engine.find("Util"), nullptr);
+    EXPECT_EQ(engine_.find("Util"), nullptr);
     adopted.ClickWatchAdBtn("GetCoin", [] {});
     EXPECT_EQ(sent(), std::vector<std::string>{"RewardGetCoin"});
 

@@ -17,12 +17,12 @@ class TipMessageTest : public HostBridgeTest {
 protected:
     void SetUp() override {
         HostBridgeTest::SetUp();
-        engine.input().screenSize = {1080, 1922};
+        engine_.input().screenSize = {1080, 1922};
         startWithHost(HostMode::none);
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds / frame)); ++i)
-            engine.tick(frame);
+            engine_.tick(frame);
     }
     bool shown() { return TipMessage::Intance().tip->gameObject().activeSelf(); }
 };
@@ -46,7 +46,7 @@ TEST_F(TipMessageTest, TheOverlayIsBuiltOnceOnFirstUseWithTheTextHidden) {
     EXPECT_EQ(toast.tip->fontSize, 100);
     EXPECT_FALSE(toast.tip->wrap); // horizontal overflow: never wrapped
     EXPECT_FALSE(tip.activeSelf());
-    EXPECT_NE(engine.find("TipMessage"), nullptr);
+    EXPECT_NE(engine_.find("TipMessage"), nullptr);
 }
 
 TEST_F(TipMessageTest, ASecondTipWhileOneShowsIsDroppedAndTheFirstKeepsItsTime) {
@@ -67,16 +67,16 @@ TEST_F(TipMessageTest, ASecondTipWhileOneShowsIsDroppedAndTheFirstKeepsItsTime) 
 TEST_F(TipMessageTest, ZeroSecondsHidesInTheNextFrameNotDuringTheCall) {
     TipMessage::Intance().Tip("Quick", 0);
     EXPECT_TRUE(shown());
-    engine.tick(frame);
+    engine_.tick(frame);
     EXPECT_FALSE(shown());
 }
 
 TEST_F(TipMessageTest, AFrozenClockKeepsTheToastUntilItRunsAgain) {
     TipMessage::Intance().Tip("Paused", 0.5f);
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     run(3);
     EXPECT_TRUE(shown());
-    engine.time().timeScale = 1;
+    engine_.time().timeScale = 1;
     run(0.55f);
     EXPECT_FALSE(shown());
 }
@@ -90,8 +90,8 @@ TEST_F(TipMessageTest, TheToastSurvivesSceneChangesAndIsRebuiltWhenDestroyed) {
     run(1.1f);
     EXPECT_FALSE(shown());
 
-    engine.destroy(toast.gameObject());
-    engine.tick(frame);
+    engine_.destroy(toast.gameObject());
+    engine_.tick(frame);
     EXPECT_EQ(TipMessage::intance.get(), nullptr);
     TipMessage& rebuilt = TipMessage::Intance();
     rebuilt.Tip("Again", 1);

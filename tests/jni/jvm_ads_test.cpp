@@ -14,18 +14,18 @@ namespace {
 class JvmAdsTest : public JvmTest {
 protected:
     void registerScenes() override {
-        engine.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
+        engine_.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
     }
-    AdNetworks& networks() { return engine.extension<AdNetworks>(); }
+    AdNetworks& networks() { return engine_.extension<AdNetworks>(); }
 
     // Every kind of ad loads for a few ids, a failure loads again as the placements' chains do,
     // and each event is noted with its frame.
     std::vector<std::string> play() {
         std::vector<std::string> events;
-        GameObject& holder = *engine.find("Holder");
+        GameObject& holder = *engine_.find("Holder");
         const auto note = [&](const std::string& what) {
-            events.push_back(std::to_string(engine.time().frameCount) + " " + what);
-            EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            events.push_back(std::to_string(engine_.time().frameCount) + " " + what);
+            EXPECT_EQ(std::this_thread::get_id(), mainThread_);
         };
         auto interstitial = std::make_shared<fb::InterstitialAd>("inter_1");
         interstitial->attach(holder);
@@ -68,12 +68,12 @@ protected:
         return events;
     }
 
-    std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id mainThread_ = std::this_thread::get_id();
 };
 
 TEST_F(JvmAdsTest, EveryRuleGivesTheBuiltInBackendsEventsInTheSameFrames) {
     for (const char* rule : {"fail", "fill", "fill:inter_2,native_1", "fill:inter_3,startapp,banner_1"}) {
-        const auto& requests = engine.extension<SdkLog>().lines();
+        const auto& requests = engine_.extension<SdkLog>().lines();
         networks().setBackend(nullptr);
         networks().setFill(AdFill::parse(rule));
         const std::size_t start = requests.size();

@@ -34,12 +34,12 @@ protected:
         log::setEcho(false);
         log::clear();
         registerScenes();
-        jni::useJvmHost(engine.extension<AndroidInterop>());
-        engine.start();
+        jni::useJvmHost(engine_.extension<AndroidInterop>());
+        engine_.start();
     }
     void TearDown() override { log::setEcho(true); }
     virtual void registerScenes() {
-        engine.registerScene("Menu", [](Scene&) {});
+        engine_.registerScene("Menu", [](Scene&) {});
     }
 
     // Puts a handler of this test class behind the host helper.
@@ -63,7 +63,7 @@ protected:
     }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i)
-            engine.tick(1.0f / 60);
+            engine_.tick(1.0f / 60);
     }
     std::vector<std::string> logTexts() {
         std::vector<std::string> texts;
@@ -76,8 +76,8 @@ protected:
         return std::count(lines.begin(), lines.end(), text);
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
 
 private:
     static std::string& runningClassPath() {

@@ -23,13 +23,13 @@ TEST_F(JvmTest, TextsReachTheJavaHandlerUnchanged) {
     for (const std::string& text : texts)
         expected.push_back("Click" + text);
     // Read back from the Java handler's record.
-    EXPECT_EQ(engine.extension<AndroidInterop>().hostMessages(), expected);
+    EXPECT_EQ(engine_.extension<AndroidInterop>().hostMessages(), expected);
     EXPECT_EQ(logCount("error: JavaObject异常"), 0);
 }
 
 TEST_F(JvmTest, MalformedUtf8IsReplacedAndLoggedNotPassedOn) {
     SendMsgAndroidUtil::Instance().ClickSelectBtn("Car\xFF");
-    EXPECT_EQ(engine.extension<AndroidInterop>().hostMessages(),
+    EXPECT_EQ(engine_.extension<AndroidInterop>().hostMessages(),
               std::vector<std::string>{"Car\xEF\xBF\xBD"s.insert(0, "Click")});
     EXPECT_EQ(logCount("error: text for Java was not valid UTF-8, malformed parts replaced: ClickCar\xEF\xBF\xBD"), 1);
 }
@@ -56,7 +56,7 @@ TEST_F(JvmTest, TheRewardComesBackOneSecondLaterAndPaysOncePerReply) {
         ++paid;
         payingThread = std::this_thread::get_id();
     });
-    EXPECT_EQ(engine.extension<AndroidInterop>().hostMessages(), std::vector<std::string>{"RewardGetCoin"});
+    EXPECT_EQ(engine_.extension<AndroidInterop>().hostMessages(), std::vector<std::string>{"RewardGetCoin"});
     frames(58);
     EXPECT_EQ(paid, 0);
     frames(3);
@@ -71,7 +71,7 @@ TEST_F(JvmTest, TheRewardComesBackOneSecondLaterAndPaysOncePerReply) {
 }
 
 TEST_F(JvmTest, TheStandInActivityKnowsTheInstalledPackages) {
-    AndroidInterop& interop = engine.extension<AndroidInterop>();
+    AndroidInterop& interop = engine_.extension<AndroidInterop>();
     interop.setInstalledPackages({"com.example.one", "com.example.two"});
     jni::useJvmHost(interop);
     const JavaObject manager =
@@ -97,9 +97,9 @@ const ClassInfo ReplyLog::info{"ReplyLog", {WP_OP(GetAndroidMsg)}, {}};
 class JvmRepliesTest : public JvmTest {
 protected:
     void registerScenes() override {
-        engine.registerScene("Menu", [this](Scene& s) { replies = &s.create("Util").addComponent<ReplyLog>(); });
+        engine_.registerScene("Menu", [this](Scene& s) { replies_ = &s.create("Util").addComponent<ReplyLog>(); });
     }
-    ReplyLog* replies = nullptr;
+    ReplyLog* replies_ = nullptr;
 };
 
 TEST_F(JvmRepliesTest, RepliesFromThreeJavaThreadsAllArriveOnTheMainThreadOnceAndInOrder) {
@@ -111,10 +111,10 @@ TEST_F(JvmRepliesTest, RepliesFromThreeJavaThreadsAllArriveOnTheMainThreadOnceAn
         ++framesRun;
     }
     frames(); // the last ones queued come in the next frame
-    ASSERT_EQ(replies->texts.size(), 3u * perThread);
-    EXPECT_EQ(replies->threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    ASSERT_EQ(replies_->texts.size(), 3u * perThread);
+    EXPECT_EQ(replies_->threads, std::set<std::thread::id>{std::this_thread::get_id()});
     std::vector<int> next(3, 0);
-    for (const std::string& text : replies->texts) {
+    for (const std::string& text : replies_->texts) {
         const int thread = text[1] - '0';
         ASSERT_EQ(text, "T" + std::to_string(thread) + "-" + std::to_string(next[thread]))
             << "each thread's in order, none twice";

@@ -26,9 +26,9 @@ TEST_F(JvmWithoutHelperTest, AMissingHelperClassLogsOnceAndTheGameGoesOn) {
     EXPECT_EQ(logCount("error: Java exception in creation of com.android.boot.faker.AndroidHelper: "
                        "java.lang.ClassNotFoundException: com.android.boot.faker.AndroidHelper"),
               1);
-    EXPECT_TRUE(engine.extension<AndroidInterop>().hostMessages().empty());
+    EXPECT_TRUE(engine_.extension<AndroidInterop>().hostMessages().empty());
     // The host can still reach the receiver.
-    engine.extension<AndroidInterop>().sendMessage("Util", "GetAndroidMsg", "RewardGetCoin");
+    engine_.extension<AndroidInterop>().sendMessage("Util", "GetAndroidMsg", "RewardGetCoin");
     EXPECT_EQ(paid, 1);
 }
 

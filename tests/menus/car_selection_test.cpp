@@ -41,79 +41,79 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        engine.registerScene("Start", [](Scene&) {});
-        engine.registerScene("Vehicle Selection", [this](Scene& s) { build(s); });
-        engine.registerScene("Missions", [](Scene&) {});
-        engine.registerScene("Main Menu", [](Scene&) {});
+        engine_.registerScene("Start", [](Scene&) {});
+        engine_.registerScene("Vehicle Selection", [this](Scene& s) { build(s); });
+        engine_.registerScene("Missions", [](Scene&) {});
+        engine_.registerScene("Main Menu", [](Scene&) {});
     }
     void TearDown() override { log::setEcho(true); }
 
     void build(Scene& s) {
-        screen = {};
+        screen_ = {};
         GameObject& root = s.create("CarSelection");
         CarSelection& car = root.addComponent<CarSelection>();
-        screen.car = &car;
+        screen_.car = &car;
         GameObject& drivers = s.create("SpecDrivers");
         for (int k = 0; k < 4; ++k) {
-            screen.drivers.push_back(&s.create("Driver" + std::to_string(k), &drivers));
-            car.tweenobjs[static_cast<std::size_t>(k)] = screen.drivers.back();
+            screen_.drivers.push_back(&s.create("Driver" + std::to_string(k), &drivers));
+            car.tweenobjs[static_cast<std::size_t>(k)] = screen_.drivers.back();
             GameObject& bar = s.create("Bar" + std::to_string(k));
-            screen.bars.push_back(&bar.addComponent<FilledImage>());
-            screen.bars.back()->setFillAmount(0);
-            car.specsliders[static_cast<std::size_t>(k)] = screen.bars.back();
+            screen_.bars.push_back(&bar.addComponent<FilledImage>());
+            screen_.bars.back()->setFillAmount(0);
+            car.specsliders[static_cast<std::size_t>(k)] = screen_.bars.back();
         }
-        for (int i = 0; i < vehicleCount; ++i) {
+        for (int i = 0; i < vehicleCount_; ++i) {
             GameObject& v = s.create("Vehicle" + std::to_string(i + 1));
             v.addComponent<VehicleController>().engineRunningAtStart = false;
             v.setActive(false);
             GameObject& tag = s.create("Price" + std::to_string(i + 1));
             tag.setActive(false);
             GameObject& panel = s.create("Specs" + std::to_string(i + 1));
-            screen.vehicles.push_back(&v);
-            screen.tags.push_back(&tag);
-            screen.panels.push_back(&panel);
+            screen_.vehicles.push_back(&v);
+            screen_.tags.push_back(&tag);
+            screen_.panels.push_back(&panel);
             car.vehicleList.emplace_back(&v);
             car.Car_Prices.emplace_back(&tag);
             car.Car_Specs.emplace_back(&panel);
             car.carspec.push_back(specs[static_cast<std::size_t>(i)]);
         }
         auto object = [&](const char* name) { return &s.create(name); };
-        car.leftButton = screen.left = object("Left");
-        car.rightButton = screen.right = object("Right");
-        car.buyBtn = screen.buy = object("Buy");
-        car.playbtn = screen.next = object("Next");
-        car.insuficientCash = screen.cash = object("InsufficientCash");
-        screen.cash->setLocalPosition({-1000, screen.cash->localPosition().y, screen.cash->localPosition().z});
-        car.loading = screen.loading = object("Loading");
-        screen.loading->setActive(false);
-        car.WatchVideo = screen.watch = object("WatchVideo");
-        screen.watch->setActive(false);
+        car.leftButton = screen_.left = object("Left");
+        car.rightButton = screen_.right = object("Right");
+        car.buyBtn = screen_.buy = object("Buy");
+        car.playbtn = screen_.next = object("Next");
+        car.insuficientCash = screen_.cash = object("InsufficientCash");
+        screen_.cash->setLocalPosition({-1000, screen_.cash->localPosition().y, screen_.cash->localPosition().z});
+        car.loading = screen_.loading = object("Loading");
+        screen_.loading->setActive(false);
+        car.WatchVideo = screen_.watch = object("WatchVideo");
+        screen_.watch->setActive(false);
         GameObject& label = s.create("Coins");
-        car.totalEarningTxt = screen.coins = &label.addComponent<Label>();
+        car.totalEarningTxt = screen_.coins = &label.addComponent<Label>();
         car.Vehicle2Price = 400;
         car.Vehicle3Price = 1200;
         car.Vehicle4Price = 2400;
-        if (customize)
-            customize(car);
+        if (customize_)
+            customize_(car);
     }
 
     void start(HostMode host = HostMode::accept) {
-        engine.extension<AndroidInterop>().setHostMode(host);
-        engine.start();
+        engine_.extension<AndroidInterop>().setHostMode(host);
+        engine_.start();
         open();
     }
     // Loads the screen and runs its first frame.
     void open() {
-        engine.loadScene("Vehicle Selection");
-        engine.tick(frame);
-        engine.tick(frame);
+        engine_.loadScene("Vehicle Selection");
+        engine_.tick(frame);
+        engine_.tick(frame);
     }
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds / frame)); ++i)
-            engine.tick(frame);
+            engine_.tick(frame);
     }
-    Store& store() { return engine.store(); }
-    const std::vector<std::string>& sent() { return engine.extension<AndroidInterop>().hostMessages(); }
+    Store& store() { return engine_.store(); }
+    const std::vector<std::string>& sent() { return engine_.extension<AndroidInterop>().hostMessages(); }
     bool hasLog(const std::string& text) {
         for (const log::Line& l : log::lines())
             if (l.text == text)
@@ -127,44 +127,44 @@ protected:
                 out.push_back(l.text);
         return out;
     }
-    bool locked() { return std::get<bool>(CarSelection::info.field("isLocked")->get(screen.car)); }
+    bool locked() { return std::get<bool>(CarSelection::info.field("isLocked")->get(screen_.car)); }
     void showIndex(int index) {
-        while (screen.car->activeObjectIdx != index)
-            screen.car->RightFun();
-        engine.tick(frame);
+        while (screen_.car->activeObjectIdx != index)
+            screen_.car->RightFun();
+        engine_.tick(frame);
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    Screen screen;
-    int vehicleCount = 4;
-    std::function<void(CarSelection&)> customize;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    Screen screen_;
+    int vehicleCount_ = 4;
+    std::function<void(CarSelection&)> customize_;
 };
 
 // [SECTION] Scene start and locks
 
 TEST_F(CarSelectionTest, AFreshStoreOwnsTheFirstVehicleOnlyAndNextRefusesTheOthers) {
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     start();
     EXPECT_TRUE(hasLog("thisval"));
-    EXPECT_TRUE(engine.app().keepAwake);
-    EXPECT_EQ(engine.time().timeScale, 1);
+    EXPECT_TRUE(engine_.app().keepAwake);
+    EXPECT_EQ(engine_.time().timeScale, 1);
     EXPECT_EQ(store().getInt("Vehicle1"), 1);
-    EXPECT_EQ(screen.coins->text, "0");
-    EXPECT_TRUE(screen.vehicles[0]->activeSelf());
-    EXPECT_TRUE(screen.tags[0]->activeSelf());
-    EXPECT_TRUE(screen.vehicles[0]->getComponent<VehicleController>()->engineRunning());
-    EXPECT_TRUE(screen.next->activeSelf());
-    EXPECT_FALSE(screen.buy->activeSelf());
+    EXPECT_EQ(screen_.coins->text, "0");
+    EXPECT_TRUE(screen_.vehicles[0]->activeSelf());
+    EXPECT_TRUE(screen_.tags[0]->activeSelf());
+    EXPECT_TRUE(screen_.vehicles[0]->getComponent<VehicleController>()->engineRunning());
+    EXPECT_TRUE(screen_.next->activeSelf());
+    EXPECT_FALSE(screen_.buy->activeSelf());
 
     for (int i = 1; i < 4; ++i) {
         showIndex(i);
-        EXPECT_FALSE(screen.next->activeSelf()) << i;
-        EXPECT_TRUE(screen.buy->activeSelf()) << i;
+        EXPECT_FALSE(screen_.next->activeSelf()) << i;
+        EXPECT_TRUE(screen_.buy->activeSelf()) << i;
         EXPECT_TRUE(locked()) << i;
-        screen.car->NextBtnFun();
-        engine.tick(frame);
-        EXPECT_EQ(engine.activeSceneName(), "Vehicle Selection");
+        screen_.car->NextBtnFun();
+        engine_.tick(frame);
+        EXPECT_EQ(engine_.activeSceneName(), "Vehicle Selection");
     }
     EXPECT_FALSE(store().lookup("Vehicle"));
     EXPECT_TRUE(sent().empty() || sent().back() != "ClickSelectCarBtn");
@@ -173,18 +173,18 @@ TEST_F(CarSelectionTest, AFreshStoreOwnsTheFirstVehicleOnlyAndNextRefusesTheOthe
 
 TEST_F(CarSelectionTest, NextRightAfterAnArrowInTheSameFrameRefusesALockedVehicle) {
     start();
-    screen.car->RightFun();
-    screen.car->NextBtnFun();
-    engine.tick(frame);
-    EXPECT_EQ(engine.activeSceneName(), "Vehicle Selection");
+    screen_.car->RightFun();
+    screen_.car->NextBtnFun();
+    engine_.tick(frame);
+    EXPECT_EQ(engine_.activeSceneName(), "Vehicle Selection");
     EXPECT_FALSE(store().lookup("Vehicle"));
 
     store().setInt("Vehicle3", 1);
     store().setInt("TotalEarning", 5000);
-    screen.car->RightFun(); // to the owned third vehicle, then Buy before the frame
-    screen.car->BuyFun();
+    screen_.car->RightFun(); // to the owned third vehicle, then Buy before the frame
+    screen_.car->BuyFun();
     run(1.1f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000) << "no refused purchase of an owned vehicle";
+    EXPECT_FLOAT_EQ(screen_.cash->localPosition().x, -1000) << "no refused purchase of an owned vehicle";
     EXPECT_EQ(store().getInt("TotalEarning"), 5000);
 }
 
@@ -194,10 +194,10 @@ TEST_F(CarSelectionTest, OwnershipKeysOtherThanZeroCountAsOwned) {
     start();
     for (int i : {1, 2}) {
         showIndex(i);
-        EXPECT_TRUE(screen.next->activeSelf()) << i;
+        EXPECT_TRUE(screen_.next->activeSelf()) << i;
     }
     showIndex(3);
-    EXPECT_TRUE(screen.buy->activeSelf());
+    EXPECT_TRUE(screen_.buy->activeSelf());
 }
 
 // [SECTION] Purchase
@@ -221,23 +221,23 @@ TEST_F(CarSelectionTest, APurchaseNeedsABalanceStrictlyAboveThePrice) {
         store().setInt("Vehicle4", 0);
         store().setInt("TotalEarning", c.balance);
         showIndex(c.index);
-        screen.car->BuyFun();
-        engine.tick(frame);
+        screen_.car->BuyFun();
+        engine_.tick(frame);
         const std::string what = "vehicle " + std::to_string(c.index + 1) + " with " + std::to_string(c.balance);
         EXPECT_EQ(store().getInt("Vehicle" + std::to_string(c.index + 1)), c.bought ? 1 : 0) << what;
         EXPECT_EQ(store().getInt("TotalEarning"), c.balanceAfter) << what;
-        EXPECT_EQ(screen.next->activeSelf(), c.bought) << what;
-        EXPECT_EQ(screen.coins->text, std::to_string(c.balanceAfter)) << what;
+        EXPECT_EQ(screen_.next->activeSelf(), c.bought) << what;
+        EXPECT_EQ(screen_.coins->text, std::to_string(c.balanceAfter)) << what;
         showIndex(0);
     }
 }
 
 TEST_F(CarSelectionTest, APriceLeftUnsetSellsForAnyPositiveBalance) {
-    customize = [](CarSelection& car) { car.Vehicle3Price = 0; };
+    customize_ = [](CarSelection& car) { car.Vehicle3Price = 0; };
     store().setInt("TotalEarning", 1);
     start();
     showIndex(2);
-    screen.car->BuyFun();
+    screen_.car->BuyFun();
     EXPECT_EQ(store().getInt("Vehicle3"), 1);
     EXPECT_EQ(store().getInt("TotalEarning"), 1);
 }
@@ -246,16 +246,16 @@ TEST_F(CarSelectionTest, TooFewCoinsSlideThePanelInForThreeSecondsAndStoreNothin
     store().setInt("TotalEarning", 100);
     start();
     showIndex(1);
-    screen.car->BuyFun();
+    screen_.car->BuyFun();
     run(1.1f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, 0);
+    EXPECT_FLOAT_EQ(screen_.cash->localPosition().x, 0);
     run(1.8f); // 2.9 s after the press
-    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, 0);
+    EXPECT_FLOAT_EQ(screen_.cash->localPosition().x, 0);
     run(0.6f);
-    EXPECT_LT(screen.cash->localPosition().x, -100);
-    EXPECT_GT(screen.cash->localPosition().x, -900);
+    EXPECT_LT(screen_.cash->localPosition().x, -100);
+    EXPECT_GT(screen_.cash->localPosition().x, -900);
     run(0.6f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000);
+    EXPECT_FLOAT_EQ(screen_.cash->localPosition().x, -1000);
     EXPECT_EQ(store().getInt("TotalEarning"), 100);
     EXPECT_EQ(store().getInt("Vehicle2"), 0);
 }
@@ -264,34 +264,34 @@ TEST_F(CarSelectionTest, BuyPressedTwicePaysOnce) {
     store().setInt("TotalEarning", 1000);
     start();
     showIndex(1);
-    screen.car->BuyFun();
-    screen.car->BuyFun();
+    screen_.car->BuyFun();
+    screen_.car->BuyFun();
     run(1.1f);
     EXPECT_EQ(store().getInt("TotalEarning"), 600);
     EXPECT_EQ(store().getInt("Vehicle2"), 1);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000) << "the second press is no refused purchase";
+    EXPECT_FLOAT_EQ(screen_.cash->localPosition().x, -1000) << "the second press is no refused purchase";
 }
 
 TEST_F(CarSelectionTest, TooFewCoinsPressedTwiceSlideTheSamePanelOutAfterTheSecondPress) {
     start();
     showIndex(1);
-    screen.car->BuyFun();
+    screen_.car->BuyFun();
     run(0.5f);
-    screen.car->BuyFun();
+    screen_.car->BuyFun();
     run(3.4f); // 3.9 s after the first press: on its way out
-    EXPECT_LT(screen.cash->localPosition().x, -100);
-    EXPECT_GT(screen.cash->localPosition().x, -1000);
+    EXPECT_LT(screen_.cash->localPosition().x, -100);
+    EXPECT_GT(screen_.cash->localPosition().x, -1000);
     run(0.7f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000);
+    EXPECT_FLOAT_EQ(screen_.cash->localPosition().x, -1000);
     EXPECT_EQ(store().getInt("Vehicle2"), 0);
 }
 
 TEST_F(CarSelectionTest, BuyOnAnOwnedVehicleDoesNothing) {
     store().setInt("TotalEarning", 100);
     start();
-    screen.car->BuyFun(); // vehicle 1 is owned
+    screen_.car->BuyFun(); // vehicle 1 is owned
     run(1.1f);
-    EXPECT_FLOAT_EQ(screen.cash->localPosition().x, -1000);
+    EXPECT_FLOAT_EQ(screen_.cash->localPosition().x, -1000);
     EXPECT_EQ(store().getInt("TotalEarning"), 100);
 }
 
@@ -299,100 +299,100 @@ TEST_F(CarSelectionTest, ABoughtVehicleIsOwnedWhenTheScreenOpensAgain) {
     store().setInt("TotalEarning", 1000);
     start();
     showIndex(1);
-    screen.car->BuyFun();
-    engine.loadScene("Main Menu");
-    engine.tick(frame);
+    screen_.car->BuyFun();
+    engine_.loadScene("Main Menu");
+    engine_.tick(frame);
     open();
     showIndex(1);
-    EXPECT_TRUE(screen.next->activeSelf());
-    EXPECT_FALSE(screen.buy->activeSelf());
-    EXPECT_EQ(screen.coins->text, "600");
+    EXPECT_TRUE(screen_.next->activeSelf());
+    EXPECT_FALSE(screen_.buy->activeSelf());
+    EXPECT_EQ(screen_.coins->text, "600");
 }
 
 // [SECTION] Browsing
 
 TEST_F(CarSelectionTest, TheArrowsWrapAndHideAtTheEnds) {
     start();
-    EXPECT_FALSE(screen.left->activeSelf());
-    EXPECT_TRUE(screen.right->activeSelf());
-    screen.car->LeftFun();
-    EXPECT_EQ(screen.car->activeObjectIdx, 3);
-    engine.tick(frame);
-    EXPECT_TRUE(screen.left->activeSelf());
-    EXPECT_FALSE(screen.right->activeSelf());
+    EXPECT_FALSE(screen_.left->activeSelf());
+    EXPECT_TRUE(screen_.right->activeSelf());
+    screen_.car->LeftFun();
+    EXPECT_EQ(screen_.car->activeObjectIdx, 3);
+    engine_.tick(frame);
+    EXPECT_TRUE(screen_.left->activeSelf());
+    EXPECT_FALSE(screen_.right->activeSelf());
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(screen.vehicles[static_cast<std::size_t>(i)]->activeSelf(), i == 3);
-        EXPECT_EQ(screen.tags[static_cast<std::size_t>(i)]->activeSelf(), i == 3);
-        EXPECT_FALSE(screen.panels[static_cast<std::size_t>(i)]->activeSelf()) << "spec panels are only ever hidden";
+        EXPECT_EQ(screen_.vehicles[static_cast<std::size_t>(i)]->activeSelf(), i == 3);
+        EXPECT_EQ(screen_.tags[static_cast<std::size_t>(i)]->activeSelf(), i == 3);
+        EXPECT_FALSE(screen_.panels[static_cast<std::size_t>(i)]->activeSelf()) << "spec panels are only ever hidden";
     }
-    screen.car->RightFun();
-    EXPECT_EQ(screen.car->activeObjectIdx, 0);
-    screen.car->RightFun();
-    engine.tick(frame);
-    EXPECT_TRUE(screen.left->activeSelf());
-    EXPECT_TRUE(screen.right->activeSelf());
+    screen_.car->RightFun();
+    EXPECT_EQ(screen_.car->activeObjectIdx, 0);
+    screen_.car->RightFun();
+    engine_.tick(frame);
+    EXPECT_TRUE(screen_.left->activeSelf());
+    EXPECT_TRUE(screen_.right->activeSelf());
 }
 
 TEST_F(CarSelectionTest, WithOneVehicleTheLeftArrowShowsAndTheRightHides) {
-    vehicleCount = 1;
+    vehicleCount_ = 1;
     start();
-    EXPECT_TRUE(screen.left->activeSelf());
-    EXPECT_FALSE(screen.right->activeSelf());
-    screen.car->RightFun();
-    EXPECT_EQ(screen.car->activeObjectIdx, 0);
+    EXPECT_TRUE(screen_.left->activeSelf());
+    EXPECT_FALSE(screen_.right->activeSelf());
+    screen_.car->RightFun();
+    EXPECT_EQ(screen_.car->activeObjectIdx, 0);
 }
 
 TEST_F(CarSelectionTest, TheBarsFollowTheDriversToTheShownVehiclesValues) {
     start();
-    EXPECT_FLOAT_EQ(screen.bars[0]->fillAmount(), 0);
+    EXPECT_FLOAT_EQ(screen_.bars[0]->fillAmount(), 0);
     run(0.25f); // still in the tween's delay
-    EXPECT_FLOAT_EQ(screen.bars[0]->fillAmount(), 0);
+    EXPECT_FLOAT_EQ(screen_.bars[0]->fillAmount(), 0);
     run(0.6f);
     const std::array<float, 4> first = {0.55f, 0.6f, 0.6f, 0.55f};
     for (std::size_t k = 0; k < 4; ++k)
-        EXPECT_NEAR(screen.bars[k]->fillAmount(), first[k], 1e-5f) << k;
+        EXPECT_NEAR(screen_.bars[k]->fillAmount(), first[k], 1e-5f) << k;
 
     // Browsing while they move sends them on from where they are.
-    screen.car->RightFun();
+    screen_.car->RightFun();
     run(0.55f);
-    screen.car->RightFun();
-    engine.tick(frame);
-    const float from = screen.bars[0]->fillAmount();
+    screen_.car->RightFun();
+    engine_.tick(frame);
+    const float from = screen_.bars[0]->fillAmount();
     EXPECT_GT(from, 0.5f);
     EXPECT_LT(from, 0.55f);
     run(0.9f);
-    EXPECT_NEAR(screen.bars[0]->fillAmount(), 0.8f, 1e-5f);
-    EXPECT_NEAR(screen.bars[2]->fillAmount(), 0.65f, 1e-5f);
+    EXPECT_NEAR(screen_.bars[0]->fillAmount(), 0.8f, 1e-5f);
+    EXPECT_NEAR(screen_.bars[2]->fillAmount(), 0.65f, 1e-5f);
 }
 
 TEST_F(CarSelectionTest, AVehicleRisesEachTimeItIsShown) {
     start();
-    const float y = screen.vehicles[1]->position().y;
-    screen.car->RightFun();
-    screen.car->LeftFun();
-    screen.car->RightFun();
-    EXPECT_NEAR(screen.vehicles[1]->position().y, y + 0.6f, 1e-5f);
-    EXPECT_TRUE(screen.vehicles[1]->getComponent<VehicleController>()->engineRunning());
+    const float y = screen_.vehicles[1]->position().y;
+    screen_.car->RightFun();
+    screen_.car->LeftFun();
+    screen_.car->RightFun();
+    EXPECT_NEAR(screen_.vehicles[1]->position().y, y + 0.6f, 1e-5f);
+    EXPECT_TRUE(screen_.vehicles[1]->getComponent<VehicleController>()->engineRunning());
 }
 
 TEST_F(CarSelectionTest, AnIndexOutsideTheListShowsTheFirstVehicleWithAnError) {
-    customize = [](CarSelection& car) { car.activeObjectIdx = 9; };
+    customize_ = [](CarSelection& car) { car.activeObjectIdx = 9; };
     start();
-    EXPECT_EQ(screen.car->activeObjectIdx, 0);
-    EXPECT_TRUE(screen.vehicles[0]->activeSelf());
+    EXPECT_EQ(screen_.car->activeObjectIdx, 0);
+    EXPECT_TRUE(screen_.vehicles[0]->activeSelf());
     EXPECT_EQ(errors(), std::vector<std::string>{
                             "CarSelection: activeObjectIdx 9 is not a vehicle (0 to 3); showing the first vehicle"});
 
-    screen.car->activeObjectIdx = -2; // set from outside while the screen runs
-    engine.tick(frame);
-    EXPECT_EQ(screen.car->activeObjectIdx, 0);
-    screen.car->NextBtnFun();
-    engine.tick(frame);
+    screen_.car->activeObjectIdx = -2; // set from outside while the screen runs
+    engine_.tick(frame);
+    EXPECT_EQ(screen_.car->activeObjectIdx, 0);
+    screen_.car->NextBtnFun();
+    engine_.tick(frame);
     EXPECT_EQ(store().getInt("Vehicle"), 1);
 }
 
 TEST_F(CarSelectionTest, MissingSceneDataIsNamedAndTheScreenKeepsRunning) {
-    customize = [](CarSelection& car) {
+    customize_ = [](CarSelection& car) {
         car.carspec.pop_back();
         car.specsliders[2] = nullptr;
         car.buyBtn = nullptr;
@@ -403,20 +403,20 @@ TEST_F(CarSelectionTest, MissingSceneDataIsNamedAndTheScreenKeepsRunning) {
               (std::vector<std::string>{"CarSelection.carspec holds 3 entries for 4 vehicles",
                                         "CarSelection.specsliders[2] is not set", "CarSelection.buyBtn is not set",
                                         "CarSelection.totalEarningTxt is not set"}));
-    screen.car->LeftFun(); // the fourth vehicle, with no specs
+    screen_.car->LeftFun(); // the fourth vehicle, with no specs
     run(1);
-    EXPECT_TRUE(screen.vehicles[3]->activeSelf());
+    EXPECT_TRUE(screen_.vehicles[3]->activeSelf());
     EXPECT_EQ(errors().size(), 4u);
 }
 
 TEST_F(CarSelectionTest, AnEmptyVehicleListIsReportedOnceAndNextStoresNothing) {
-    vehicleCount = 0;
+    vehicleCount_ = 0;
     start();
     run(0.5f);
-    screen.car->RightFun();
-    screen.car->NextBtnFun();
-    engine.tick(frame);
-    EXPECT_EQ(engine.activeSceneName(), "Vehicle Selection");
+    screen_.car->RightFun();
+    screen_.car->NextBtnFun();
+    engine_.tick(frame);
+    EXPECT_EQ(engine_.activeSceneName(), "Vehicle Selection");
     EXPECT_FALSE(store().lookup("Vehicle"));
     EXPECT_EQ(errors(),
               std::vector<std::string>{"CarSelection: the vehicle list is empty; there is nothing to show or choose"});
@@ -428,62 +428,62 @@ TEST_F(CarSelectionTest, NextStoresTheVehicleNumberAndOpensMissionsAtOnce) {
     store().setInt("Vehicle4", 1);
     start();
     showIndex(3);
-    screen.car->NextBtnFun();
-    EXPECT_TRUE(screen.loading->activeSelf());
+    screen_.car->NextBtnFun();
+    EXPECT_TRUE(screen_.loading->activeSelf());
     EXPECT_EQ(store().getInt("Vehicle"), 4);
     EXPECT_EQ(sent().back(), "ClickSelectCarBtn");
-    engine.tick(frame);
-    EXPECT_EQ(engine.activeSceneName(), "Missions");
+    engine_.tick(frame);
+    EXPECT_EQ(engine_.activeSceneName(), "Missions");
 }
 
 TEST_F(CarSelectionTest, NextPressedTwiceInOneFrameSendsTwoMessagesAndLoadsOnce) {
     start();
-    const std::uint64_t loads = engine.loadsApplied();
-    screen.car->NextBtnFun();
-    screen.car->NextBtnFun();
-    engine.tick(frame);
-    EXPECT_EQ(engine.activeSceneName(), "Missions");
+    const std::uint64_t loads = engine_.loadsApplied();
+    screen_.car->NextBtnFun();
+    screen_.car->NextBtnFun();
+    engine_.tick(frame);
+    EXPECT_EQ(engine_.activeSceneName(), "Missions");
     EXPECT_EQ(std::count(sent().begin(), sent().end(), "ClickSelectCarBtn"), 2);
     EXPECT_EQ(store().getInt("Vehicle"), 1);
-    engine.tick(frame);
-    EXPECT_LE(engine.loadsApplied() - loads, 2u);
-    EXPECT_EQ(engine.activeSceneName(), "Missions");
+    engine_.tick(frame);
+    EXPECT_LE(engine_.loadsApplied() - loads, 2u);
+    EXPECT_EQ(engine_.activeSceneName(), "Missions");
 }
 
 TEST_F(CarSelectionTest, BackLeavesForTheMainMenuAndTheBackKeyClosesTheVideoPanelFirst) {
     start();
-    screen.car->shop();
-    EXPECT_TRUE(screen.watch->activeSelf());
-    engine.input().pressBack();
-    engine.tick(frame);
-    EXPECT_FALSE(screen.watch->activeSelf());
-    EXPECT_EQ(engine.activeSceneName(), "Vehicle Selection");
-    engine.input().pressBack();
-    engine.tick(frame);
-    EXPECT_EQ(engine.activeSceneName(), "Main Menu");
+    screen_.car->shop();
+    EXPECT_TRUE(screen_.watch->activeSelf());
+    engine_.input().pressBack();
+    engine_.tick(frame);
+    EXPECT_FALSE(screen_.watch->activeSelf());
+    EXPECT_EQ(engine_.activeSceneName(), "Vehicle Selection");
+    engine_.input().pressBack();
+    engine_.tick(frame);
+    EXPECT_EQ(engine_.activeSceneName(), "Main Menu");
 }
 
 // [SECTION] Coins from the rewarded video
 
 TEST_F(CarSelectionTest, EachRewardedVideoPaysOnceThroughTheHost) {
     start(HostMode::reward);
-    screen.car->RewardedVideo();
-    screen.car->RewardedVideo(); // pressed twice: two requests, two replies
+    screen_.car->RewardedVideo();
+    screen_.car->RewardedVideo(); // pressed twice: two requests, two replies
     EXPECT_EQ(std::count(sent().begin(), sent().end(), "RewardGetCoin"), 2);
     run(0.9f);
     EXPECT_EQ(store().getInt("TotalEarning"), 0);
     run(0.2f);
     EXPECT_EQ(store().getInt("TotalEarning"), 200);
-    EXPECT_EQ(screen.coins->text, "200");
+    EXPECT_EQ(screen_.coins->text, "200");
     EXPECT_TRUE(hasLog("<color=yellow>分发广告奖励!</color> RewardGetCoin"));
 }
 
 TEST_F(CarSelectionTest, ARewardForAClosedScreenStillPaysAndTouchesNothingOfIt) {
     start(HostMode::reward);
-    screen.car->RewardedVideo();
-    screen.car->NextBtnFun();
+    screen_.car->RewardedVideo();
+    screen_.car->NextBtnFun();
     run(1.2f);
-    EXPECT_EQ(engine.activeSceneName(), "Missions");
+    EXPECT_EQ(engine_.activeSceneName(), "Missions");
     EXPECT_EQ(store().getInt("TotalEarning"), 100);
     EXPECT_TRUE(errors().empty());
 }
@@ -491,14 +491,14 @@ TEST_F(CarSelectionTest, ARewardForAClosedScreenStillPaysAndTouchesNothingOfIt) 
 TEST_F(CarSelectionTest, TheRewardSaturatesAtTheLargestBalance) {
     store().setInt("TotalEarning", std::numeric_limits<std::int32_t>::max() - 30);
     start();
-    screen.car->RewardedVideo();
-    engine.extension<AndroidInterop>().sendMessage("Util", "GetAndroidMsg", "RewardGetCoin");
+    screen_.car->RewardedVideo();
+    engine_.extension<AndroidInterop>().sendMessage("Util", "GetAndroidMsg", "RewardGetCoin");
     EXPECT_EQ(store().getInt("TotalEarning"), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(CarSelectionTest, ShowAdWritesTheFreeCashKeys) {
     start();
-    screen.car->showAd();
+    screen_.car->showAd();
     EXPECT_EQ(store().lookup("freeCash"), Store::StoredValue{0});
     EXPECT_EQ(store().getInt("FreeCashAdds"), 1);
 }

@@ -10,8 +10,8 @@ using test::FirstScreensTest;
 
 TEST_F(FirstScreensTest, DeleteAllDataWipesEveryKeyOnEachStartOnlyWhenAsked) {
     bool wipe = false;
-    build = [&](Scene& s) { s.create("Wipe").addComponent<DeleteAllData>().isDeleteData = wipe; };
-    engine.start();
+    build_ = [&](Scene& s) { s.create("Wipe").addComponent<DeleteAllData>().isDeleteData = wipe; };
+    engine_.start();
     auto fill = [&] {
         store().setInt("TotalEarning", 900);
         store().setInt("UnlockedL1", 4);
@@ -20,16 +20,16 @@ TEST_F(FirstScreensTest, DeleteAllDataWipesEveryKeyOnEachStartOnlyWhenAsked) {
         store().setString("Note", "kept?");
     };
     fill();
-    engine.loadScene("Menu");
-    engine.tick(test::frame);
+    engine_.loadScene("Menu");
+    engine_.tick(test::frame);
     EXPECT_EQ(store().getInt("TotalEarning"), 900);
     EXPECT_EQ(store().getString("Note"), "kept?");
 
     wipe = true;
     for (int start = 0; start < 2; ++start) {
         fill();
-        engine.loadScene("Menu");
-        engine.tick(test::frame);
+        engine_.loadScene("Menu");
+        engine_.tick(test::frame);
         for (const char* key : {"TotalEarning", "UnlockedL1", "Vehicle2", "Graphics", "Note"})
             EXPECT_FALSE(store().lookup(key)) << key;
     }

@@ -22,20 +22,20 @@ class FirstScreensTest : public MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        engine.registerScene("Menu", [this](Scene& s) {
-            if (build)
-                build(s);
+        engine_.registerScene("Menu", [this](Scene& s) {
+            if (build_)
+                build_(s);
         });
         for (const char* name : {"Main Menu", "Vehicle Selection", "Next"})
-            engine.registerScene(name, [](Scene&) {});
-        engine.extension<AndroidInterop>().setHostMode(HostMode::accept);
+            engine_.registerScene(name, [](Scene&) {});
+        engine_.extension<AndroidInterop>().setHostMode(HostMode::accept);
     }
 
     // Starts the run on "Menu", built by `builder`.
     void open(std::function<void(Scene&)> builder) {
-        build = std::move(builder);
-        engine.start();
-        engine.tick(frame);
+        build_ = std::move(builder);
+        engine_.start();
+        engine_.tick(frame);
     }
 
     std::vector<std::string> logTexts() const {
@@ -50,9 +50,9 @@ protected:
                 return true;
         return false;
     }
-    Store& store() { return engine.store(); }
+    Store& store() { return engine_.store(); }
 
-    std::function<void(Scene&)> build;
+    std::function<void(Scene&)> build_;
 };
 
 } // namespace wp::test

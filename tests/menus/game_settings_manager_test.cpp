@@ -25,7 +25,7 @@ protected:
             store().setInt(key, value);
         open([this](Scene& s) {
             GameObject& root = s.create("Settings");
-            settings = &root.addComponent<GameSettingsManager>();
+            settings_ = &root.addComponent<GameSettingsManager>();
             auto glows = [&](auto& array, const char* name) {
                 for (std::size_t i = 0; i < array.size(); ++i) {
                     GameObject& o = s.create(name + std::to_string(i), &root);
@@ -33,17 +33,17 @@ protected:
                     array[i] = &o;
                 }
             };
-            glows(settings->controlsGlow, "Controls");
-            glows(settings->soundsGlow, "Sound");
-            glows(settings->musicglow, "Music");
-            settings->gfxText = &s.create("Gfx", &root).addComponent<Label>();
-            settings->gfxText->text = "?";
-            settings->leftGfxButton = &s.create("Left", &root).addComponent<Button>();
-            settings->rightGfxButton = &s.create("Right", &root).addComponent<Button>();
-            settings->soundAudioSource = &s.create("SoundSource", &root).addComponent<AudioSource>();
+            glows(settings_->controlsGlow, "Controls");
+            glows(settings_->soundsGlow, "Sound");
+            glows(settings_->musicglow, "Music");
+            settings_->gfxText = &s.create("Gfx", &root).addComponent<Label>();
+            settings_->gfxText->text = "?";
+            settings_->leftGfxButton = &s.create("Left", &root).addComponent<Button>();
+            settings_->rightGfxButton = &s.create("Right", &root).addComponent<Button>();
+            settings_->soundAudioSource = &s.create("SoundSource", &root).addComponent<AudioSource>();
             AudioSource& music = s.create("MusicSource", &root).addComponent<AudioSource>();
             music.channel = AudioChannel::music;
-            settings->musicAudioSource = &music;
+            settings_->musicAudioSource = &music;
         });
     }
     template <std::size_t N>
@@ -55,29 +55,29 @@ protected:
         return out;
     }
     [[nodiscard]] int field(const char* name) const {
-        return std::get<int>(GameSettingsManager::info.field(name)->get(settings));
+        return std::get<int>(GameSettingsManager::info.field(name)->get(settings_));
     }
     [[nodiscard]] std::pair<bool, bool> gfxButtons() const {
-        return {settings->leftGfxButton->interactable, settings->rightGfxButton->interactable};
+        return {settings_->leftGfxButton->interactable, settings_->rightGfxButton->interactable};
     }
-    [[nodiscard]] bool soundOn() const { return settings->soundAudioSource->gameObject().activeSelf(); }
-    [[nodiscard]] bool musicOn() const { return settings->musicAudioSource->gameObject().activeSelf(); }
+    [[nodiscard]] bool soundOn() const { return settings_->soundAudioSource->gameObject().activeSelf(); }
+    [[nodiscard]] bool musicOn() const { return settings_->musicAudioSource->gameObject().activeSelf(); }
 
-    GameSettingsManager* settings = nullptr;
+    GameSettingsManager* settings_ = nullptr;
 };
 
 TEST_F(SettingsTest, AFreshStoreGivesLowGraphicsTouchButtonsAndEverythingAudible) {
     VehicleController::inputMode = InputMode::joystick;
-    engine.app().qualityLevel = 2;
+    engine_.app().qualityLevel = 2;
     openWith({});
-    EXPECT_EQ(settings->gfxText->text, "低");
-    EXPECT_EQ(engine.app().qualityLevel, 0);
+    EXPECT_EQ(settings_->gfxText->text, "低");
+    EXPECT_EQ(engine_.app().qualityLevel, 0);
     EXPECT_EQ(VehicleController::inputMode, InputMode::touchScreen);
-    EXPECT_EQ(lit(settings->controlsGlow), (std::vector<bool>{true, false, false, false}));
-    EXPECT_EQ(lit(settings->soundsGlow), (std::vector<bool>{true, false}));
-    EXPECT_EQ(lit(settings->musicglow), (std::vector<bool>{true, false}));
+    EXPECT_EQ(lit(settings_->controlsGlow), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(lit(settings_->soundsGlow), (std::vector<bool>{true, false}));
+    EXPECT_EQ(lit(settings_->musicglow), (std::vector<bool>{true, false}));
     EXPECT_TRUE(soundOn() && musicOn());
-    EXPECT_FALSE(engine.audio().muted(AudioChannel::sound) || engine.audio().muted(AudioChannel::music));
+    EXPECT_FALSE(engine_.audio().muted(AudioChannel::sound) || engine_.audio().muted(AudioChannel::music));
     EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: Music :0", "info: Sound :0"}));
     EXPECT_EQ(gfxButtons(), std::make_pair(false, true));
 }
@@ -91,40 +91,40 @@ TEST_F(SettingsTest, EachStoredControlsChoiceSetsTheKitsOwnCode) {
     for (const auto& [stored, mode] : cases) {
         SCOPED_TRACE(stored);
         store().setInt("Controls", stored);
-        settings->CheckSettings();
+        settings_->CheckSettings();
         EXPECT_EQ(VehicleController::inputMode, mode);
         std::vector<bool> expected(4, false);
         expected[static_cast<std::size_t>(stored)] = true;
-        EXPECT_EQ(lit(settings->controlsGlow), expected);
+        EXPECT_EQ(lit(settings_->controlsGlow), expected);
 
         VehicleController::inputMode = InputMode::touchScreen;
-        settings->SetControls(stored);
+        settings_->SetControls(stored);
         EXPECT_EQ(VehicleController::inputMode, mode);
-        EXPECT_EQ(lit(settings->controlsGlow), expected);
+        EXPECT_EQ(lit(settings_->controlsGlow), expected);
         EXPECT_EQ(store().getInt("Controls"), stored);
     }
 }
 
 TEST_F(SettingsTest, StoredHighGraphicsReadsHighButStepsFromLevelZero) {
     openWith({{"Graphics", 2}});
-    EXPECT_EQ(settings->gfxText->text, "高");
-    EXPECT_EQ(engine.app().qualityLevel, 2);
+    EXPECT_EQ(settings_->gfxText->text, "高");
+    EXPECT_EQ(engine_.app().qualityLevel, 2);
     EXPECT_EQ(field("tempValueofGraphics"), 0);
     EXPECT_EQ(gfxButtons(), std::make_pair(false, true));
-    settings->SetGfxRight();
-    EXPECT_EQ(settings->gfxText->text, "中");
-    EXPECT_EQ(engine.app().qualityLevel, 1);
+    settings_->SetGfxRight();
+    EXPECT_EQ(settings_->gfxText->text, "中");
+    EXPECT_EQ(engine_.app().qualityLevel, 1);
     EXPECT_EQ(store().getInt("Graphics"), 1);
-    engine.tick(test::frame);
+    engine_.tick(test::frame);
     EXPECT_EQ(gfxButtons(), std::make_pair(true, true));
-    settings->SetGfxRight();
-    engine.tick(test::frame);
-    EXPECT_EQ(settings->gfxText->text, "高");
+    settings_->SetGfxRight();
+    engine_.tick(test::frame);
+    EXPECT_EQ(settings_->gfxText->text, "高");
     EXPECT_EQ(gfxButtons(), std::make_pair(true, false));
-    settings->SetGfxLeft();
-    settings->SetGfxLeft();
-    engine.tick(test::frame);
-    EXPECT_EQ(settings->gfxText->text, "低");
+    settings_->SetGfxLeft();
+    settings_->SetGfxLeft();
+    engine_.tick(test::frame);
+    EXPECT_EQ(settings_->gfxText->text, "低");
     EXPECT_EQ(store().getInt("Graphics"), 0);
     EXPECT_EQ(gfxButtons(), std::make_pair(false, true));
 }
@@ -132,58 +132,58 @@ TEST_F(SettingsTest, StoredHighGraphicsReadsHighButStepsFromLevelZero) {
 TEST_F(SettingsTest, SoundAndMusicSwitchTheirSourcesAndChannels) {
     openWith({{"Sound", 1}, {"Music", 1}});
     EXPECT_FALSE(soundOn() || musicOn());
-    EXPECT_TRUE(engine.audio().muted(AudioChannel::sound) && engine.audio().muted(AudioChannel::music));
-    EXPECT_EQ(lit(settings->soundsGlow), (std::vector<bool>{false, true}));
+    EXPECT_TRUE(engine_.audio().muted(AudioChannel::sound) && engine_.audio().muted(AudioChannel::music));
+    EXPECT_EQ(lit(settings_->soundsGlow), (std::vector<bool>{false, true}));
     EXPECT_EQ(logTexts(), (std::vector<std::string>{"info: Music :1", "info: Sound :1"}));
 
     // A muted channel is recorded silent, the other one is heard.
-    settings->SetMusic(0);
+    settings_->SetMusic(0);
     EXPECT_TRUE(musicOn());
-    EXPECT_FALSE(engine.audio().muted(AudioChannel::music));
-    EXPECT_EQ(lit(settings->musicglow), (std::vector<bool>{true, false}));
+    EXPECT_FALSE(engine_.audio().muted(AudioChannel::music));
+    EXPECT_EQ(lit(settings_->musicglow), (std::vector<bool>{true, false}));
     EXPECT_EQ(store().getInt("Music"), 0);
-    settings->soundAudioSource->playOneShot(AudioClip{"click"});
-    AudioSource& tune = *settings->musicAudioSource;
+    settings_->soundAudioSource->playOneShot(AudioClip{"click"});
+    AudioSource& tune = *settings_->musicAudioSource;
     tune.clip = AudioClip{"tune"};
     tune.play();
-    const std::vector<AudioEvent>& events = engine.audio().events();
+    const std::vector<AudioEvent>& events = engine_.audio().events();
     ASSERT_GE(events.size(), 2u);
     EXPECT_EQ(events[events.size() - 2].volume, 0);
     EXPECT_EQ(events.back().volume, 1);
 
-    settings->SetSound(0);
+    settings_->SetSound(0);
     EXPECT_TRUE(soundOn());
-    EXPECT_FALSE(engine.audio().muted(AudioChannel::sound));
+    EXPECT_FALSE(engine_.audio().muted(AudioChannel::sound));
     EXPECT_EQ(store().getInt("Sound"), 0);
 }
 
 TEST_F(SettingsTest, CancelStoresBackTheValuesOfCreationAndAppliesNothing) {
     openWith({{"Graphics", 1}, {"Controls", 2}});
-    settings->SetSound(1);
-    settings->SetControls(3);
-    settings->SetGfxRight();
-    settings->CancelSettings();
+    settings_->SetSound(1);
+    settings_->SetControls(3);
+    settings_->SetGfxRight();
+    settings_->CancelSettings();
     EXPECT_EQ(store().getInt("Sound"), 0);
     EXPECT_EQ(store().getInt("Controls"), 2);
     EXPECT_EQ(store().getInt("Graphics"), 1);
     EXPECT_EQ(store().getInt("Music"), 0);
     EXPECT_FALSE(soundOn()); // stays as last chosen until the panel starts again
-    EXPECT_TRUE(engine.audio().muted(AudioChannel::sound));
+    EXPECT_TRUE(engine_.audio().muted(AudioChannel::sound));
     EXPECT_EQ(VehicleController::inputMode, InputMode::gyroscope);
-    EXPECT_EQ(engine.app().qualityLevel, 1);
+    EXPECT_EQ(engine_.app().qualityLevel, 1);
 }
 
 TEST_F(SettingsTest, StoredValuesOutOfRangeChangeNothingAndAreLogged) {
     VehicleController::inputMode = InputMode::joystick;
     openWith({{"Controls", 7}, {"Sound", 5}, {"Music", -2}, {"Graphics", 9}});
     EXPECT_EQ(VehicleController::inputMode, InputMode::joystick);
-    EXPECT_EQ(lit(settings->controlsGlow), std::vector<bool>(4, false));
-    EXPECT_EQ(lit(settings->soundsGlow), std::vector<bool>(2, false));
-    EXPECT_EQ(lit(settings->musicglow), std::vector<bool>(2, false));
+    EXPECT_EQ(lit(settings_->controlsGlow), std::vector<bool>(4, false));
+    EXPECT_EQ(lit(settings_->soundsGlow), std::vector<bool>(2, false));
+    EXPECT_EQ(lit(settings_->musicglow), std::vector<bool>(2, false));
     EXPECT_TRUE(soundOn() && musicOn());
-    EXPECT_FALSE(engine.audio().muted(AudioChannel::sound));
-    EXPECT_EQ(settings->gfxText->text, "?"); // left as it was
-    EXPECT_EQ(engine.app().qualityLevel, 9); // passed on; the renderer clamps it
+    EXPECT_FALSE(engine_.audio().muted(AudioChannel::sound));
+    EXPECT_EQ(settings_->gfxText->text, "?"); // left as it was
+    EXPECT_EQ(engine_.app().qualityLevel, 9); // passed on; the renderer clamps it
     EXPECT_EQ(logTexts(), (std::vector<std::string>{
                               "error: GameSettingsManager: Controls 7 is not a choice 0 to 3; input mode unchanged",
                               "error: GameSettingsManager: Sound 5 is neither 0 (on) nor 1 (off); left as it was",
@@ -191,21 +191,21 @@ TEST_F(SettingsTest, StoredValuesOutOfRangeChangeNothingAndAreLogged) {
                               "info: Music :-2", "info: Sound :5"}));
     // The store keeps what it held; a choice stores whatever it is given.
     EXPECT_EQ(store().getInt("Controls"), 7);
-    settings->SetSound(4);
+    settings_->SetSound(4);
     EXPECT_EQ(store().getInt("Sound"), 4);
     EXPECT_TRUE(soundOn());
 
-    engine.store().setInt("Graphics", -1);
-    engine.loadScene("Menu");
-    engine.tick(test::frame);
-    EXPECT_EQ(engine.app().qualityLevel, -1);
-    EXPECT_EQ(settings->gfxText->text, "?");
+    engine_.store().setInt("Graphics", -1);
+    engine_.loadScene("Menu");
+    engine_.tick(test::frame);
+    EXPECT_EQ(engine_.app().qualityLevel, -1);
+    EXPECT_EQ(settings_->gfxText->text, "?");
 }
 
 TEST_F(SettingsTest, TheLogLinesComeOncePerStartMusicFirst) {
     openWith({{"Music", 1}});
-    engine.loadScene("Menu");
-    engine.tick(test::frame);
+    engine_.loadScene("Menu");
+    engine_.tick(test::frame);
     EXPECT_EQ(logTexts(),
               (std::vector<std::string>{"info: Music :1", "info: Sound :0", "info: Music :1", "info: Sound :0"}));
 }

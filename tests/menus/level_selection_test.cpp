@@ -58,38 +58,38 @@ class LevelSelectionTest : public test::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        builders["Levelselection"] = [this](Scene& s) { buildScreen<LevelSelection1>(s, w, 1); };
-        builders["Levelselection 1"] = [this](Scene& s) { buildScreen<LevelSelection>(s, w, 0); };
-        builders["Levelselection 2"] = [this](Scene& s) { buildScreen<LevelSelection2>(s, w, 2); };
+        builders_["Levelselection"] = [this](Scene& s) { buildScreen<LevelSelection1>(s, w_, 1); };
+        builders_["Levelselection 1"] = [this](Scene& s) { buildScreen<LevelSelection>(s, w_, 0); };
+        builders_["Levelselection 2"] = [this](Scene& s) { buildScreen<LevelSelection2>(s, w_, 2); };
     }
     void open(const std::string& name) {
-        if (engine.sceneCount() == 0) {
+        if (engine_.sceneCount() == 0) {
             run(name);
         } else {
-            engine.loadScene(name);
-            engine.tick(test::frame);
+            engine_.loadScene(name);
+            engine_.tick(test::frame);
         }
     }
     // The numbers (1 to 10) of the buttons whose lock is hidden, and of those that pulse.
     std::vector<int> unlocked() const {
         std::vector<int> n;
-        for (std::size_t i = 0; i < w.locks.size(); ++i)
-            if (!w.locks[i]->activeSelf())
+        for (std::size_t i = 0; i < w_.locks.size(); ++i)
+            if (!w_.locks[i]->activeSelf())
                 n.push_back(static_cast<int>(i) + 1);
         return n;
     }
     std::vector<int> pulsing() const {
         std::vector<int> n;
-        for (std::size_t i = 0; i < w.pulses.size(); ++i)
-            if (w.pulses[i]->enabled()) {
+        for (std::size_t i = 0; i < w_.pulses.size(); ++i)
+            if (w_.pulses[i]->enabled()) {
                 n.push_back(static_cast<int>(i) + 1);
-                EXPECT_TRUE(w.buttons[i]->interactable);
+                EXPECT_TRUE(w_.buttons[i]->interactable);
             }
         return n;
     }
-    void click(int level) { w.buttons[static_cast<std::size_t>(level - 1)]->click(); }
+    void click(int level) { w_.buttons[static_cast<std::size_t>(level - 1)]->click(); }
 
-    LevelScreen w;
+    LevelScreen w_;
 };
 
 struct UnlockCase {
@@ -127,18 +127,18 @@ TEST_F(LevelSelectionTest, TheCounterUnlocksItsButtonsAndTheNewestPulses) {
     for (const UnlockCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored.value_or(0)));
         log::clear();
-        engine.store().deleteAll();
+        engine_.store().deleteAll();
         if (c.stored)
-            engine.store().setInt(c.key, *c.stored);
+            engine_.store().setInt(c.key, *c.stored);
         open(c.scene);
         EXPECT_EQ(unlocked(), c.unlocked);
         EXPECT_EQ(pulsing(), std::vector<int>{c.pulsing});
-        EXPECT_EQ(engine.store().getInt(c.key), c.storedAfter);
+        EXPECT_EQ(engine_.store().getInt(c.key), c.storedAfter);
         EXPECT_EQ(errors(), c.error[0] ? std::vector<std::string>{c.error} : std::vector<std::string>{});
-        EXPECT_TRUE(engine.app().keepAwake);
+        EXPECT_TRUE(engine_.app().keepAwake);
         // Only the newest button was made interactable; the others keep the scene's setting.
-        for (std::size_t i = 0; i < w.buttons.size(); ++i)
-            EXPECT_EQ(w.buttons[i]->interactable, static_cast<int>(i) + 1 == c.pulsing);
+        for (std::size_t i = 0; i < w_.buttons.size(); ++i)
+            EXPECT_EQ(w_.buttons[i]->interactable, static_cast<int>(i) + 1 == c.pulsing);
     }
 }
 
@@ -158,14 +158,14 @@ TEST_F(LevelSelectionTest, ChoosingAnUnlockedLevelSetsItsIndexAndOpensTheLevelSc
                                 {"Levelselection 2", "UnlockedL2", 5, 1, 20, "ClickLevelSelection2Mod1"}};
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.message);
-        engine.store().setInt(c.key, c.counter);
+        engine_.store().setInt(c.key, c.counter);
         open(c.scene);
         const std::size_t before = sent().size();
-        w.component->LoadLevel(c.level);
+        w_.component->LoadLevel(c.level);
         EXPECT_EQ(LevelManegs::Levelindex, c.index);
-        EXPECT_EQ(engine.store().getInt("Level"), c.level);
-        EXPECT_FALSE(w.panel->activeSelf());
-        EXPECT_TRUE(w.loading->activeSelf());
+        EXPECT_EQ(engine_.store().getInt("Level"), c.level);
+        EXPECT_FALSE(w_.panel->activeSelf());
+        EXPECT_TRUE(w_.loading->activeSelf());
         ASSERT_EQ(sent().size(), before + 1);
         EXPECT_EQ(sent().back(), c.message);
         seconds(7.9f);
@@ -177,29 +177,29 @@ TEST_F(LevelSelectionTest, ChoosingAnUnlockedLevelSetsItsIndexAndOpensTheLevelSc
 }
 
 TEST_F(LevelSelectionTest, ALevelAboveTheCounterDoesNothing) {
-    engine.store().setInt("UnlockedL1", 4);
-    engine.store().setInt("Level", 2);
+    engine_.store().setInt("UnlockedL1", 4);
+    engine_.store().setInt("Level", 2);
     open("Levelselection");
     LevelManegs::Levelindex = 7;
     click(5); // locked buttons are not interactable in the scene; the operation refuses it too
-    w.component->LoadLevel(5);
-    w.component->LoadLevel(10);
+    w_.component->LoadLevel(5);
+    w_.component->LoadLevel(10);
     seconds(9);
     EXPECT_EQ(scene(), "Levelselection");
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(engine.store().getInt("Level"), 2);
+    EXPECT_EQ(engine_.store().getInt("Level"), 2);
     EXPECT_EQ(LevelManegs::Levelindex, 7);
-    EXPECT_TRUE(w.panel->activeSelf());
-    EXPECT_FALSE(w.loading->activeSelf());
+    EXPECT_TRUE(w_.panel->activeSelf());
+    EXPECT_FALSE(w_.loading->activeSelf());
 }
 
 TEST_F(LevelSelectionTest, ALevelNumberOutsideTheButtonsIsLoggedAndRefused) {
-    engine.store().setInt("UnlockedLevel", 1000);
+    engine_.store().setInt("UnlockedLevel", 1000);
     open("Levelselection 1");
     log::clear();
     for (int level : {0, -2, 11, 1000}) {
         SCOPED_TRACE(level);
-        EXPECT_TRUE(invokeByName(*w.component, "LoadLevel", level));
+        EXPECT_TRUE(invokeByName(*w_.component, "LoadLevel", level));
     }
     seconds(9);
     EXPECT_EQ(scene(), "Levelselection 1");
@@ -213,20 +213,20 @@ TEST_F(LevelSelectionTest, ALevelNumberOutsideTheButtonsIsLoggedAndRefused) {
 // its own.
 TEST_F(LevelSelectionTest, AModeOfFiveLevelsOpensFiveAndCountsPastItsLast) {
     setLevelModes({{{0, "UnlockedLevel", 0, 3}, {1, "FiveCounter", 3, 5}, {2, "UnlockedL2", 8, 10}}});
-    engine.store().setInt("FiveCounter", 6); // every level won
+    engine_.store().setInt("FiveCounter", 6); // every level won
     open("Levelselection");
     EXPECT_EQ(unlocked(), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(pulsing(), std::vector<int>{5});
     EXPECT_TRUE(errors().empty()) << errors().front();
-    w.component->LoadLevel(5);
+    w_.component->LoadLevel(5);
     EXPECT_EQ(LevelManegs::Levelindex, 7);
     EXPECT_EQ(sent().back(), "ClickLevelSelection1Mod5");
-    w.component->LoadLevel(6);
+    w_.component->LoadLevel(6);
     EXPECT_EQ(errors(), std::vector<std::string>{"LevelSelection1.LoadLevel: no level 6 (levels are 1 to 5)"});
     EXPECT_EQ(LevelManegs::Levelindex, 7);
 
     log::clear();
-    engine.store().setInt("FiveCounter", 7);
+    engine_.store().setInt("FiveCounter", 7);
     open("Levelselection");
     EXPECT_EQ(errors(), std::vector<std::string>{
                             "LevelSelection1.start: stored FiveCounter 7 is above 6; showing every level unlocked"});
@@ -234,11 +234,11 @@ TEST_F(LevelSelectionTest, AModeOfFiveLevelsOpensFiveAndCountsPastItsLast) {
 
 TEST_F(LevelSelectionTest, WithoutItsModeAScreenSaysSoAndOpensNothing) {
     setLevelModes({});
-    engine.store().setInt("UnlockedL1", 4);
+    engine_.store().setInt("UnlockedL1", 4);
     open("Levelselection");
     EXPECT_TRUE(unlocked().empty());
     EXPECT_TRUE(pulsing().empty());
-    w.component->LoadLevel(1);
+    w_.component->LoadLevel(1);
     seconds(9);
     EXPECT_EQ(scene(), "Levelselection");
     EXPECT_TRUE(sent().empty());
@@ -247,54 +247,54 @@ TEST_F(LevelSelectionTest, WithoutItsModeAScreenSaysSoAndOpensNothing) {
 }
 
 TEST_F(LevelSelectionTest, TwoChoicesWithinTheWaitSendBothTheLastSetsTheIndexAndOneLoadLeaves) {
-    engine.store().setInt("UnlockedL2", 6);
+    engine_.store().setInt("UnlockedL2", 6);
     open("Levelselection 2");
     // The panel of buttons hides after the first choice; the runner can still call twice.
-    w.component->LoadLevel(2);
+    w_.component->LoadLevel(2);
     seconds(3);
-    w.component->LoadLevel(6);
+    w_.component->LoadLevel(6);
     EXPECT_EQ(LevelManegs::Levelindex, 25);
     seconds(5.1f);
     EXPECT_EQ(scene(), "Gameplay");
-    const std::uint64_t loads = engine.loadsApplied();
+    const std::uint64_t loads = engine_.loadsApplied();
     seconds(4);
-    EXPECT_EQ(engine.loadsApplied(), loads);
+    EXPECT_EQ(engine_.loadsApplied(), loads);
     EXPECT_EQ(sent(), (std::vector<std::string>{"ClickLevelSelection2Mod2", "ClickLevelSelection2Mod6"}));
-    EXPECT_EQ(engine.store().getInt("Level"), 6);
+    EXPECT_EQ(engine_.store().getInt("Level"), 6);
     EXPECT_EQ(LevelManegs::Levelindex, 25);
 }
 
 TEST_F(LevelSelectionTest, TwoChoicesInOneFrameLoadTheLevelSceneOnce) {
-    engine.store().setInt("UnlockedLevel", 5);
+    engine_.store().setInt("UnlockedLevel", 5);
     open("Levelselection 1");
-    w.component->LoadLevel(3);
-    w.component->LoadLevel(5);
-    const std::uint64_t loads = engine.loadsApplied();
+    w_.component->LoadLevel(3);
+    w_.component->LoadLevel(5);
+    const std::uint64_t loads = engine_.loadsApplied();
     seconds(8.1f);
     EXPECT_EQ(scene(), "Gameplay");
-    EXPECT_EQ(engine.loadsApplied(), loads + 1);
+    EXPECT_EQ(engine_.loadsApplied(), loads + 1);
     EXPECT_EQ(LevelManegs::Levelindex, 4);
     EXPECT_EQ(sent(), (std::vector<std::string>{"ClickLevelSelection0Mod3", "ClickLevelSelection0Mod5"}));
 }
 
 TEST_F(LevelSelectionTest, GoToGamePlayOpensTheLevelSceneAtOnceWithTheIndexInMemory) {
     open("Levelselection");
-    w.component->Go_To_GamePlay();
-    EXPECT_TRUE(w.loading->activeSelf());
-    engine.tick(test::frame);
+    w_.component->Go_To_GamePlay();
+    EXPECT_TRUE(w_.loading->activeSelf());
+    engine_.tick(test::frame);
     EXPECT_EQ(scene(), "Gameplay");
     EXPECT_EQ(LevelManegs::Levelindex, 0);
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(LevelSelectionTest, BackGoesToTheModeScreenAtOnceAndCancelsAPendingLoad) {
-    engine.store().setInt("UnlockedLevel", 2);
+    engine_.store().setInt("UnlockedLevel", 2);
     open("Levelselection 1");
     click(2);
     seconds(1);
-    w.component->Back_to_mainmenu();
-    EXPECT_TRUE(w.loading->activeSelf());
-    engine.tick(test::frame);
+    w_.component->Back_to_mainmenu();
+    EXPECT_TRUE(w_.loading->activeSelf());
+    engine_.tick(test::frame);
     EXPECT_EQ(scene(), "Missions");
     seconds(9);
     EXPECT_EQ(scene(), "Missions");
@@ -304,72 +304,72 @@ TEST_F(LevelSelectionTest, BackGoesToTheModeScreenAtOnceAndCancelsAPendingLoad) 
 TEST_F(LevelSelectionTest, TheBackKeyClosesTheWatchVideoPanelFirstThenTogglesTheExitPanel) {
     open("Levelselection");
     pressBack();
-    EXPECT_TRUE(w.exit->activeSelf());
-    w.component->shop();
-    EXPECT_TRUE(w.watchVideo->activeSelf());
+    EXPECT_TRUE(w_.exit->activeSelf());
+    w_.component->shop();
+    EXPECT_TRUE(w_.watchVideo->activeSelf());
     pressBack(); // only the watch-video panel closes, though the exit panel is open too
-    EXPECT_FALSE(w.watchVideo->activeSelf());
-    EXPECT_TRUE(w.exit->activeSelf());
+    EXPECT_FALSE(w_.watchVideo->activeSelf());
+    EXPECT_TRUE(w_.exit->activeSelf());
     pressBack();
-    EXPECT_FALSE(w.exit->activeSelf());
+    EXPECT_FALSE(w_.exit->activeSelf());
     pressBack();
-    EXPECT_TRUE(w.exit->activeSelf());
-    w.component->NoQuit();
-    EXPECT_FALSE(w.exit->activeSelf());
+    EXPECT_TRUE(w_.exit->activeSelf());
+    w_.component->NoQuit();
+    EXPECT_FALSE(w_.exit->activeSelf());
     pressBack();
-    EXPECT_TRUE(w.exit->activeSelf());
+    EXPECT_TRUE(w_.exit->activeSelf());
     EXPECT_EQ(scene(), "Levelselection"); // the Back key never leaves the screen
-    w.component->YesExit();
-    EXPECT_TRUE(engine.app().quitRequested());
+    w_.component->YesExit();
+    EXPECT_TRUE(engine_.app().quitRequested());
 }
 
 TEST_F(LevelSelectionTest, TheWatchVideoPanelOpensAndClosesAndAsksForNoVideo) {
     open("Levelselection 2");
-    w.component->shop();
-    EXPECT_TRUE(w.watchVideo->activeSelf());
-    w.component->WatchVideo();
-    EXPECT_TRUE(w.watchVideo->activeSelf());
-    w.component->Nowatchvideo();
-    EXPECT_FALSE(w.watchVideo->activeSelf());
+    w_.component->shop();
+    EXPECT_TRUE(w_.watchVideo->activeSelf());
+    w_.component->WatchVideo();
+    EXPECT_TRUE(w_.watchVideo->activeSelf());
+    w_.component->Nowatchvideo();
+    EXPECT_FALSE(w_.watchVideo->activeSelf());
     pressBack(); // closed, so Back opens the exit panel
-    EXPECT_TRUE(w.exit->activeSelf());
+    EXPECT_TRUE(w_.exit->activeSelf());
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(LevelSelectionTest, TheCoinLabelFollowsTheStoreEveryFrame) {
     open("Levelselection 1");
-    engine.tick(test::frame);
-    EXPECT_EQ(w.coins->text, "￥ 0");
-    engine.store().setInt("TotalEarning", 350);
-    engine.tick(test::frame);
-    EXPECT_EQ(w.coins->text, "￥ 350");
-    engine.store().setInt("TotalEarning", -40);
-    engine.tick(test::frame);
-    EXPECT_EQ(w.coins->text, "￥ -40");
+    engine_.tick(test::frame);
+    EXPECT_EQ(w_.coins->text, "￥ 0");
+    engine_.store().setInt("TotalEarning", 350);
+    engine_.tick(test::frame);
+    EXPECT_EQ(w_.coins->text, "￥ 350");
+    engine_.store().setInt("TotalEarning", -40);
+    engine_.tick(test::frame);
+    EXPECT_EQ(w_.coins->text, "￥ -40");
 }
 
 TEST_F(LevelSelectionTest, TheScreenRunsTheClockAndClosesTheExitFlagWhenItStarts) {
-    builders["Main Menu"] = [](Scene&) {};
+    builders_["Main Menu"] = [](Scene&) {};
     run("Main Menu");
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     open("Levelselection");
-    EXPECT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_EQ(engine_.time().timeScale, 1.0f);
 }
 
 TEST_F(LevelSelectionTest, AScreenWithMissingPartsLogsWhatIsMissingAndTouchesNothingElse) {
     Button* bare = nullptr;
-    builders["Levelselection"] = [this, &bare](Scene& s) {
-        buildScreen<LevelSelection1>(s, w, 1);
+    builders_["Levelselection"] = [this, &bare](Scene& s) {
+        buildScreen<LevelSelection1>(s, w_, 1);
         // Three buttons only: the second has lost its children, the third is a bare button.
-        w.component->levelsHolder.resize(3);
-        GameObject& second = w.buttons[1]->gameObject();
+        w_.component->levelsHolder.resize(3);
+        GameObject& second = w_.buttons[1]->gameObject();
         for (GameObject* child : std::vector<GameObject*>(second.children()))
-            child->setParent(w.panel);
+            child->setParent(w_.panel);
         bare = &s.create("Bare").addComponent<Button>();
         bare->interactable = false;
-        w.component->levelsHolder[2] = bare;
+        w_.component->levelsHolder[2] = bare;
     };
-    engine.store().setInt("UnlockedL1", 7);
+    engine_.store().setInt("UnlockedL1", 7);
     open("Levelselection");
     EXPECT_EQ(errors(), (std::vector<std::string>{"LevelSelection1.levelsHolder element 1 has no lock icon",
                                                   "LevelSelection1.levelsHolder element 2 has no lock icon",

@@ -42,32 +42,32 @@ protected:
     void TearDown() override { log::setEcho(true); }
 
     // Builders for the scenes a test fills; the others stay empty.
-    std::map<std::string, std::function<void(Scene&)>> builders;
+    std::map<std::string, std::function<void(Scene&)>> builders_;
 
     // Registers the menu scenes and opens `first`.
     void run(const std::string& first) {
         for (const char* name :
              {"Start", "Main Menu", "Missions", "Levelselection", "Levelselection 1", "Levelselection 2", "Gameplay"}) {
-            engine.registerScene(name, [this, name = std::string(name)](Scene& s) {
-                if (auto it = builders.find(name); it != builders.end())
+            engine_.registerScene(name, [this, name = std::string(name)](Scene& s) {
+                if (auto it = builders_.find(name); it != builders_.end())
                     it->second(s);
             });
         }
-        engine.extension<AndroidInterop>().setHostMode(HostMode::accept);
-        engine.start();
-        engine.loadScene(first);
-        engine.tick(frame);
+        engine_.extension<AndroidInterop>().setHostMode(HostMode::accept);
+        engine_.start();
+        engine_.loadScene(first);
+        engine_.tick(frame);
     }
     void seconds(float s) {
         for (int i = 0, n = static_cast<int>(std::lround(s / frame)); i < n; ++i)
-            engine.tick(frame);
+            engine_.tick(frame);
     }
     void pressBack() {
-        engine.input().pressBack();
-        engine.tick(frame);
+        engine_.input().pressBack();
+        engine_.tick(frame);
     }
-    [[nodiscard]] std::string scene() const { return engine.activeSceneName(); }
-    [[nodiscard]] const std::vector<std::string>& sent() { return engine.extension<AndroidInterop>().hostMessages(); }
+    [[nodiscard]] std::string scene() const { return engine_.activeSceneName(); }
+    [[nodiscard]] const std::vector<std::string>& sent() { return engine_.extension<AndroidInterop>().hostMessages(); }
     [[nodiscard]] static std::vector<std::string> errors() {
         std::vector<std::string> texts;
         for (const log::Line& l : log::lines())
@@ -75,8 +75,8 @@ protected:
                 texts.push_back(l.text);
         return texts;
     }
-    TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
+    TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
 };
 
 } // namespace wp::test

@@ -10,16 +10,16 @@ class MissionSelectionTest : public test::MenuTest {
 protected:
     void SetUp() override {
         MenuTest::SetUp();
-        builders["Missions"] = [this](Scene& s) {
-            screen = &s.create("MissionSelection").addComponent<MissionSelection>();
-            overlay = &test::hidden(s, "Loading");
-            screen->loading = overlay;
+        builders_["Missions"] = [this](Scene& s) {
+            screen_ = &s.create("MissionSelection").addComponent<MissionSelection>();
+            overlay_ = &test::hidden(s, "Loading");
+            screen_->loading = overlay_;
         };
         run("Missions");
     }
 
-    MissionSelection* screen = nullptr;
-    GameObject* overlay = nullptr;
+    MissionSelection* screen_ = nullptr;
+    GameObject* overlay_ = nullptr;
 };
 
 struct ModeCase {
@@ -34,11 +34,11 @@ TEST_F(MissionSelectionTest, EachModeButtonOpensItsLevelScreenEightSecondsLater)
                               {"mission2", "ClickMission2", "Levelselection 2"}};
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.operation);
-        engine.loadScene("Missions");
-        engine.tick(test::frame);
+        engine_.loadScene("Missions");
+        engine_.tick(test::frame);
         const std::size_t before = sent().size();
-        ASSERT_TRUE(invokeByName(*screen, c.operation, 3)); // the argument is ignored
-        EXPECT_TRUE(overlay->activeSelf());
+        ASSERT_TRUE(invokeByName(*screen_, c.operation, 3)); // the argument is ignored
+        EXPECT_TRUE(overlay_->activeSelf());
         ASSERT_EQ(sent().size(), before + 1);
         EXPECT_EQ(sent().back(), c.message);
         seconds(7.9f);
@@ -50,20 +50,20 @@ TEST_F(MissionSelectionTest, EachModeButtonOpensItsLevelScreenEightSecondsLater)
 }
 
 TEST_F(MissionSelectionTest, TheWaitStandsStillWhileTheClockIsFrozen) {
-    engine.time().timeScale = 0;
-    screen->mission(0);
+    engine_.time().timeScale = 0;
+    screen_->mission(0);
     seconds(20);
     EXPECT_EQ(scene(), "Missions");
-    engine.time().timeScale = 1;
+    engine_.time().timeScale = 1;
     seconds(8.1f);
     EXPECT_EQ(scene(), "Levelselection 1");
 }
 
 TEST_F(MissionSelectionTest, BackDuringTheWaitLeavesAtOnceAndNoLevelScreenFollows) {
-    screen->mission1(0);
+    screen_->mission1(0);
     seconds(3);
-    screen->Back_to_mainmenu();
-    engine.tick(test::frame);
+    screen_->Back_to_mainmenu();
+    engine_.tick(test::frame);
     EXPECT_EQ(scene(), "Main Menu");
     seconds(10);
     EXPECT_EQ(scene(), "Main Menu");
@@ -71,30 +71,30 @@ TEST_F(MissionSelectionTest, BackDuringTheWaitLeavesAtOnceAndNoLevelScreenFollow
 }
 
 TEST_F(MissionSelectionTest, TwoModePressesSendBothMessagesAndTheFirstLoadWins) {
-    screen->mission2(0);
+    screen_->mission2(0);
     seconds(2);
-    screen->mission(0);
+    screen_->mission(0);
     seconds(6.1f);
     EXPECT_EQ(scene(), "Levelselection 2");
     seconds(3);
     EXPECT_EQ(scene(), "Levelselection 2");
     EXPECT_EQ(sent(), (std::vector<std::string>{"ClickMission2", "ClickMission0"}));
-    EXPECT_EQ(engine.loadsApplied(), 3u); // Start, Missions, Levelselection 2: one load only
+    EXPECT_EQ(engine_.loadsApplied(), 3u); // Start, Missions, Levelselection 2: one load only
 }
 
 TEST_F(MissionSelectionTest, TwoPressesInOneFrameLoadOnlyTheFirstPressedScreen) {
-    screen->mission1(0);
-    screen->mission2(0);
-    const std::uint64_t loads = engine.loadsApplied();
+    screen_->mission1(0);
+    screen_->mission2(0);
+    const std::uint64_t loads = engine_.loadsApplied();
     seconds(8.1f);
     EXPECT_EQ(scene(), "Levelselection");
-    EXPECT_EQ(engine.loadsApplied(), loads + 1);
+    EXPECT_EQ(engine_.loadsApplied(), loads + 1);
     EXPECT_EQ(sent(), (std::vector<std::string>{"ClickMission1", "ClickMission2"}));
 }
 
 TEST_F(MissionSelectionTest, AMissingOverlayIsLoggedAndTheModeStillOpens) {
-    screen->loading = nullptr;
-    screen->mission(0);
+    screen_->loading = nullptr;
+    screen_->mission(0);
     seconds(8.1f);
     EXPECT_EQ(scene(), "Levelselection 1");
     EXPECT_EQ(errors(), std::vector<std::string>{"MissionSelection.loading is not set"});

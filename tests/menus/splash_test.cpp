@@ -11,13 +11,13 @@ using test::FirstScreensTest;
 TEST_F(FirstScreensTest, SplashOpensTheMainMenuAfterTwoSecondsOfGameClock) {
     open([](Scene& s) { s.create("Splash").addComponent<Splash>(); });
     seconds(1.9f);
-    EXPECT_EQ(engine.activeSceneName(), "Menu");
-    engine.time().timeScale = 0; // a frozen clock holds the splash
+    EXPECT_EQ(engine_.activeSceneName(), "Menu");
+    engine_.time().timeScale = 0; // a frozen clock holds the splash
     seconds(5);
-    EXPECT_EQ(engine.activeSceneName(), "Menu");
-    engine.time().timeScale = 1;
+    EXPECT_EQ(engine_.activeSceneName(), "Menu");
+    engine_.time().timeScale = 1;
     seconds(0.2f);
-    EXPECT_EQ(engine.activeSceneName(), "Main Menu");
+    EXPECT_EQ(engine_.activeSceneName(), "Main Menu");
 }
 
 } // namespace

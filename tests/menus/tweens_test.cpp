@@ -21,30 +21,30 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        engine.registerScene("Menu", [this](Scene& s) {
+        engine_.registerScene("Menu", [this](Scene& s) {
             GameObject& canvas = s.create("Canvas");
-            panel = &s.create("Panel", &canvas);
-            panel->setLocalPosition({100, 50, 0});
-            panel->setActive(false);
-            tween = &panel->addComponent<tweens>();
-            child = &s.create("Child", &canvas);
-            child->setActive(false);
+            panel_ = &s.create("Panel", &canvas);
+            panel_->setLocalPosition({100, 50, 0});
+            panel_->setActive(false);
+            tween_ = &panel_->addComponent<tweens>();
+            child_ = &s.create("Child", &canvas);
+            child_->setActive(false);
         });
-        engine.start();
+        engine_.start();
     }
     void TearDown() override { log::setEcho(true); }
 
     void seconds(float s) {
         for (int i = 0, n = static_cast<int>(std::lround(s / frame)); i < n; ++i)
-            engine.tick(frame);
+            engine_.tick(frame);
     }
-    Vec3 at() const { return panel->localPosition(); }
+    Vec3 at() const { return panel_->localPosition(); }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    GameObject* panel = nullptr;
-    GameObject* child = nullptr;
-    tweens* tween = nullptr;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    GameObject* panel_ = nullptr;
+    GameObject* child_ = nullptr;
+    tweens* tween_ = nullptr;
 };
 
 struct DirectionCase {
@@ -60,9 +60,9 @@ TEST_F(TweensTest, EachDirectionDisplacesAlongTheObjectsOwnAxesAndSlidesBack) {
                                    {Tweenbuttons::bringToDown, {100, -950, 0}}};
     for (const DirectionCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));
-        tween->buttonTween = c.direction;
-        tween->easetype = Ease::linear;
-        panel->setActive(true);
+        tween_->buttonTween = c.direction;
+        tween_->easetype = Ease::linear;
+        panel_->setActive(true);
         EXPECT_EQ(at(), c.displaced);
         seconds(0.5f);
         const Vec3 half = at();
@@ -70,111 +70,111 @@ TEST_F(TweensTest, EachDirectionDisplacesAlongTheObjectsOwnAxesAndSlidesBack) {
         EXPECT_NEAR(half.y, (c.displaced.y + 50) / 2, 20);
         seconds(0.55f);
         EXPECT_EQ(at(), (Vec3{100, 50, 0}));
-        panel->setActive(false);
+        panel_->setActive(false);
     }
 }
 
 TEST_F(TweensTest, TheDisplacementFollowsTheObjectsRotation) {
-    panel->setLocalEulerAngles({0, 0, 90}); // its x axis points up
-    tween->buttonTween = Tweenbuttons::slideToRightSide;
-    tween->startpos_anim = 200;
-    panel->setActive(true);
+    panel_->setLocalEulerAngles({0, 0, 90}); // its x axis points up
+    tween_->buttonTween = Tweenbuttons::slideToRightSide;
+    tween_->startpos_anim = 200;
+    panel_->setActive(true);
     EXPECT_NEAR(at().x, 100, 1e-3f);
     EXPECT_NEAR(at().y, 250, 1e-3f);
 }
 
 TEST_F(TweensTest, TheSlideRunsOnRealTimeWhileTheClockIsFrozen) {
-    tween->buttonTween = Tweenbuttons::slideToLeftSide;
-    tween->delaytime = 0.5f;
-    tween->complete_animtime = 0.5f;
-    tween->canDisableOnComplete = true;
-    engine.time().timeScale = 0;
-    panel->setActive(true);
+    tween_->buttonTween = Tweenbuttons::slideToLeftSide;
+    tween_->delaytime = 0.5f;
+    tween_->complete_animtime = 0.5f;
+    tween_->canDisableOnComplete = true;
+    engine_.time().timeScale = 0;
+    panel_->setActive(true);
     seconds(0.5f);
     EXPECT_EQ(at().x, -900.0f); // still waiting for its delay
     seconds(0.55f);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel_->activeSelf());
     EXPECT_EQ(at(), (Vec3{100, 50, 0}));
 }
 
 TEST_F(TweensTest, TheDefaultsKeepTheObjectInPlaceAndCompleteAfterOneSecond) {
-    tween->canDisableOnComplete = true;
-    panel->setActive(true);
+    tween_->canDisableOnComplete = true;
+    panel_->setActive(true);
     seconds(0.95f);
-    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(panel_->activeSelf());
     EXPECT_EQ(at(), (Vec3{100, 50, 0}));
     seconds(0.1f);
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(panel_->activeSelf());
 }
 
 TEST_F(TweensTest, ChildrenAppearOnlyWhenTheSlideEndsAndHideWithTheObject) {
-    tween->buttonTween = Tweenbuttons::bringToDown;
-    tween->onchild_obj = true;
-    tween->ChildObjs = {Ref<GameObject>(*child)};
-    panel->setActive(true);
+    tween_->buttonTween = Tweenbuttons::bringToDown;
+    tween_->onchild_obj = true;
+    tween_->ChildObjs = {Ref<GameObject>(*child_)};
+    panel_->setActive(true);
     seconds(0.5f);
-    EXPECT_FALSE(child->activeSelf());
+    EXPECT_FALSE(child_->activeSelf());
     // Hidden before the end: back in place at once, the children stay hidden.
-    panel->setActive(false);
+    panel_->setActive(false);
     EXPECT_EQ(at(), (Vec3{100, 50, 0}));
     seconds(1);
-    EXPECT_FALSE(child->activeSelf());
+    EXPECT_FALSE(child_->activeSelf());
     // Shown again: a fresh slide from the same place, the children at its end.
-    panel->setActive(true);
+    panel_->setActive(true);
     EXPECT_EQ(at(), (Vec3{100, -950, 0}));
     seconds(1.05f);
-    EXPECT_TRUE(child->activeSelf());
+    EXPECT_TRUE(child_->activeSelf());
     EXPECT_EQ(at(), (Vec3{100, 50, 0}));
-    panel->setActive(false);
-    EXPECT_FALSE(child->activeSelf());
+    panel_->setActive(false);
+    EXPECT_FALSE(child_->activeSelf());
 }
 
 TEST_F(TweensTest, RepeatedShowsAndHidesEndInTheSamePlace) {
-    tween->buttonTween = Tweenbuttons::slideToLeftSide;
+    tween_->buttonTween = Tweenbuttons::slideToLeftSide;
     for (int i = 0; i < 5; ++i) {
-        panel->setActive(true);
+        panel_->setActive(true);
         seconds(0.2f * static_cast<float>(i));
-        panel->setActive(false);
+        panel_->setActive(false);
         EXPECT_EQ(at(), (Vec3{100, 50, 0}));
     }
     // No old slide is left over to pull it around once shown again.
-    panel->setActive(true);
+    panel_->setActive(true);
     seconds(1.05f);
     EXPECT_EQ(at(), (Vec3{100, 50, 0}));
-    EXPECT_EQ(engine.extension<Tweens>().count(), 0u);
+    EXPECT_EQ(engine_.extension<Tweens>().count(), 0u);
 }
 
 TEST_F(TweensTest, ChildrenAndSelfHideTogetherWhenBothAreSet) {
-    tween->onchild_obj = true;
-    tween->canDisableOnComplete = true;
-    tween->ChildObjs = {Ref<GameObject>(*child)};
-    panel->setActive(true);
+    tween_->onchild_obj = true;
+    tween_->canDisableOnComplete = true;
+    tween_->ChildObjs = {Ref<GameObject>(*child_)};
+    panel_->setActive(true);
     seconds(1.05f);
-    EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FALSE(child->activeSelf());
+    EXPECT_FALSE(panel_->activeSelf());
+    EXPECT_FALSE(child_->activeSelf());
 }
 
 TEST_F(TweensTest, LateDisablePutsTheObjectBackAndHidesIt) {
-    tween->buttonTween = Tweenbuttons::slideToRightSide;
-    panel->setActive(true);
+    tween_->buttonTween = Tweenbuttons::slideToRightSide;
+    panel_->setActive(true);
     seconds(0.3f);
-    EXPECT_TRUE(invokeByName(*tween, "lateDisable"));
-    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(invokeByName(*tween_, "lateDisable"));
+    EXPECT_FALSE(panel_->activeSelf());
     EXPECT_EQ(at(), (Vec3{100, 50, 0}));
 }
 
 TEST_F(TweensTest, AnUnknownDirectionRecordsThePlaceButNeverSlidesOrCompletes) {
-    tween->buttonTween = static_cast<Tweenbuttons>(7);
-    tween->onchild_obj = true;
-    tween->canDisableOnComplete = true;
-    tween->ChildObjs = {Ref<GameObject>(*child)};
-    panel->setActive(true);
-    EXPECT_EQ(engine.extension<Tweens>().count(), 0u);
-    panel->setLocalPosition({5, 5, 0});
+    tween_->buttonTween = static_cast<Tweenbuttons>(7);
+    tween_->onchild_obj = true;
+    tween_->canDisableOnComplete = true;
+    tween_->ChildObjs = {Ref<GameObject>(*child_)};
+    panel_->setActive(true);
+    EXPECT_EQ(engine_.extension<Tweens>().count(), 0u);
+    panel_->setLocalPosition({5, 5, 0});
     seconds(2);
-    EXPECT_TRUE(panel->activeSelf());
-    EXPECT_FALSE(child->activeSelf());
-    panel->setActive(false);
+    EXPECT_TRUE(panel_->activeSelf());
+    EXPECT_FALSE(child_->activeSelf());
+    panel_->setActive(false);
     EXPECT_EQ(at(), (Vec3{100, 50, 0})); // the place recorded on show
 }
 

@@ -130,31 +130,31 @@ protected:
         log::setEcho(false);
         log::clear();
         {
-            Store store(file);
+            Store store(file_);
             store.setInt("TotalEarning", 777);
             store.setString("StartAppID", "app");
         }
-        before = readFile(file);
+        before_ = readFile(file_);
     }
     void TearDown() override {
-        makeWritable(dir.path());
-        makeWritable(file);
+        makeWritable(dir_.path());
+        makeWritable(file_);
         log::setEcho(true);
     }
 
-    test::TempDir dir;
-    const fs::path file = dir / Store::fileName;
-    std::string before;
+    test::TempDir dir_;
+    const fs::path file_ = dir_ / Store::fileName;
+    std::string before_;
 };
 
 TEST_P(StoreWriteFaultTest, KeepsTheFileReadsItsProgressAndRunsInMemory) {
     const WriteFault& fault = GetParam();
     const std::string report = inChild([&]() -> std::string {
-        if (std::string why = fault.apply(dir.path(), file); !why.empty())
+        if (std::string why = fault.apply(dir_.path(), file_); !why.empty())
             return "skip: " + why;
         std::string problems;
         log::clear();
-        Store store(file);
+        Store store(file_);
         const std::vector<std::string> lines = errors();
         if (lines.size() != 1 || lines[0].find("kept the file") == std::string::npos ||
             lines[0].find("in memory") == std::string::npos)
@@ -172,11 +172,11 @@ TEST_P(StoreWriteFaultTest, KeepsTheFileReadsItsProgressAndRunsInMemory) {
         GTEST_SKIP() << report.substr(6);
     EXPECT_EQ(report, "");
 
-    makeWritable(dir.path());
-    makeWritable(file);
-    EXPECT_EQ(readFile(file), before);
-    EXPECT_FALSE(fs::exists(dir / "progress.sqlite.corrupt-1"));
-    Store later(file); // once the fault has passed, the progress is all there
+    makeWritable(dir_.path());
+    makeWritable(file_);
+    EXPECT_EQ(readFile(file_), before_);
+    EXPECT_FALSE(fs::exists(dir_ / "progress.sqlite.corrupt-1"));
+    Store later(file_); // once the fault has passed, the progress is all there
     EXPECT_EQ(later.getInt("TotalEarning"), 777);
     EXPECT_EQ(later.getString("StartAppID"), "app");
 }
@@ -192,20 +192,20 @@ protected:
     }
     void TearDown() override { log::setEcho(true); }
 
-    test::TempDir dir;
-    const fs::path file = dir / Store::fileName;
+    test::TempDir dir_;
+    const fs::path file_ = dir_ / Store::fileName;
 };
 
 TEST_F(StoreFaultTest, AStoreLockedByAnotherProgramIsKeptAndTheRunGoesOnInMemory) {
-    { Store(file).setInt("TotalEarning", 777); }
+    { Store(file_).setInt("TotalEarning", 777); }
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
     exec(other, "PRAGMA locking_mode=EXCLUSIVE");
     exec(other, "BEGIN EXCLUSIVE");
     exec(other, "UPDATE entries SET value = 778");
     {
         log::clear();
-        Store store(file);
+        Store store(file_);
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_NE(errors()[0].find("locked"), std::string::npos) << errors()[0];
         EXPECT_NE(errors()[0].find("in memory"), std::string::npos) << errors()[0];
@@ -214,14 +214,14 @@ TEST_F(StoreFaultTest, AStoreLockedByAnotherProgramIsKeptAndTheRunGoesOnInMemory
     }
     exec(other, "COMMIT");
     sqlite3_close(other);
-    EXPECT_FALSE(fs::exists(dir / "progress.sqlite.corrupt-1"));
-    EXPECT_EQ(Store(file).getInt("TotalEarning"), 778);
+    EXPECT_FALSE(fs::exists(dir_ / "progress.sqlite.corrupt-1"));
+    EXPECT_EQ(Store(file_).getInt("TotalEarning"), 778);
 }
 
 TEST_F(StoreFaultTest, WritesUnderAHeldWriteLockNeverWaitOnTheCallerAndLandOnceItIsLetGo) {
-    Store store(file);
+    Store store(file_);
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
     exec(other, "BEGIN EXCLUSIVE");
     exec(other, "INSERT INTO entries VALUES ('Music', 1)");
     const Store::LockWaitCounts before = store.lockWaits();
@@ -241,7 +241,7 @@ TEST_F(StoreFaultTest, WritesUnderAHeldWriteLockNeverWaitOnTheCallerAndLandOnceI
     EXPECT_EQ(store.lockWaits().byOpener, before.byOpener) << "the caller's thread waited for the lock";
     EXPECT_TRUE(errors().empty()) << errors()[0];
 
-    Store reopened(file);
+    Store reopened(file_);
     EXPECT_EQ(reopened.getInt("TotalEarning"), 300);
     EXPECT_EQ(reopened.getInt("Vehicle2"), 1);
     EXPECT_EQ(reopened.getInt("UnlockedLevel"), 2);
@@ -267,15 +267,15 @@ void leaveUnmergedWrites(const fs::path& file) {
 }
 
 TEST_F(StoreFaultTest, UnmergedWritesReadInAReadOnlyFolderWithoutTheIndexFile) {
-    { Store(file).setInt("TotalEarning", 100); }
-    leaveUnmergedWrites(file);
-    const fs::path wal = fs::path(file) += "-wal";
+    { Store(file_).setInt("TotalEarning", 100); }
+    leaveUnmergedWrites(file_);
+    const fs::path wal = fs::path(file_) += "-wal";
     ASSERT_GT(fs::file_size(wal), 0u);
-    fs::remove(fs::path(file) += "-shm");
-    if (!makeReadOnly(dir.path()))
+    fs::remove(fs::path(file_) += "-shm");
+    if (!makeReadOnly(dir_.path()))
         GTEST_SKIP() << "cannot make a read-only folder on this file system";
     const std::string report = inChild([&]() -> std::string {
-        Store store(file); // in a child: the folder stays read-only only while the test needs it
+        Store store(file_); // in a child: the folder stays read-only only while the test needs it
         std::string problems;
         if (store.getInt("TotalEarning") != 640 || store.getInt("Vehicle3") != 1)
             problems += "read " + std::to_string(store.getInt("TotalEarning")) + " coins and Vehicle3 " +
@@ -285,23 +285,23 @@ TEST_F(StoreFaultTest, UnmergedWritesReadInAReadOnlyFolderWithoutTheIndexFile) {
             problems += "expected one error that reads the progress, got: " + (lines.empty() ? "" : lines[0]);
         return problems;
     });
-    makeWritable(dir.path());
+    makeWritable(dir_.path());
     EXPECT_EQ(report, "");
     EXPECT_TRUE(fs::exists(wal)) << "the originals are left as they are";
-    EXPECT_EQ(Store(file).getInt("TotalEarning"), 640);
+    EXPECT_EQ(Store(file_).getInt("TotalEarning"), 640);
 }
 
 TEST_F(StoreFaultTest, AFolderInThePlaceOfTheWriteAheadLogLeavesTheFilesProgressReadable) {
     {
-        Store store(file);
+        Store store(file_);
         store.setInt("TotalEarning", 450);
         store.setString("StartAppID", "app");
     }
-    const fs::path wal = fs::path(file) += "-wal";
+    const fs::path wal = fs::path(file_) += "-wal";
     ASSERT_FALSE(fs::exists(wal));
     fs::create_directory(wal);
     {
-        Store store(file);
+        Store store(file_);
         EXPECT_EQ(store.getInt("TotalEarning"), 450);
         EXPECT_EQ(store.getString("StartAppID"), "app");
         ASSERT_EQ(errors().size(), 1u);
@@ -314,32 +314,32 @@ TEST_F(StoreFaultTest, AFolderInThePlaceOfTheWriteAheadLogLeavesTheFilesProgress
 
 TEST_F(StoreFaultTest, AStoreOfANewerGameIsLeftAsItIs) {
     sqlite3* newer = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &newer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &newer), SQLITE_OK);
     exec(newer, "CREATE TABLE progress (key TEXT PRIMARY KEY, value, changed INTEGER); PRAGMA user_version = 2;"
                 "INSERT INTO progress VALUES ('TotalEarning', 900, 1)");
     sqlite3_close(newer);
-    const std::string before = readFile(file);
+    const std::string before = readFile(file_);
     {
-        Store store(file);
+        Store store(file_);
         ASSERT_EQ(errors().size(), 1u);
         EXPECT_NE(errors()[0].find("is newer than this game"), std::string::npos) << errors()[0];
         EXPECT_NE(errors()[0].find("in memory"), std::string::npos) << errors()[0];
         store.setInt("TotalEarning", 100);
         EXPECT_EQ(store.getInt("TotalEarning"), 100);
     }
-    EXPECT_EQ(readFile(file), before);
-    EXPECT_FALSE(fs::exists(dir / "progress.sqlite.corrupt-1"));
+    EXPECT_EQ(readFile(file_), before);
+    EXPECT_FALSE(fs::exists(dir_ / "progress.sqlite.corrupt-1"));
 }
 
 TEST_F(StoreFaultTest, IntegersBeyond32BitsReadAsTheNearest32BitValue) {
-    { Store(file).setInt("Vehicle", 2); }
+    { Store(file_).setInt("Vehicle", 2); }
     sqlite3* tool = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &tool), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &tool), SQLITE_OK);
     exec(tool, "INSERT INTO entries VALUES ('TotalEarning', 9999999999), ('UnlockedL1', -9999999999),"
                "('UnlockedL2', 2147483647)");
     sqlite3_close(tool);
 
-    Store store(file);
+    Store store(file_);
     EXPECT_EQ(store.getInt("TotalEarning"), 2147483647);
     EXPECT_EQ(store.getInt("UnlockedL1"), -2147483647 - 1);
     EXPECT_EQ(store.getInt("UnlockedL2"), 2147483647);

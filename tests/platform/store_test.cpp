@@ -51,12 +51,12 @@ protected:
         return texts;
     }
 
-    test::TempDir dir;
-    const fs::path file = dir / Store::fileName;
+    test::TempDir dir_;
+    const fs::path file_ = dir_ / Store::fileName;
 };
 
 TEST_F(StoreTest, MissingKeysAndKeysOfTheOtherTypeReadAsDefaults) {
-    Store store(file);
+    Store store(file_);
     EXPECT_EQ(store.getInt("TotalEarning"), 0);
     EXPECT_EQ(store.getInt("TotalEarning", 7), 7);
     EXPECT_EQ(store.getString("StartAppID"), "");
@@ -72,7 +72,7 @@ TEST_F(StoreTest, MissingKeysAndKeysOfTheOtherTypeReadAsDefaults) {
 
 TEST_F(StoreTest, AWriteOfEitherTypeReplacesTheKey) {
     {
-        Store store(file);
+        Store store(file_);
         store.setInt("a", 5);
         store.setString("a", "five");
         store.setString("b", "six");
@@ -82,7 +82,7 @@ TEST_F(StoreTest, AWriteOfEitherTypeReplacesTheKey) {
         EXPECT_EQ(store.getInt("b"), 6);
         EXPECT_EQ(store.getString("b"), "");
     }
-    Store reopened(file);
+    Store reopened(file_);
     EXPECT_EQ(reopened.getInt("a", -1), -1);
     EXPECT_EQ(reopened.getString("a"), "five");
     EXPECT_EQ(reopened.getInt("b"), 6);
@@ -93,11 +93,11 @@ TEST_F(StoreTest, KeysAreCaseSensitive) {
     const std::pair<const char*, int> keys[] = {{"Vehicle", 1},  {"vehicle", 2},  {"VEHICLE", 3},
                                                 {"Vehicle1", 4}, {"freeCash", 5}, {"FreeCashAdds", 6}};
     {
-        Store store(file);
+        Store store(file_);
         for (const auto& [key, value] : keys)
             store.setInt(key, value);
     }
-    Store reopened(file);
+    Store reopened(file_);
     for (const auto& [key, value] : keys)
         EXPECT_EQ(reopened.getInt(key), value) << key;
 }
@@ -117,13 +117,13 @@ TEST_F(StoreTest, ValuesSurviveReopeningUnchanged) {
         {"quote", "it's \"quoted\"; DELETE FROM entries"},
     };
     {
-        Store store(file);
+        Store store(file_);
         for (const auto& [key, value] : ints)
             store.setInt(key, value);
         for (const auto& [key, value] : texts)
             store.setString(key, value);
     }
-    Store reopened(file);
+    Store reopened(file_);
     for (const auto& [key, value] : ints)
         EXPECT_EQ(reopened.getInt(key, 99), value) << key;
     for (const auto& [key, value] : texts)
@@ -134,7 +134,7 @@ TEST_F(StoreTest, ValuesSurviveReopeningUnchanged) {
 
 TEST_F(StoreTest, DeleteAllRemovesEveryKeyForGood) {
     {
-        Store store(file);
+        Store store(file_);
         store.setInt("TotalEarning", 500);
         store.setString("StartAppID", "app");
         store.deleteAll();
@@ -142,23 +142,23 @@ TEST_F(StoreTest, DeleteAllRemovesEveryKeyForGood) {
         EXPECT_EQ(store.getString("StartAppID"), "");
     }
     {
-        Store store(file);
+        Store store(file_);
         EXPECT_EQ(store.getInt("TotalEarning"), 0);
         EXPECT_EQ(store.getString("StartAppID"), "");
         store.setInt("UnlockedLevel", 1);
     }
-    EXPECT_EQ(Store(file).getInt("UnlockedLevel"), 1);
+    EXPECT_EQ(Store(file_).getInt("UnlockedLevel"), 1);
 }
 
 TEST_F(StoreTest, ACompletedWriteSurvivesTheProcessBeingKilledRightAfter) {
     {
-        Store store(file);
+        Store store(file_);
         store.setInt("TotalEarning", 100);
     }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        Store store(file);
+        Store store(file_);
         store.setInt("Vehicle2", 1);
         store.setString("StartAppID", "from the child");
         store.setInt("TotalEarning", 250);
@@ -171,7 +171,7 @@ TEST_F(StoreTest, ACompletedWriteSurvivesTheProcessBeingKilledRightAfter) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writes did not complete";
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
 
-    Store store(file);
+    Store store(file_);
     EXPECT_EQ(store.getInt("TotalEarning"), 250);
     EXPECT_EQ(store.getInt("Vehicle2"), 1);
     EXPECT_EQ(store.getString("StartAppID"), "from the child");
@@ -189,7 +189,7 @@ TEST_F(StoreTest, CompletedGroupsSurviveKillsAtRandomMomentsWhole) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(out[0]);
-            Store store(file);
+            Store store(file_);
             const std::int32_t first = store.getInt("Round") + 1;
             std::uint64_t reported = 0;
             for (std::int32_t round = first; round < first + 100000; ++round) {
@@ -228,7 +228,7 @@ TEST_F(StoreTest, CompletedGroupsSurviveKillsAtRandomMomentsWhole) {
         ::close(out[0]);
         ASSERT_GT(completed, 0) << "trial " << trial;
 
-        Store store(file);
+        Store store(file_);
         const std::int32_t round = store.getInt("Round");
         EXPECT_GE(round, completed) << "trial " << trial << ": a completed group was lost";
         EXPECT_EQ(store.getInt("TotalEarning"), round * 10) << "trial " << trial;
@@ -305,20 +305,20 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 }
 
 TEST_F(StoreTest, MovingAsideNeverReplacesAnExistingFile) {
-    writeFile(dir / "progress.sqlite.corrupt-1", "older");
-    writeFile(file, "first garbage");
-    { Store store(file); }
-    writeFile(file, "second garbage");
-    { Store store(file); }
+    writeFile(dir_ / "progress.sqlite.corrupt-1", "older");
+    writeFile(file_, "first garbage");
+    { Store store(file_); }
+    writeFile(file_, "second garbage");
+    { Store store(file_); }
 
-    EXPECT_EQ(readFile(dir / "progress.sqlite.corrupt-1"), "older");
-    EXPECT_EQ(readFile(dir / "progress.sqlite.corrupt-2"), "first garbage");
-    EXPECT_EQ(readFile(dir / "progress.sqlite.corrupt-3"), "second garbage");
+    EXPECT_EQ(readFile(dir_ / "progress.sqlite.corrupt-1"), "older");
+    EXPECT_EQ(readFile(dir_ / "progress.sqlite.corrupt-2"), "first garbage");
+    EXPECT_EQ(readFile(dir_ / "progress.sqlite.corrupt-3"), "second garbage");
     EXPECT_EQ(errors().size(), 2u);
 }
 
 TEST_F(StoreTest, UnusableLocationKeepsProgressInMemory) {
-    const fs::path nowhere = dir / "no such folder" / Store::fileName;
+    const fs::path nowhere = dir_ / "no such folder" / Store::fileName;
     Store store(nowhere);
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors()[0].find("in memory"), std::string::npos) << errors()[0];

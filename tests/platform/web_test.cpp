@@ -41,54 +41,54 @@ std::uint16_t closedPort() {
 class WebClientTest : public ::testing::Test {
 protected:
     std::shared_ptr<WebRequest> fetch(const std::string& url) {
-        auto request = client.get(url);
-        EXPECT_TRUE(pollUntilDone(client, *request)) << url;
+        auto request = client_.get(url);
+        EXPECT_TRUE(pollUntilDone(client_, *request)) << url;
         return request;
     }
 
-    HttpServer server;
-    WebClient client;
-    test::TempDir dir;
+    HttpServer server_;
+    WebClient client_;
+    test::TempDir dir_;
 };
 
 TEST_F(WebClientTest, BodyArrivesAsTextAndAsBytes) {
     const std::string binary = "\x89PNG\0\r\n\x1a\n\0\xff\0end\0"s;
-    server.route("/pic.png", binary, 200, "image/png");
-    server.route("/doc.txt", "plain text");
+    server_.route("/pic.png", binary, 200, "image/png");
+    server_.route("/doc.txt", "plain text");
 
-    const auto picture = fetch(server.url("/pic.png"));
+    const auto picture = fetch(server_.url("/pic.png"));
     EXPECT_EQ(picture->error(), "");
     EXPECT_EQ(picture->status(), 200);
     EXPECT_EQ(picture->text(), binary);
     ASSERT_EQ(picture->bytes().size(), binary.size());
     EXPECT_EQ(picture->bytes()[4], 0u);
     EXPECT_EQ(picture->bytes()[10], 0xffu);
-    EXPECT_EQ(picture->url(), server.url("/pic.png"));
+    EXPECT_EQ(picture->url(), server_.url("/pic.png"));
 
-    EXPECT_EQ(fetch(server.url("/doc.txt"))->text(), "plain text");
-    EXPECT_EQ(client.inFlight(), 0u);
+    EXPECT_EQ(fetch(server_.url("/doc.txt"))->text(), "plain text");
+    EXPECT_EQ(client_.inFlight(), 0u);
 }
 
 TEST_F(WebClientTest, FileUrlReadsTheFile) {
     const std::string content("line one\nline two\0tail", 22);
-    std::ofstream(dir / "Data.xml", std::ios::binary) << content;
+    std::ofstream(dir_ / "Data.xml", std::ios::binary) << content;
 
-    const auto request = fetch(fileUrl(dir / "Data.xml"));
+    const auto request = fetch(fileUrl(dir_ / "Data.xml"));
     EXPECT_EQ(request->error(), "");
     EXPECT_EQ(request->text(), content);
 }
 
 TEST_F(WebClientTest, ATransferMayTake30SecondsUnlessToldOtherwise) {
     EXPECT_EQ(WebClient().timeout(), 30s);
-    client.setTimeout(200ms);
-    EXPECT_EQ(client.timeout(), 200ms);
+    client_.setTimeout(200ms);
+    EXPECT_EQ(client_.timeout(), 200ms);
 }
 
 TEST_F(WebClientTest, FailuresCarryAnErrorText) {
-    server.route("/missing", "gone", 404);
-    server.route("/broken", "", 500);
-    server.redirect("/loop", "/loop");
-    server.hang("/hang");
+    server_.route("/missing", "gone", 404);
+    server_.route("/broken", "", 500);
+    server_.redirect("/loop", "/loop");
+    server_.hang("/hang");
 
     struct Case {
         const char* name;
@@ -98,34 +98,34 @@ TEST_F(WebClientTest, FailuresCarryAnErrorText) {
         std::chrono::milliseconds timeout = 30s;
     };
     const Case cases[] = {
-        {"404", server.url("/missing"), "HTTP/1.1 404 Not Found", 404},
-        {"500", server.url("/broken"), "HTTP/1.1 500 Internal Server Error", 500},
+        {"404", server_.url("/missing"), "HTTP/1.1 404 Not Found", 404},
+        {"500", server_.url("/broken"), "HTTP/1.1 500 Internal Server Error", 500},
         {"refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/x", "Failed to connect", 0},
-        {"timeout", server.url("/hang"), "timed out", 0, 200ms},
-        {"missing file", fileUrl(dir / "absent.xml"), "Couldn't open file", 0},
-        {"redirect loop", server.url("/loop"), "redirects", 302},
+        {"timeout", server_.url("/hang"), "timed out", 0, 200ms},
+        {"missing file", fileUrl(dir_ / "absent.xml"), "Couldn't open file", 0},
+        {"redirect loop", server_.url("/loop"), "redirects", 302},
         {"unsupported scheme", "market://details?id=com.example", "not supported", 0},
         {"empty url", "", "URL", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        client.setTimeout(c.timeout);
+        client_.setTimeout(c.timeout);
         const auto request = fetch(c.url);
         EXPECT_NE(request->error().find(c.errorPart), std::string::npos) << request->error();
         EXPECT_EQ(request->status(), c.status);
     }
-    EXPECT_EQ(client.inFlight(), 0u);
+    EXPECT_EQ(client_.inFlight(), 0u);
 }
 
 TEST_F(WebClientTest, BodiesAboveTheLimitEndTheTransferWithoutABody) {
     constexpr std::size_t limit = std::size_t{64} * 1024;
     const std::string atLimit(limit, 'a'), above(limit + 1, 'b');
-    server.route("/at-limit", atLimit);
-    server.routeWithoutLength("/at-limit-unsized", atLimit);
-    server.route("/above", above);
-    server.routeWithoutLength("/above-unsized", std::string(4 * limit, 'c'));
-    server.route("/error-page", above, 404);
-    std::ofstream(dir / "big.txt") << above;
+    server_.route("/at-limit", atLimit);
+    server_.routeWithoutLength("/at-limit-unsized", atLimit);
+    server_.route("/above", above);
+    server_.routeWithoutLength("/above-unsized", std::string(4 * limit, 'c'));
+    server_.route("/error-page", above, 404);
+    std::ofstream(dir_ / "big.txt") << above;
 
     struct Case {
         const char* name;
@@ -133,17 +133,17 @@ TEST_F(WebClientTest, BodiesAboveTheLimitEndTheTransferWithoutABody) {
         bool fits;
     };
     const Case cases[] = {
-        {"at the limit", server.url("/at-limit"), true},
-        {"at the limit, no length", server.url("/at-limit-unsized"), true},
-        {"above the limit", server.url("/above"), false},
-        {"above the limit, no length", server.url("/above-unsized"), false},
-        {"error page above the limit", server.url("/error-page"), false},
-        {"file above the limit", fileUrl(dir / "big.txt"), false},
+        {"at the limit", server_.url("/at-limit"), true},
+        {"at the limit, no length", server_.url("/at-limit-unsized"), true},
+        {"above the limit", server_.url("/above"), false},
+        {"above the limit, no length", server_.url("/above-unsized"), false},
+        {"error page above the limit", server_.url("/error-page"), false},
+        {"file above the limit", fileUrl(dir_ / "big.txt"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto request = client.get(c.url, limit);
-        ASSERT_TRUE(pollUntilDone(client, *request));
+        const auto request = client_.get(c.url, limit);
+        ASSERT_TRUE(pollUntilDone(client_, *request));
         if (c.fits) {
             EXPECT_EQ(request->error(), "");
             EXPECT_EQ(request->text(), atLimit);
@@ -152,52 +152,52 @@ TEST_F(WebClientTest, BodiesAboveTheLimitEndTheTransferWithoutABody) {
             EXPECT_EQ(request->text(), "");
         }
     }
-    EXPECT_EQ(client.inFlight(), 0u);
+    EXPECT_EQ(client_.inFlight(), 0u);
 }
 
 TEST_F(WebClientTest, ErrorStatusKeepsTheBody) {
-    server.route("/missing", "no such page", 404);
-    const auto request = fetch(server.url("/missing"));
+    server_.route("/missing", "no such page", 404);
+    const auto request = fetch(server_.url("/missing"));
     EXPECT_EQ(request->error(), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(request->text(), "no such page");
 }
 
 TEST_F(WebClientTest, RedirectsAreFollowedToHttpOnly) {
-    server.redirect("/old", "/new");
-    server.route("/new", "moved here");
-    std::ofstream(dir / "secret.txt") << "local";
-    server.redirect("/to-file", fileUrl(dir / "secret.txt"));
+    server_.redirect("/old", "/new");
+    server_.route("/new", "moved here");
+    std::ofstream(dir_ / "secret.txt") << "local";
+    server_.redirect("/to-file", fileUrl(dir_ / "secret.txt"));
 
-    const auto moved = fetch(server.url("/old"));
+    const auto moved = fetch(server_.url("/old"));
     EXPECT_EQ(moved->error(), "");
     EXPECT_EQ(moved->text(), "moved here");
-    EXPECT_EQ(server.requestedPaths(), (std::vector<std::string>{"/old", "/new"}));
+    EXPECT_EQ(server_.requestedPaths(), (std::vector<std::string>{"/old", "/new"}));
 
-    const auto toFile = fetch(server.url("/to-file"));
+    const auto toFile = fetch(server_.url("/to-file"));
     EXPECT_NE(toFile->error(), "");
     EXPECT_EQ(toFile->text().find("local"), std::string::npos);
 }
 
 TEST_F(WebClientTest, TransfersRunSideBySide) {
-    server.hang("/hang");
-    server.route("/quick", "quick");
-    const auto stuck = client.get(server.url("/hang"));
-    const auto quick = fetch(server.url("/quick"));
+    server_.hang("/hang");
+    server_.route("/quick", "quick");
+    const auto stuck = client_.get(server_.url("/hang"));
+    const auto quick = fetch(server_.url("/quick"));
     EXPECT_EQ(quick->text(), "quick");
     EXPECT_FALSE(stuck->isDone());
-    EXPECT_EQ(client.inFlight(), 1u);
+    EXPECT_EQ(client_.inFlight(), 1u);
 }
 
 TEST_F(WebClientTest, RequestedUrlsAreLoggedInOrder) {
-    const std::string a = server.url("/a"), b = fileUrl(dir / "b"), c = server.url("/c");
-    client.get(a);
-    client.get(b);
-    EXPECT_EQ(client.takeNewUrls(), (std::vector<std::string>{a, b}));
-    EXPECT_TRUE(client.takeNewUrls().empty());
-    client.get(c);
-    client.get(a);
-    EXPECT_EQ(client.takeNewUrls(), (std::vector<std::string>{c, a}));
-    EXPECT_EQ(client.requestedUrls(), (std::vector<std::string>{a, b, c, a}));
+    const std::string a = server_.url("/a"), b = fileUrl(dir_ / "b"), c = server_.url("/c");
+    client_.get(a);
+    client_.get(b);
+    EXPECT_EQ(client_.takeNewUrls(), (std::vector<std::string>{a, b}));
+    EXPECT_TRUE(client_.takeNewUrls().empty());
+    client_.get(c);
+    client_.get(a);
+    EXPECT_EQ(client_.takeNewUrls(), (std::vector<std::string>{c, a}));
+    EXPECT_EQ(client_.requestedUrls(), (std::vector<std::string>{a, b, c, a}));
 }
 
 TEST(WebClient, RequestOutlivingItsClientEndsWithAnError) {

@@ -90,8 +90,8 @@ void HttpServer::State::handle(const httplib::Request& request, httplib::Respons
                                   });
 }
 
-HttpServer::HttpServer() : state(std::make_unique<State>()) {
-    State& s = *state;
+HttpServer::HttpServer() : state_(std::make_unique<State>()) {
+    State& s = *state_;
     s.server.set_keep_alive_max_count(1); // one answer per connection
     // Hanging and delayed answers each hold a worker until they end.
     s.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
@@ -114,61 +114,61 @@ HttpServer::HttpServer() : state(std::make_unique<State>()) {
 
 HttpServer::~HttpServer() {
     {
-        std::lock_guard lock(state->mutex);
-        state->stopping = true;
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
     }
-    state->stopped.notify_all();
-    state->server.stop();
-    state->thread.join();
+    state_->stopped.notify_all();
+    state_->server.stop();
+    state_->thread.join();
 }
 
-std::uint16_t HttpServer::port() const { return static_cast<std::uint16_t>(state->port); }
+std::uint16_t HttpServer::port() const { return static_cast<std::uint16_t>(state_->port); }
 
 std::string HttpServer::url(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(state->port) + std::string(path);
+    return "http://127.0.0.1:" + std::to_string(state_->port) + std::string(path);
 }
 
 void HttpServer::route(std::string path, std::string body, int status, std::string contentType) {
     Response response{status, std::move(body), std::move(contentType), {}};
-    std::lock_guard lock(state->mutex);
-    state->routes.insert_or_assign(std::move(path), std::move(response));
+    std::lock_guard lock(state_->mutex);
+    state_->routes.insert_or_assign(std::move(path), std::move(response));
 }
 
 void HttpServer::routeWithoutLength(std::string path, std::string body) {
     Response response{200, std::move(body), "application/octet-stream", {}, false};
-    std::lock_guard lock(state->mutex);
-    state->routes.insert_or_assign(std::move(path), std::move(response));
+    std::lock_guard lock(state_->mutex);
+    state_->routes.insert_or_assign(std::move(path), std::move(response));
 }
 
 void HttpServer::redirect(std::string path, std::string location, int status) {
     Response response{status, {}, "text/plain", std::move(location)};
-    std::lock_guard lock(state->mutex);
-    state->routes.insert_or_assign(std::move(path), std::move(response));
+    std::lock_guard lock(state_->mutex);
+    state_->routes.insert_or_assign(std::move(path), std::move(response));
 }
 
 void HttpServer::hang(std::string path) {
-    std::lock_guard lock(state->mutex);
-    state->routes.insert_or_assign(std::move(path), std::nullopt);
+    std::lock_guard lock(state_->mutex);
+    state_->routes.insert_or_assign(std::move(path), std::nullopt);
 }
 
 void HttpServer::setDelay(std::chrono::milliseconds delay) {
-    std::lock_guard lock(state->mutex);
-    state->delay = delay;
+    std::lock_guard lock(state_->mutex);
+    state_->delay = delay;
 }
 
 void HttpServer::setDelay(std::string path, std::chrono::milliseconds delay) {
-    std::lock_guard lock(state->mutex);
-    state->pathDelays.insert_or_assign(std::move(path), delay);
+    std::lock_guard lock(state_->mutex);
+    state_->pathDelays.insert_or_assign(std::move(path), delay);
 }
 
 std::vector<std::string> HttpServer::requestedPaths() const {
-    std::lock_guard lock(state->mutex);
-    return state->requested;
+    std::lock_guard lock(state_->mutex);
+    return state_->requested;
 }
 
 std::size_t HttpServer::requestCount(std::string_view path) const {
-    std::lock_guard lock(state->mutex);
-    return static_cast<std::size_t>(std::count(state->requested.begin(), state->requested.end(), path));
+    std::lock_guard lock(state_->mutex);
+    return static_cast<std::size_t>(std::count(state_->requested.begin(), state_->requested.end(), path));
 }
 
 } // namespace wp::test

@@ -12,12 +12,12 @@ TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "wreckpark-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr)
         throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    root = pattern;
+    root_ = pattern;
 }
 
 TempDir::~TempDir() {
     std::error_code ignored; // a failed clean-up must not fail the test that used the folder
-    std::filesystem::remove_all(root, ignored);
+    std::filesystem::remove_all(root_, ignored);
 }
 
 } // namespace wp::test

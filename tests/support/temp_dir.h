@@ -14,12 +14,12 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    [[nodiscard]] const std::filesystem::path& path() const { return root; }
+    [[nodiscard]] const std::filesystem::path& path() const { return root_; }
     // path() / name
-    [[nodiscard]] std::filesystem::path operator/(std::string_view name) const { return root / name; }
+    [[nodiscard]] std::filesystem::path operator/(std::string_view name) const { return root_ / name; }
 
 private:
-    std::filesystem::path root;
+    std::filesystem::path root_;
 };
 
 } // namespace wp::test

@@ -36,49 +36,49 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         log::setEcho(false);
         std::string error;
-        window = openGameWindow(dir.path(), error);
-        ASSERT_TRUE(window) << error;
+        window_ = openGameWindow(dir_.path(), error);
+        ASSERT_TRUE(window_) << error;
         GameOptions options;
-        options.dataDir = dir.path();
+        options.dataDir = dir_.path();
         options.headless = true; // URLs are recorded, never opened
-        engine = startGame(options);
-        loop = std::make_unique<DesktopLoop>(*engine, *window);
+        engine_ = startGame(options);
+        loop_ = std::make_unique<DesktopLoop>(*engine_, *window_);
     }
     void TearDown() override {
-        if (pad)
-            SDL_JoystickClose(pad);
-        if (padIndex >= 0)
-            SDL_JoystickDetachVirtual(padIndex);
-        loop.reset();
-        engine.reset();
-        window.reset();
+        if (pad_)
+            SDL_JoystickClose(pad_);
+        if (padIndex_ >= 0)
+            SDL_JoystickDetachVirtual(padIndex_);
+        loop_.reset();
+        engine_.reset();
+        window_.reset();
         SDL_Quit();
         log::setEcho(true);
     }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i)
-            ASSERT_TRUE(loop->step(frameTime));
+            ASSERT_TRUE(loop_->step(frameTime));
     }
     // Frames until `done`, at most `seconds` of them.
     bool until(const std::function<bool()>& done, float seconds = 30) {
         for (int i = 0; i < static_cast<int>(seconds / frameTime); ++i) {
             if (done())
                 return true;
-            if (!loop->step(frameTime))
+            if (!loop_->step(frameTime))
                 return false;
         }
         return done();
     }
     bool reach(const std::string& scene) {
-        const bool reached = until([&] { return engine->activeSceneName() == scene && !engine->loadPending(); });
+        const bool reached = until([&] { return engine_->activeSceneName() == scene && !engine_->loadPending(); });
         if (!reached)
-            ADD_FAILURE() << "on " << engine->activeSceneName() << " after " << engine->time().realtimeSinceStartup
+            ADD_FAILURE() << "on " << engine_->activeSceneName() << " after " << engine_->time().realtimeSinceStartup
                           << " s";
         return reached;
     }
     [[nodiscard]] std::string focused() {
-        const Button* b = loop->focused();
+        const Button* b = loop_->focused();
         return b ? b->gameObject().name : "";
     }
 
@@ -91,7 +91,7 @@ protected:
     void hold(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.windowID = SDL_GetWindowID(window->sdl());
+        e.key.windowID = SDL_GetWindowID(window_->sdl());
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = code;
         e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
@@ -107,17 +107,17 @@ protected:
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
         desc.name = "Test pad";
-        padIndex = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(padIndex, 0) << SDL_GetError();
-        pad = SDL_JoystickOpen(padIndex);
-        ASSERT_TRUE(pad) << SDL_GetError();
-        ASSERT_TRUE(SDL_IsGameController(padIndex));
+        padIndex_ = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(padIndex_, 0) << SDL_GetError();
+        pad_ = SDL_JoystickOpen(padIndex_);
+        ASSERT_TRUE(pad_) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(padIndex_));
         frames(2);
     }
     void padButton(SDL_GameControllerButton b) {
-        SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
+        SDL_JoystickSetVirtualButton(pad_, b, SDL_PRESSED);
         frames(1);
-        SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+        SDL_JoystickSetVirtualButton(pad_, b, SDL_RELEASED);
         frames(1);
     }
 
@@ -127,8 +127,8 @@ protected:
         e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
         e.tfinger.touchId = 1;
         e.tfinger.fingerId = id;
-        e.tfinger.x = at.x / window->size().x;
-        e.tfinger.y = at.y / window->size().y;
+        e.tfinger.x = at.x / window_->size().x;
+        e.tfinger.y = at.y / window_->size().y;
         e.tfinger.pressure = down ? 1.0f : 0.0f;
         SDL_PushEvent(&e);
     }
@@ -170,12 +170,12 @@ protected:
         return focused() == name;
     }
     Vec2 middleOf(const std::string& name) {
-        for (const UiItem& item : loop->shown().items)
+        for (const UiItem& item : loop_->shown().items)
             if (item.kind == UiItem::Kind::highlight && item.button && item.button->gameObject().name == name) {
                 const UiRect b = item.quad.bounds();
                 return {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2};
             }
-        ADD_FAILURE() << "no button " << name << " on " << engine->activeSceneName();
+        ADD_FAILURE() << "no button " << name << " on " << engine_->activeSceneName();
         return {};
     }
 
@@ -196,7 +196,7 @@ protected:
         for (const auto& [button, scene] : screens) {
             SCOPED_TRACE(button);
             show();
-            ASSERT_FALSE(focused().empty()) << "a visible focus on " << engine->activeSceneName();
+            ASSERT_FALSE(focused().empty()) << "a visible focus on " << engine_->activeSceneName();
             ASSERT_TRUE(focusOn(button)) << "focused: " << focused();
             press();
             ASSERT_TRUE(reach(scene));
@@ -206,7 +206,7 @@ protected:
         show();
         ASSERT_EQ(focused(), "StartButton");
         press();
-        ASSERT_TRUE(until([&] { return engine->time().timeScale == 1; }, 2)) << "driving";
+        ASSERT_TRUE(until([&] { return engine_->time().timeScale == 1; }, 2)) << "driving";
         const VehicleController* car = VehicleController::player();
         ASSERT_TRUE(car);
         drive(true);
@@ -221,12 +221,12 @@ protected:
         ASSERT_TRUE(reach("Main Menu")) << "through the splash, the first scene of the build order";
     }
 
-    test::TempDir dir;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<DesktopLoop> loop;
-    SDL_Joystick* pad = nullptr;
-    int padIndex = -1;
+    test::TempDir dir_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<DesktopLoop> loop_;
+    SDL_Joystick* pad_ = nullptr;
+    int padIndex_ = -1;
 };
 
 TEST_F(WindowPlay, KeyboardOnlyFromTheMainMenuIntoALevelAndBack) {
@@ -238,23 +238,23 @@ TEST_F(WindowPlay, GamepadOnlyFromTheMainMenuIntoALevelAndBack) {
     plugInPad();
     walk([&] { padButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN); }, [&](const std::string& b) { return padTo(b); },
          [&] { padButton(SDL_CONTROLLER_BUTTON_A); }, [&] { padButton(SDL_CONTROLLER_BUTTON_B); },
-         [&](bool on) { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, on ? 32767 : 0); });
+         [&](bool on) { SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, on ? 32767 : 0); });
 }
 
 TEST_F(WindowPlay, FingersPressButtonsAndHoldTheOnScreenPedals) {
     LevelManegs::Levelindex = 0;
-    engine->loadScene("Gameplay");
+    engine_->loadScene("Gameplay");
     ASSERT_TRUE(reach("Gameplay"));
     frames(2);
     finger(1, middleOf("StartButton"), true);
     frames(1);
     finger(1, middleOf("StartButton"), false);
-    ASSERT_TRUE(until([&] { return engine->time().timeScale == 1; }, 1)) << "a tap on Start starts the level";
+    ASSERT_TRUE(until([&] { return engine_->time().timeScale == 1; }, 1)) << "a tap on Start starts the level";
     frames(2);
     const VehicleController* car = VehicleController::player();
     ASSERT_TRUE(car);
     // The gas pedal of the touch-screen buttons, low on the right.
-    const Vec2 size = window->size();
+    const Vec2 size = window_->size();
     const float scale = std::min(size.x / 1280, size.y / 720);
     const Vec2 gas{size.x - 100 * scale, size.y - 150 * scale};
     finger(2, gas, true);
@@ -270,15 +270,15 @@ TEST_F(WindowPlay, FingersPressButtonsAndHoldTheOnScreenPedals) {
 }
 
 TEST_F(WindowPlay, AWideWindowShowsNoParkedBanner) {
-    SDL_SetWindowSize(window->sdl(), 1680, 720); // 21:9
+    SDL_SetWindowSize(window_->sdl(), 1680, 720); // 21:9
     LevelManegs::Levelindex = 0;
-    engine->loadScene("Gameplay");
+    engine_->loadScene("Gameplay");
     ASSERT_TRUE(reach("Gameplay"));
     GameManager::instance->OnMissionStart();
     frames(5);
-    EXPECT_EQ(window->size().x, 1680);
+    EXPECT_EQ(window_->size().x, 1680);
     const std::string banners[] = {"Enemy wrecked!", "Vehicle lost!", "Mission accomplished!"};
-    for (const UiItem& item : loop->shown().items)
+    for (const UiItem& item : loop_->shown().items)
         for (const std::string& b : banners)
             EXPECT_NE(item.text, b) << "a parked banner shows";
 }

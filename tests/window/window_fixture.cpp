@@ -25,7 +25,7 @@ namespace wp::test {
 WindowTest::WindowTest() {
     log::setEcho(false);
     GameOptions options;
-    options.dataDir = dir.path();
+    options.dataDir = dir_.path();
     options.headless = true; // URLs are recorded, never opened
     engine_ = startGame(options);
     std::string error;

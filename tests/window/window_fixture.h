@@ -42,7 +42,7 @@ protected:
     Engine& engine() { return *engine_; }
     DesktopLoop& loop() { return *loop_; }
 
-    TempDir dir;
+    TempDir dir_;
 
 private:
     std::unique_ptr<Engine> engine_;

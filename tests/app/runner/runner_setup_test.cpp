@@ -31,10 +31,10 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        std::filesystem::create_directories(assets);
+        std::filesystem::create_directories(assets_);
     }
     void TearDown() override {
-        engine.reset();
+        engine_.reset();
         log::setFile({});
         log::setEcho(true);
     }
@@ -42,49 +42,49 @@ protected:
     void start(Reachability reachability) {
         GameOptions options;
         options.headless = true;
-        options.dataDir = data.path();
-        options.assetsDir = assets;
+        options.dataDir = data_.path();
+        options.assetsDir = assets_;
         options.reachability = reachability;
-        engine = startGame(options);
-        runner = std::make_unique<ScenarioRunner>(*engine, out, err);
-        setUpRunner(*runner);
+        engine_ = startGame(options);
+        runner_ = std::make_unique<ScenarioRunner>(*engine_, out_, err_);
+        setUpRunner(*runner_);
     }
     // Runs frames until `done` (giving the loopback server real time to answer).
     bool frameUntil(const std::function<bool()>& done) {
         for (int i = 0; i < 3000 && !done(); ++i) {
-            runner->execute("frame");
+            runner_->execute("frame");
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         return done();
     }
     std::string run(const std::string& script) {
-        out.str("");
+        out_.str("");
         std::istringstream in(script);
-        EXPECT_TRUE(runner->run(in, "test.scenario")) << err.str();
-        return out.str();
+        EXPECT_TRUE(runner_->run(in, "test.scenario")) << err_.str();
+        return out_.str();
     }
 
-    test::TempDir data;
-    test::TempDir packaged;
-    std::filesystem::path assets = packaged / "assets";
-    test::HttpServer server;
-    std::unique_ptr<Engine> engine;
-    std::ostringstream out, err;
-    std::unique_ptr<ScenarioRunner> runner;
+    test::TempDir data_;
+    test::TempDir packaged_;
+    std::filesystem::path assets_ = packaged_ / "assets";
+    test::HttpServer server_;
+    std::unique_ptr<Engine> engine_;
+    std::ostringstream out_, err_;
+    std::unique_ptr<ScenarioRunner> runner_;
 };
 
 TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
-    std::ofstream(assets / "Data.xml") << encrypted("AO_UR='" + server.url("/account.txt") + "' GO_UR='" +
-                                                    server.url("/global.txt") +
-                                                    "' AO_N='Wreck Studio' Flurry_ID='key-1'");
-    server.route("/account.txt", encrypted("Inster_GPAdOrder='fb,,unity'"));
-    server.route("/global.txt",
-                 encrypted("CheckAdmb='false' Video_AdOrder='applovin' Flurry_ID='key-2' CheckAdIcon='true' PakgeA='" +
-                           server.url("/i/com.example.a.png") + "' PakgeB='" + server.url("/i/com.example.b.png") +
-                           "' FULAdA='" + server.url("/f/com.example.f.jpg") + "' AO_N='Wreck Studio'"));
+    std::ofstream(assets_ / "Data.xml") << encrypted("AO_UR='" + server_.url("/account.txt") + "' GO_UR='" +
+                                                     server_.url("/global.txt") +
+                                                     "' AO_N='Wreck Studio' Flurry_ID='key-1'");
+    server_.route("/account.txt", encrypted("Inster_GPAdOrder='fb,,unity'"));
+    server_.route("/global.txt",
+                  encrypted("CheckAdmb='false' Video_AdOrder='applovin' Flurry_ID='key-2' CheckAdIcon='true' PakgeA='" +
+                            server_.url("/i/com.example.a.png") + "' PakgeB='" + server_.url("/i/com.example.b.png") +
+                            "' FULAdA='" + server_.url("/f/com.example.f.jpg") + "' AO_N='Wreck Studio'"));
     const std::string& picture = test::twoPixelPngText();
     for (const char* path : {"/i/com.example.a.png", "/i/com.example.b.png", "/f/com.example.f.jpg"})
-        server.route(path, picture, 200, "image/png");
+        server_.route(path, picture, 200, "image/png");
 
     start(Reachability::lan);
     EXPECT_EQ(run("frame\nprint scene\nprint iconlist\nprint adorder\n"),
@@ -113,23 +113,23 @@ TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
               "adorder = 2 0 unity\nadorder = 2 1 fb\nadorder = 2 2 adcolony\n"
               "adorder = 3 0 unity\nadorder = 3 1 admob\nadorder = 3 2 adcolony\nadorder = 3 3 applovin\n"
               "iconlist = " +
-                  server.url("/i/com.example.a.png") +
+                  server_.url("/i/com.example.a.png") +
                   "\n"
                   "iconlist = " +
-                  server.url("/i/com.example.b.png") +
+                  server_.url("/i/com.example.b.png") +
                   "\n"
                   "fulllist = " +
-                  server.url("/f/com.example.f.jpg") +
+                  server_.url("/f/com.example.f.jpg") +
                   "\n"
                   "files = com.example.a#icon.png\nfiles = com.example.b#icon.png\nfiles = com.example.f%fulladd.png\n"
                   "web = " +
-                  server.url("/account.txt") + "\nweb = " + server.url("/global.txt") +
+                  server_.url("/account.txt") + "\nweb = " + server_.url("/global.txt") +
                   "\n"
                   "web = " +
-                  server.url("/i/com.example.a.png") + "\nweb = " + server.url("/i/com.example.b.png") +
+                  server_.url("/i/com.example.a.png") + "\nweb = " + server_.url("/i/com.example.b.png") +
                   "\n"
                   "web = " +
-                  server.url("/f/com.example.f.jpg") +
+                  server_.url("/f/com.example.f.jpg") +
                   "\n"
                   "ads = analytics start key-2\n"
                   "store StartAppID = \n"
@@ -152,7 +152,7 @@ TEST_F(RunnerSetupTest, PrintsTheConfigurationOfAnOnlineRun) {
 TEST_F(RunnerSetupTest, ListsAreEmptyBeforeAnythingIsRead) {
     start(Reachability::none); // no packaged document at all
     EXPECT_EQ(run("frame\nprint iconlist\nprint fulllist\nprint adorder\nprint files\nprint log\n"),
-              "log = error: configuration document " + (assets / "Data.xml").string() + " is missing or not a file\n");
+              "log = error: configuration document " + (assets_ / "Data.xml").string() + " is missing or not a file\n");
 }
 
 } // namespace

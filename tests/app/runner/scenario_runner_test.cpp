@@ -57,7 +57,7 @@ protected:
         Panel::shared = 7; // a static: tests that set it must not leak into the next
         log::clear();
         log::setEcho(false);
-        engine.registerScene("Menu", [](Scene& s) {
+        engine_.registerScene("Menu", [](Scene& s) {
             GameObject& o = s.create("Manager");
             Panel& p = o.addComponent<Panel>();
             GameObject& panel = s.create("Panel", &o);
@@ -75,21 +75,21 @@ protected:
             off.interactable = false;
             log::info("menu opened");
         });
-        engine.registerScene("Overlay", [](Scene& s) { s.create("Overlay"); });
-        engine.registerScene("Level", [](Scene& s) { s.create("Level"); });
-        engine.start();
+        engine_.registerScene("Overlay", [](Scene& s) { s.create("Overlay"); });
+        engine_.registerScene("Level", [](Scene& s) { s.create("Level"); });
+        engine_.start();
     }
 
     Outcome run(const std::string& script) {
         std::istringstream in(script);
-        bool ok = runner.run(in, "test.scenario");
-        return {output.str(), errors.str(), ok};
+        bool ok = runner_.run(in, "test.scenario");
+        return {output_.str(), errors_.str(), ok};
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    std::ostringstream output, errors;
-    ScenarioRunner runner{engine, output, errors};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    std::ostringstream output_, errors_;
+    ScenarioRunner runner_{engine_, output_, errors_};
 };
 
 TEST_F(ScenarioRunnerTest, PrintsFieldsWidgetsAndScenes) {
@@ -134,7 +134,7 @@ TEST_F(ScenarioRunnerTest, StoreCommandsAndMissingKeys) {
 TEST_F(ScenarioRunnerTest, WaitRunsFramesOfRealTime) {
     Outcome r = run("wait 0.5\nframe 10\n");
     ASSERT_TRUE(r.ok) << r.err;
-    EXPECT_EQ(engine.time().frameCount, 40u);
+    EXPECT_EQ(engine_.time().frameCount, 40u);
 }
 
 TEST_F(ScenarioRunnerTest, WaitGivesATransferInFlightItsRealTime) {
@@ -143,7 +143,7 @@ TEST_F(ScenarioRunnerTest, WaitGivesATransferInFlightItsRealTime) {
     test::HttpServer server;
     server.route("/doc.txt", "late answer");
     server.setDelay(std::chrono::milliseconds(300));
-    const auto request = engine.web().get(server.url("/doc.txt"));
+    const auto request = engine_.web().get(server.url("/doc.txt"));
     const auto started = std::chrono::steady_clock::now();
     Outcome r = run("wait 1\n");
     ASSERT_TRUE(r.ok) << r.err;
@@ -151,7 +151,7 @@ TEST_F(ScenarioRunnerTest, WaitGivesATransferInFlightItsRealTime) {
     EXPECT_EQ(request->error(), "");
     EXPECT_EQ(request->text(), "late answer");
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
-    EXPECT_EQ(engine.time().frameCount, 60u);
+    EXPECT_EQ(engine_.time().frameCount, 60u);
 }
 
 TEST_F(ScenarioRunnerTest, HostCallsReachTheNamedObject) {
@@ -215,8 +215,8 @@ TEST_F(ScenarioRunnerTest, FailuresNameTheLine) {
         {"press Frame", "no button Frame on the screen"},
     };
     for (const Case& c : cases) {
-        output.str("");
-        errors.str("");
+        output_.str("");
+        errors_.str("");
         Outcome r = run(std::string("# comment\n\nframe\n") + c.line + "\nprint scene\n");
         EXPECT_FALSE(r.ok) << c.line;
         EXPECT_EQ(r.err, std::string("test.scenario:4: ") + c.reason + "\n") << c.line;
@@ -250,7 +250,7 @@ TEST_F(ScenarioRunnerTest, FailureEchoesAreCutAt200Characters) {
         }(),
     };
     for (const Case& c : cases) {
-        errors.str("");
+        errors_.str("");
         Outcome r = run(c.line + "\n");
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.err, "test.scenario:1: " + c.reason + "\n") << c.line.size();

@@ -75,17 +75,17 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        files = {{"modes.json", modes()},
-                 {"vehicles.json", vehicles()},
-                 {"enemies.json", enemies()},
-                 {"environments.json", environments()},
-                 {"levels.json", levels()}};
+        files_ = {{"modes.json", modes()},
+                  {"vehicles.json", vehicles()},
+                  {"enemies.json", enemies()},
+                  {"environments.json", environments()},
+                  {"levels.json", levels()}};
     }
     void TearDown() override { log::setEcho(true); }
 
     // Writes the files (with `text` in place of the first `from` in `file`) and loads them.
     GameData load(const std::string& file = {}, const std::string& from = {}, const std::string& text = {}) {
-        for (auto& [name, content] : files) {
+        for (auto& [name, content] : files_) {
             std::string written = content;
             if (name == file) {
                 const std::size_t at = written.find(from);
@@ -93,13 +93,13 @@ protected:
                 if (at != std::string::npos)
                     written.replace(at, from.size(), text);
             }
-            std::ofstream(dir / name) << written;
+            std::ofstream(dir_ / name) << written;
         }
-        return loadGameData(dir.path());
+        return loadGameData(dir_.path());
     }
 
-    test::TempDir dir;
-    std::vector<std::pair<std::string, std::string>> files;
+    test::TempDir dir_;
+    std::vector<std::pair<std::string, std::string>> files_;
 };
 
 // [SECTION] The shipped data
@@ -353,8 +353,8 @@ TEST_F(DataFiles, FilesAbove16MiBAndNulBytesAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         load();
-        std::ofstream(dir / "levels.json", std::ios::app | std::ios::binary) << c.tail;
-        const GameData data = loadGameData(dir.path());
+        std::ofstream(dir_ / "levels.json", std::ios::app | std::ios::binary) << c.tail;
+        const GameData data = loadGameData(dir_.path());
         ASSERT_EQ(data.errors.size(), 1u);
         EXPECT_NE(data.errors[0].find(c.says), std::string::npos) << data.errors[0];
         EXPECT_EQ(data.errors[0].rfind("levels.json: ", 0), 0u) << data.errors[0];
@@ -362,17 +362,17 @@ TEST_F(DataFiles, FilesAbove16MiBAndNulBytesAreRefused) {
     }
     // Up to the limit a file is read.
     load();
-    const auto size = std::filesystem::file_size(dir / "levels.json");
-    std::ofstream(dir / "levels.json", std::ios::app | std::ios::binary) << std::string(maxDataFileBytes - size, ' ');
-    EXPECT_TRUE(loadGameData(dir.path()).complete());
+    const auto size = std::filesystem::file_size(dir_ / "levels.json");
+    std::ofstream(dir_ / "levels.json", std::ios::app | std::ios::binary) << std::string(maxDataFileBytes - size, ' ');
+    EXPECT_TRUE(loadGameData(dir_.path()).complete());
 }
 
 TEST_F(DataFiles, AMissingFileIsNamed) {
     load();
-    std::filesystem::remove(dir / "enemies.json");
-    const GameData data = loadGameData(dir.path());
+    std::filesystem::remove(dir_ / "enemies.json");
+    const GameData data = loadGameData(dir_.path());
     ASSERT_EQ(data.errors.size(), 1u);
-    EXPECT_EQ(data.errors[0], "enemies.json: cannot be read from " + dir.path().string());
+    EXPECT_EQ(data.errors[0], "enemies.json: cannot be read from " + dir_.path().string());
     // Without the kinds the levels still load (their kinds cannot be checked), but the set is
     // not complete.
     EXPECT_FALSE(data.complete());

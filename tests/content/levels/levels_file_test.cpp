@@ -45,24 +45,24 @@ class LevelsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shipped().complete());
-        example = fileText(WP_SOURCE_DIR "/docs/level-example.json");
-        ASSERT_FALSE(example.empty());
+        example_ = fileText(WP_SOURCE_DIR "/docs/level-example.json");
+        ASSERT_FALSE(example_.empty());
     }
 
     // The example with the first `from` replaced by `to`, read as a levels file.
     LevelsFile read(const std::string& from, const std::string& to) {
-        text = example;
-        const std::size_t at = text.find(from);
+        text_ = example_;
+        const std::size_t at = text_.find(from);
         EXPECT_NE(at, std::string::npos) << from;
         if (at != std::string::npos)
-            text.replace(at, from.size(), to);
-        std::ofstream(dir / "mine.json", std::ios::binary) << text;
-        return readLevelsFile(dir / "mine.json", shipped());
+            text_.replace(at, from.size(), to);
+        std::ofstream(dir_ / "mine.json", std::ios::binary) << text_;
+        return readLevelsFile(dir_ / "mine.json", shipped());
     }
 
-    test::TempDir dir;
-    std::string example;
-    std::string text; // as last written
+    test::TempDir dir_;
+    std::string example_;
+    std::string text_; // as last written
 };
 
 TEST_F(LevelsFileTest, TheExampleAndTheShippedLevelsReadClean) {
@@ -145,11 +145,11 @@ TEST_F(LevelsFileTest, EachBrokenFileNamesItsProblemWithItsPlace) {
             ADD_FAILURE() << (file.problems.empty() ? "no problem" : file.problems.front().message());
             continue;
         }
-        EXPECT_EQ(named->file, (dir / "mine.json").string());
+        EXPECT_EQ(named->file, (dir_ / "mine.json").string());
         EXPECT_EQ(named->message().rfind(named->file + ": ", 0), 0u) << named->message();
         if (c.marker.empty())
             continue;
-        const auto [line, column] = placeOf(text, c.marker);
+        const auto [line, column] = placeOf(text_, c.marker);
         EXPECT_EQ(named->line, line) << named->message();
         EXPECT_EQ(named->column, column) << named->message();
     }
@@ -157,7 +157,7 @@ TEST_F(LevelsFileTest, EachBrokenFileNamesItsProblemWithItsPlace) {
 
 TEST_F(LevelsFileTest, EveryProblemOfAFileInOnePass) {
     // Three places broken in the example, and one enemy broken twice.
-    std::string broken = example;
+    std::string broken = example_;
     for (const auto& [from, to] :
          {std::pair<std::string, std::string>{R"("spawn": {"at": [0, -70])", R"("spawn": {"at": [-90, -70])"},
           {R"("kind": "scout")", R"("kind": "tank")"},
@@ -165,8 +165,8 @@ TEST_F(LevelsFileTest, EveryProblemOfAFileInOnePass) {
           {R"("at": [-20, 20])", R"("at": [-20, 400])"}}) {
         broken.replace(broken.find(from), from.size(), to);
     }
-    std::ofstream(dir / "mine.json", std::ios::binary) << broken;
-    const LevelsFile file = readLevelsFile(dir / "mine.json", shipped());
+    std::ofstream(dir_ / "mine.json", std::ios::binary) << broken;
+    const LevelsFile file = readLevelsFile(dir_ / "mine.json", shipped());
     std::vector<std::string> paths;
     for (const LevelProblem& p : file.problems)
         paths.push_back(p.path);
@@ -181,7 +181,7 @@ TEST_F(LevelsFileTest, EveryProblemOfAFileInOnePass) {
              R"("enemies": {"kind": "scout"})");
     ASSERT_EQ(notAList.problems.size(), 1u) << notAList.problems.back().message();
     EXPECT_EQ(notAList.problems[0].message(),
-              (dir / "mine.json").string() + ": levels[0].objectives[0].enemies: expected an array, found an object");
+              (dir_ / "mine.json").string() + ": levels[0].objectives[0].enemies: expected an array, found an object");
 }
 
 TEST_F(LevelsFileTest, ALevelThatStartsOnTheSpawnBeforeKeepsItsEnemiesOffIt) {
@@ -198,13 +198,13 @@ TEST_F(LevelsFileTest, ALevelThatStartsOnTheSpawnBeforeKeepsItsEnemiesOffIt) {
             levels += level(R"("spawn": {"at": [0, -70]}, )", "[10, -30]") + ",\n";
         return "{\"levels\": [\n" + levels + level("", lastEnemyAt) + "\n]}";
     };
-    std::ofstream(dir / "ten.json", std::ios::binary) << file("[10, -30]");
-    const LevelsFile clear = readLevelsFile(dir / "ten.json", shipped());
+    std::ofstream(dir_ / "ten.json", std::ios::binary) << file("[10, -30]");
+    const LevelsFile clear = readLevelsFile(dir_ / "ten.json", shipped());
     EXPECT_TRUE(clear.problems.empty()) << clear.problems.front().message();
     EXPECT_EQ(clear.levels.size(), 10u);
 
-    std::ofstream(dir / "ten.json", std::ios::binary) << file("[2, -68]");
-    const LevelsFile crowded = readLevelsFile(dir / "ten.json", shipped());
+    std::ofstream(dir_ / "ten.json", std::ios::binary) << file("[2, -68]");
+    const LevelsFile crowded = readLevelsFile(dir_ / "ten.json", shipped());
     ASSERT_EQ(crowded.problems.size(), 1u);
     EXPECT_EQ(crowded.problems[0].path, "levels[9].objectives[0].enemies[0].at");
     EXPECT_EQ(crowded.problems[0].problem, "(2, -68) is less than 5 m from the spawn point at (0, -70)");
@@ -255,8 +255,8 @@ TEST_F(LevelsFileTest, ALevelStartsOnASpawnPointOfItsModeThatTheGameWillHave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ofstream(dir / "mine.json", std::ios::binary) << file(c.count, c.last);
-        const LevelsFile read = readLevelsFile(dir / "mine.json", shipped());
+        std::ofstream(dir_ / "mine.json", std::ios::binary) << file(c.count, c.last);
+        const LevelsFile read = readLevelsFile(dir_ / "mine.json", shipped());
         if (c.startsOn) {
             ASSERT_TRUE(read.problems.empty()) << read.problems.front().message();
             EXPECT_EQ(read.levels.back().spawnOf, c.startsOn);
@@ -287,14 +287,14 @@ TEST_F(LevelsFileTest, UnreadableFilesAreNamed) {
         std::filesystem::path file;
         std::string says;
     };
-    std::ofstream(dir / "nul.json", std::ios::binary) << example << std::string("\0", 1);
-    std::ofstream(dir / "big.json", std::ios::binary) << example << std::string(maxDataFileBytes, ' ');
-    std::filesystem::create_directory(dir / "folder.json");
+    std::ofstream(dir_ / "nul.json", std::ios::binary) << example_ << std::string("\0", 1);
+    std::ofstream(dir_ / "big.json", std::ios::binary) << example_ << std::string(maxDataFileBytes, ' ');
+    std::filesystem::create_directory(dir_ / "folder.json");
     const Case cases[] = {
-        {"missing", dir / "none.json", "cannot be read"},
-        {"a folder", dir / "folder.json", "is a folder, not a file"},
-        {"a NUL byte", dir / "nul.json", "a NUL byte"},
-        {"above 16 MiB", dir / "big.json", "larger than 16 MiB (16777216 bytes), not read"},
+        {"missing", dir_ / "none.json", "cannot be read"},
+        {"a folder", dir_ / "folder.json", "is a folder, not a file"},
+        {"a NUL byte", dir_ / "nul.json", "a NUL byte"},
+        {"above 16 MiB", dir_ / "big.json", "larger than 16 MiB (16777216 bytes), not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,7 +325,7 @@ TEST_F(LevelsFileTest, AFileWithProblemsLeavesNoLevelsAndLogsThem) {
     ASSERT_FALSE(broken.problems.empty());
     log::setEcho(false);
     log::clear();
-    const GameData data = loadGameData(WP_SOURCE_DIR "/content/data", dir / "mine.json");
+    const GameData data = loadGameData(WP_SOURCE_DIR "/content/data", dir_ / "mine.json");
     log::setEcho(true);
     EXPECT_FALSE(data.complete());
     EXPECT_TRUE(data.levels.empty());

@@ -23,18 +23,18 @@ class HouseAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log::setEcho(false);
-        engine.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
-        engine.start();
+        engine_.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
+        engine_.start();
         networks().setFill(AdFill::parse("fill"));
     }
-    AdNetworks& networks() { return engine.extension<AdNetworks>(); }
+    AdNetworks& networks() { return engine_.extension<AdNetworks>(); }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i)
-            engine.tick(1.0f / 60);
+            engine_.tick(1.0f / 60);
     }
     std::shared_ptr<fb::InterstitialAd> shownInterstitial() {
         auto ad = std::make_shared<fb::InterstitialAd>("inter");
-        ad->onClosed = [this] { closed = true; };
+        ad->onClosed = [this] { closed_ = true; };
         ad->load();
         frames();
         EXPECT_TRUE(ad->show());
@@ -48,15 +48,15 @@ protected:
                            [&](const UiItem& i) { return i.kind == UiItem::Kind::text && i.text == text; });
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    HouseAds ads{engine};
-    bool closed = false;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    HouseAds ads_{engine_};
+    bool closed_ = false;
 };
 
 TEST_F(HouseAdsTest, FullScreenAdIsAPictureOrACardAndStaysUntilClosed) {
     auto ad = shownInterstitial();
-    UiDisplayList list = ads.overlay({1280, 720});
+    UiDisplayList list = ads_.overlay({1280, 720});
     EXPECT_TRUE(hasText(list, "More games")) << "no promotion: a card, never of this game";
     EXPECT_FALSE(hasText(list, "wreckpark"));
     EXPECT_TRUE(hasText(list, "X"));
@@ -65,17 +65,17 @@ TEST_F(HouseAdsTest, FullScreenAdIsAPictureOrACardAndStaysUntilClosed) {
 
     // A click on the card opens nothing (there is no page to open) and keeps the ad up; the
     // close button closes it.
-    EXPECT_TRUE(ads.handleInput(releasedAt(ads.adArea().bounds().at({0.5f, 0.5f})), false, {}));
-    EXPECT_TRUE(engine.app().openedUrls().empty());
-    EXPECT_TRUE(ads.handleInput(releasedAt(ads.closeButton().bounds().at({0.5f, 0.5f})), false, {}));
+    EXPECT_TRUE(ads_.handleInput(releasedAt(ads_.adArea().bounds().at({0.5f, 0.5f})), false, {}));
+    EXPECT_TRUE(engine_.app().openedUrls().empty());
+    EXPECT_TRUE(ads_.handleInput(releasedAt(ads_.closeButton().bounds().at({0.5f, 0.5f})), false, {}));
     EXPECT_EQ(networks().shown(), nullptr);
     frames();
-    EXPECT_TRUE(closed);
-    EXPECT_FALSE(ads.handleInput(releasedAt({10, 10}), true, {})) << "nothing up: the game gets its input";
+    EXPECT_TRUE(closed_);
+    EXPECT_FALSE(ads_.handleInput(releasedAt({10, 10}), true, {})) << "nothing up: the game gets its input";
 }
 
 TEST_F(HouseAdsTest, PromotionPictureFillsTheScreenAndEscapeClosesIt) {
-    const auto picture = dir / "com.example.racer%fulladd.png";
+    const auto picture = dir_ / "com.example.racer%fulladd.png";
     std::ofstream(picture, std::ios::binary) << test::twoPixelPngText();
     networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.racer", picture, {}}}; });
     auto ad = shownInterstitial();
@@ -83,7 +83,7 @@ TEST_F(HouseAdsTest, PromotionPictureFillsTheScreenAndEscapeClosesIt) {
     UiDisplayList list;
     const auto isImage = [](const UiItem& i) { return i.kind == UiItem::Kind::image; };
     for (int frame = 0; frame < 2000 && std::none_of(list.items.begin(), list.items.end(), isImage); ++frame) {
-        list = ads.overlay({1280, 720});
+        list = ads_.overlay({1280, 720});
         if (std::none_of(list.items.begin(), list.items.end(), isImage)) {
             EXPECT_FALSE(hasText(list, "wreckpark")) << "no card flashes up before the picture";
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -93,23 +93,23 @@ TEST_F(HouseAdsTest, PromotionPictureFillsTheScreenAndEscapeClosesIt) {
     ASSERT_NE(image, list.items.end());
     EXPECT_EQ(image->texture->width, 2);
     EXPECT_NEAR(image->quad.bounds().width(), 1280 - 160, 1) << "as wide as fits, keeping its shape";
-    EXPECT_TRUE(ads.handleInput({}, true, {}));
+    EXPECT_TRUE(ads_.handleInput({}, true, {}));
     EXPECT_EQ(networks().shown(), nullptr);
 }
 
 TEST_F(HouseAdsTest, BannerStripSitsWhereItIsShownAndTakesTaps) {
     auto banner = std::make_shared<fb::AdView>("banner", fb::AdView::bannerHeight50);
-    banner->onClicked = [this] { closed = true; };
+    banner->onClicked = [this] { closed_ = true; };
     banner->load();
     frames();
     banner->show(fb::AdView::Position::bottom);
-    UiDisplayList list = ads.overlay({1280, 720});
+    UiDisplayList list = ads_.overlay({1280, 720});
     ASSERT_FALSE(list.items.empty());
     EXPECT_FLOAT_EQ(list.items.front().quad.bounds().min.y, 720 - 50);
-    EXPECT_TRUE(ads.handleInput(releasedAt({640, 700}), false, {}));
+    EXPECT_TRUE(ads_.handleInput(releasedAt({640, 700}), false, {}));
     frames();
-    EXPECT_TRUE(closed);
-    EXPECT_FALSE(ads.handleInput(releasedAt({640, 300}), false, {}));
+    EXPECT_TRUE(closed_);
+    EXPECT_FALSE(ads_.handleInput(releasedAt({640, 300}), false, {}));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ constexpr int rate = 22050;
 class SoundPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.registerScene("Speakers", [](Scene& s) {
+        engine_.registerScene("Speakers", [](Scene& s) {
             for (AudioChannel channel : {AudioChannel::sound, AudioChannel::music}) {
                 AudioSource& a =
                     s.create(channel == AudioChannel::sound ? "Effect" : "Music").addComponent<AudioSource>();
@@ -28,26 +28,26 @@ protected:
                 a.loop = true;
             }
         });
-        engine.start();
+        engine_.start();
     }
 
-    AudioSource& source(const char* name) { return *engine.find(name)->getComponent<AudioSource>(); }
+    AudioSource& source(const char* name) { return *engine_.find(name)->getComponent<AudioSource>(); }
 
     // The loudness (RMS) of the next tenth of a second after a frame.
     float loudness() {
-        engine.tick(1.0f / 60);
-        player.update(engine);
+        engine_.tick(1.0f / 60);
+        player_.update(engine_);
         std::vector<float> out(rate / 10);
-        player.render(out.data(), static_cast<int>(out.size()));
+        player_.render(out.data(), static_cast<int>(out.size()));
         double sum = 0;
         for (float v : out)
             sum += static_cast<double>(v) * v;
         return static_cast<float>(std::sqrt(sum / static_cast<double>(out.size())));
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    SoundPlayer player{rate};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    SoundPlayer player_{rate};
 };
 
 TEST_F(SoundPlayerTest, EachSwitchSilencesItsOwnChannelAtOnce) {
@@ -64,18 +64,18 @@ TEST_F(SoundPlayerTest, EachSwitchSilencesItsOwnChannelAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.playing) + (c.switchedOff == AudioChannel::sound ? ", Sound off" : ", Music off"));
-        engine.audio().setMuted(AudioChannel::sound, false);
-        engine.audio().setMuted(AudioChannel::music, false);
+        engine_.audio().setMuted(AudioChannel::sound, false);
+        engine_.audio().setMuted(AudioChannel::music, false);
         source(c.playing).play();
         EXPECT_GT(loudness(), 0.01f) << "plays with both switches on";
-        engine.audio().setMuted(c.switchedOff, true);
+        engine_.audio().setMuted(c.switchedOff, true);
         const float after = loudness();
         if (c.audible)
             EXPECT_GT(after, 0.01f);
         else
             EXPECT_EQ(after, 0.0f);
         source(c.playing).stop();
-        engine.audio().setMuted(c.switchedOff, false);
+        engine_.audio().setMuted(c.switchedOff, false);
         for (int i = 0; i < 3; ++i)
             (void)loudness(); // the stopped sound fades out
         EXPECT_EQ(loudness(), 0.0f) << "stopped";

@@ -17,62 +17,62 @@ namespace {
 class ParticlesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine.registerScene("Fire", [&](Scene& s) {
+        engine_.registerScene("Fire", [&](Scene& s) {
             GameObject& o = s.create("wreck");
             o.setLocalPosition({5, 1, 0});
-            fire = &o.addComponent<ParticleEmitter>();
-            fire->rate = 30;
-            fire->burst = 12;
-            fire->radius = 0.5f;
+            fire_ = &o.addComponent<ParticleEmitter>();
+            fire_->rate = 30;
+            fire_->burst = 12;
+            fire_->radius = 0.5f;
         });
-        engine.start();
+        engine_.start();
     }
     void run(float seconds, float rateScale = 1, int budget = 1000) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
-            particles.update(engine, 1 / 60.0f, rateScale, budget);
+            particles_.update(engine_, 1 / 60.0f, rateScale, budget);
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    ParticleEmitter* fire = nullptr;
-    ParticleSystem particles;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    ParticleEmitter* fire_ = nullptr;
+    ParticleSystem particles_;
 };
 
 TEST_F(ParticlesTest, BurstsWhenLiveThenEmitsAtItsRate) {
-    particles.update(engine, 0, 1, 1000);
-    EXPECT_EQ(particles.particles().size(), 12u) << "the burst, even on a frozen clock";
-    for (const Particle& p : particles.particles())
+    particles_.update(engine_, 0, 1, 1000);
+    EXPECT_EQ(particles_.particles().size(), 12u) << "the burst, even on a frozen clock";
+    for (const Particle& p : particles_.particles())
         EXPECT_LE(length(p.position - Vec3{5, 1, 0}), 0.5f * 1.8f);
-    const auto burst = particles.particles().size();
-    particles.update(engine, 0, 1, 1000);
-    EXPECT_EQ(particles.particles().size(), burst) << "nothing made or moved while frozen";
+    const auto burst = particles_.particles().size();
+    particles_.update(engine_, 0, 1, 1000);
+    EXPECT_EQ(particles_.particles().size(), burst) << "nothing made or moved while frozen";
     run(0.5f); // younger than any fire particle's life
-    EXPECT_NEAR(static_cast<float>(particles.particles().size()), 12 + 15, 1.5f);
-    for (const Particle& p : particles.particles())
+    EXPECT_NEAR(static_cast<float>(particles_.particles().size()), 12 + 15, 1.5f);
+    for (const Particle& p : particles_.particles())
         EXPECT_GT(p.position.y, 1 - 0.5f) << "fire rises";
 }
 
 TEST_F(ParticlesTest, AQualityLevelScalesTheRateAndCapsTheCount) {
     run(0.5f, 0.4f, 1000);
-    EXPECT_NEAR(static_cast<float>(particles.particles().size()), (12 + 15) * 0.4f, 1.5f);
+    EXPECT_NEAR(static_cast<float>(particles_.particles().size()), (12 + 15) * 0.4f, 1.5f);
     ParticleSystem capped;
     for (int i = 0; i < 60; ++i)
-        capped.update(engine, 1 / 60.0f, 1, 10);
+        capped.update(engine_, 1 / 60.0f, 1, 10);
     EXPECT_EQ(capped.particles().size(), 10u);
 }
 
 TEST_F(ParticlesTest, FadeAndGoOnceTheEmitterHasGone) {
     run(0.5f);
-    fire->gameObject().setActive(false);
+    fire_->gameObject().setActive(false);
     run(0.2f);
-    const Particle& any = particles.particles().front();
+    const Particle& any = particles_.particles().front();
     EXPECT_LT(lookOf(any).color.a,
               lookOf(Particle{any.kind, any.position, any.velocity, 0, any.life, any.size, any.spin}).color.a);
     run(2);
-    EXPECT_TRUE(particles.particles().empty());
-    fire->gameObject().setActive(true);
-    particles.update(engine, 0, 1, 1000);
-    EXPECT_EQ(particles.particles().size(), 12u) << "live again: a new burst";
+    EXPECT_TRUE(particles_.particles().empty());
+    fire_->gameObject().setActive(true);
+    particles_.update(engine_, 0, 1, 1000);
+    EXPECT_EQ(particles_.particles().size(), 12u) << "live again: a new burst";
 }
 
 } // namespace

@@ -18,8 +18,8 @@ namespace {
 class SceneShapesTest : public ::testing::Test {
 protected:
     void open(const std::function<void(Scene&)>& build) {
-        engine.registerScene("Shapes", build);
-        engine.start();
+        engine_.registerScene("Shapes", build);
+        engine_.start();
     }
     static MeshRenderer& shape(Scene& s, const char* name, Vec3 at, Color color = {1, 1, 1, 1},
                                MeshRenderer::Shape kind = MeshRenderer::Shape::box, GameObject* parent = nullptr) {
@@ -32,13 +32,13 @@ protected:
     }
     // The eye at the origin looking along +z, 60 degrees, 16:9.
     ShapeQuery query(float drawDistance = 200) const {
-        GameObject& eye = engine.activeScene()->create("eye");
+        GameObject& eye = engine_.activeScene()->create("eye");
         return {perspective(60, 16.0f / 9, 0.3f, 1000) * viewMatrix(eye), {}, drawDistance, 0, {}};
     }
     static Vec3 centre(const ShapeInstance& i) { return {i.row0.w, i.row1.w, i.row2.w}; }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
 };
 
 TEST_F(SceneShapesTest, LeavesOutHiddenShapesAndThoseOutOfSight) {
@@ -49,7 +49,7 @@ TEST_F(SceneShapesTest, LeavesOutHiddenShapesAndThoseOutOfSight) {
         shape(s, "hidden", {1, 0, 10}).gameObject().setActive(false);
         shape(s, "clear", {2, 0, 10}, {1, 1, 1, 0});
     });
-    const SceneShapes shapes = collectShapes(engine, query());
+    const SceneShapes shapes = collectShapes(engine_, query());
     ASSERT_EQ(shapes.opaque.instances.size(), 1u);
     EXPECT_EQ(centre(shapes.opaque.instances[0]).z, 10);
     EXPECT_TRUE(shapes.seeThrough.instances.empty());
@@ -65,7 +65,7 @@ TEST_F(SceneShapesTest, BatchesOpaqueShapesAndSortsSeeThroughOnesFarToNear) {
         shape(s, "smoke", {0, 0, 40}, {1, 1, 1, 0.5f}, MeshRenderer::Shape::sphere);
         shape(s, "water", {0, 0, 25}, {1, 1, 1, 0.5f});
     });
-    const SceneShapes shapes = collectShapes(engine, query());
+    const SceneShapes shapes = collectShapes(engine_, query());
     ASSERT_EQ(shapes.opaque.batches.size(), 3u); // plain boxes, asphalt boxes, spheres
     std::size_t boxes = 0;
     for (const ShapeBatch& b : shapes.opaque.batches)
@@ -92,7 +92,7 @@ TEST_F(SceneShapesTest, LargeOpaqueShapesAreDrawnAfterTheSmallOnes) {
         shape(s, "wall", {0, 0, 60}).size = {40, 6, 1};
         shape(s, "crate", {0, 0, 10});
     });
-    const SceneShapes shapes = collectShapes(engine, query());
+    const SceneShapes shapes = collectShapes(engine_, query());
     ASSERT_EQ(shapes.opaque.instances.size(), 5u);
     ASSERT_EQ(shapes.opaque.batches.size(), 3u) << "small boxes, the sphere, the large boxes";
     const ShapeBatch& large = shapes.opaque.batches.back();
@@ -112,7 +112,7 @@ TEST_F(SceneShapesTest, AFadedShapeIsDrawnSeeThroughAndCastsNoShadow) {
     ShapeQuery q = query();
     q.shadowReach = 60;
     q.shadowFocus = {0, 0, 10};
-    const SceneShapes shapes = collectShapes(engine, q);
+    const SceneShapes shapes = collectShapes(engine_, q);
     EXPECT_TRUE(shapes.opaque.instances.empty());
     EXPECT_TRUE(shapes.casters.instances.empty());
     ASSERT_EQ(shapes.seeThrough.instances.size(), 2u);
@@ -131,7 +131,7 @@ TEST_F(SceneShapesTest, CastersAreSolidShapesAboveTheGroundNearTheShadowsFocus) 
     ShapeQuery q = query();
     q.shadowReach = 60;
     q.shadowFocus = {0, 0, 10};
-    const SceneShapes shapes = collectShapes(engine, q);
+    const SceneShapes shapes = collectShapes(engine_, q);
     ASSERT_EQ(shapes.casters.instances.size(), 1u);
     EXPECT_EQ(centre(shapes.casters.instances[0]).z, -10) << "out of sight, but its shadow may not be";
 }
@@ -147,7 +147,7 @@ TEST_F(SceneShapesTest, ShapesTakeTheirObjectsPoseThenTheirOffsetAndSize) {
         wheel.offset = {0, 0, 1};
         shape(s, "ball", {0, 0, 30}, {1, 1, 1, 1}, MeshRenderer::Shape::sphere).size = {2, 7, 9};
     });
-    const SceneShapes shapes = collectShapes(engine, query());
+    const SceneShapes shapes = collectShapes(engine_, query());
     ASSERT_EQ(shapes.opaque.instances.size(), 2u);
     for (const ShapeInstance& i : shapes.opaque.instances) {
         if (centre(i).z == 30) {
@@ -173,11 +173,11 @@ TEST_F(SceneShapesTest, ShapesOnABodyAreShownBetweenItsLastTwoSteps) {
         car->addComponent<BoxCollider>();
         shape(s, "hull", {0, 0.5f, 0}, {1, 1, 1, 1}, MeshRenderer::Shape::rounded, car);
     });
-    engine.tick(1 / 60.0f);
+    engine_.tick(1 / 60.0f);
     car->getComponent<RigidBody>()->setVelocity({6, 0, 0});
-    engine.tick(1 / 60.0f);
-    engine.tick(1 / 120.0f); // half a step ahead of physics
-    const SceneShapes shapes = collectShapes(engine, query());
+    engine_.tick(1 / 60.0f);
+    engine_.tick(1 / 120.0f); // half a step ahead of physics
+    const SceneShapes shapes = collectShapes(engine_, query());
     ASSERT_EQ(shapes.opaque.instances.size(), 1u);
     const Vec3 shown = centre(shapes.opaque.instances[0]);
     EXPECT_NEAR(shown.x, 0.05f, 0.01f) << "half way between x = 0 and 0.1";

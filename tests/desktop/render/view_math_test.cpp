@@ -21,15 +21,15 @@ Vec3 project(const Mat4& viewProjection, Vec3 p) {
 
 class ViewMathTest : public ::testing::Test {
 protected:
-    Mat4 viewProjection() const { return perspective(60, 16.0f / 9.0f, 0.3f, 1000) * viewMatrix(camera); }
+    Mat4 viewProjection() const { return perspective(60, 16.0f / 9.0f, 0.3f, 1000) * viewMatrix(camera_); }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    GameObject& camera = engine.createObject("Camera");
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    GameObject& camera_ = engine_.createObject("Camera");
 };
 
 TEST_F(ViewMathTest, CameraSeesAlongItsForwardAxisWithRightAndUpOnScreen) {
-    camera.setLocalPosition({1, 2, 3});
+    camera_.setLocalPosition({1, 2, 3});
     struct Case {
         const char* name;
         float yaw;
@@ -42,16 +42,16 @@ TEST_F(ViewMathTest, CameraSeesAlongItsForwardAxisWithRightAndUpOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        camera.setLocalEulerAngles({0, c.yaw, 0});
+        camera_.setLocalEulerAngles({0, c.yaw, 0});
         const Mat4 vp = viewProjection();
-        const Vec3 at = camera.localPosition() + c.ahead * 10;
+        const Vec3 at = camera_.localPosition() + c.ahead * 10;
         const Vec3 centre = project(vp, at);
         EXPECT_NEAR(centre.x, 0, 1e-4f);
         EXPECT_NEAR(centre.y, 0, 1e-4f);
         EXPECT_GT(project(vp, at + c.right).x, 0.05f);
         EXPECT_GT(project(vp, at + Vec3{0, 1, 0}).y, 0.05f);
         // Behind the camera is behind the near plane (w < 0).
-        const Vec3 behind = camera.localPosition() - c.ahead * 10;
+        const Vec3 behind = camera_.localPosition() - c.ahead * 10;
         EXPECT_LT((vp * Vec4{behind.x, behind.y, behind.z, 1}).w, 0);
     }
 }

@@ -20,9 +20,9 @@ class UiDisplayListTest : public ::testing::Test {
 protected:
     // Opens a scene made by `build` and returns this frame's display list.
     UiDisplayList show(const std::function<void(Scene&)>& build, Vec2 screen = {1280, 720}) {
-        engine.registerScene("Screen", build);
-        engine.start();
-        return buildUiDisplayList(engine, screen);
+        engine_.registerScene("Screen", build);
+        engine_.start();
+        return buildUiDisplayList(engine_, screen);
     }
 
     static GameObject& widget(Scene& scene, const char* name, GameObject& parent, Vec2 size, Vec2 position = {}) {
@@ -52,8 +52,8 @@ protected:
         return out;
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
 };
 
 TEST_F(UiDisplayListTest, DrawsLiveWidgetsParentsFirstInSiblingOrder) {
@@ -73,7 +73,7 @@ TEST_F(UiDisplayListTest, DrawsLiveWidgetsParentsFirstInSiblingOrder) {
 }
 
 TEST_F(UiDisplayListTest, WidgetsParkedOffTheReferenceScreenStayOffAtEveryAspect) {
-    engine.registerScene("Screen", [](Scene& s) {
+    engine_.registerScene("Screen", [](Scene& s) {
         GameObject& canvas = s.create("Canvas");
         canvas.addComponent<Canvas>();
         // Banners as the level scene parks them: centre anchored, moved 1000 units left.
@@ -90,12 +90,12 @@ TEST_F(UiDisplayListTest, WidgetsParkedOffTheReferenceScreenStayOffAtEveryAspect
         corner.getComponent<RectTransform>()->anchorMin = corner.getComponent<RectTransform>()->anchorMax = {0, 1};
         label(corner, "corner");
     });
-    engine.start();
+    engine_.start();
     // From 9:21 to 32:9.
     for (const Vec2 screen : {Vec2{540, 1260}, Vec2{540, 960}, Vec2{960, 720}, Vec2{1280, 720}, Vec2{1680, 720},
                               Vec2{2160, 720}, Vec2{2560, 720}, Vec2{5120, 1440}}) {
         SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
-        const UiDisplayList list = buildUiDisplayList(engine, screen);
+        const UiDisplayList list = buildUiDisplayList(engine_, screen);
         EXPECT_EQ(describe(list), (std::vector<std::string>{"sliding", "corner"}));
         for (const UiItem& item : list.items)
             if (item.text == "corner") {
@@ -107,7 +107,7 @@ TEST_F(UiDisplayListTest, WidgetsParkedOffTheReferenceScreenStayOffAtEveryAspect
 // A portrait layout moves widgets above and below the reference height: on a tall screen they
 // are on the canvas and drawn with their children; on a landscape one they are off it.
 TEST_F(UiDisplayListTest, WidgetsAPortraitLayoutPlacesBeyondTheReferenceHeightAreDrawnOnTallScreens) {
-    engine.registerScene("Screen", [](Scene& s) {
+    engine_.registerScene("Screen", [](Scene& s) {
         GameObject& canvas = s.create("Canvas");
         canvas.addComponent<Canvas>();
         label(widget(s, "High", canvas, {400, 290}, {-230, 660}), "high");
@@ -115,10 +115,10 @@ TEST_F(UiDisplayListTest, WidgetsAPortraitLayoutPlacesBeyondTheReferenceHeightAr
         low.addComponent<Button>();
         label(widget(s, "Number", low, {180, 90}), "10");
     });
-    engine.start();
+    engine_.start();
     for (const Vec2 screen : {Vec2{540, 1260}, Vec2{540, 960}, Vec2{720, 1280}}) {
         SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
-        const UiDisplayList list = buildUiDisplayList(engine, screen);
+        const UiDisplayList list = buildUiDisplayList(engine_, screen);
         EXPECT_EQ(describe(list), (std::vector<std::string>{"high", "highlight", "10"}));
         for (const UiItem& item : list.items) {
             const UiRect b = item.quad.bounds();
@@ -129,7 +129,7 @@ TEST_F(UiDisplayListTest, WidgetsAPortraitLayoutPlacesBeyondTheReferenceHeightAr
         const UiRect b = list.targets[0].quad.bounds();
         EXPECT_NE(buttonAt(list, {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2}), nullptr) << "pressable";
     }
-    EXPECT_TRUE(buildUiDisplayList(engine, {1280, 720}).items.empty()) << "off a landscape screen";
+    EXPECT_TRUE(buildUiDisplayList(engine_, {1280, 720}).items.empty()) << "off a landscape screen";
 }
 
 TEST_F(UiDisplayListTest, CanvasesFollowTheirSortOrderAndNestedCanvasesDrawInTheirTree) {

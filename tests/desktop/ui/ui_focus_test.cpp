@@ -29,7 +29,7 @@ protected:
     // middle, and a hidden panel covering the screen with one button.
     void SetUp() override {
         pressed.clear();
-        engine.registerScene("Screen", [&](Scene& s) {
+        engine_.registerScene("Screen", [&](Scene& s) {
             GameObject& canvas = s.create("Canvas");
             canvas.addComponent<Canvas>();
             Presses& target = canvas.addComponent<Presses>();
@@ -46,40 +46,40 @@ protected:
             button("TopLeft", canvas, {-200, 150});
             button("BottomLeft", canvas, {-200, -150});
             button("TopRight", canvas, {200, 170}); // a little higher: still the same row
-            disabled = &button("Disabled", canvas, {0, 0});
-            disabled->interactable = false;
+            disabled_ = &button("Disabled", canvas, {0, 0});
+            disabled_->interactable = false;
             // An ad's button, first in reading order; shown by the tests that want it.
-            ad = &button("Ad", canvas, {-400, 250});
-            ad->focus = Button::Focus::last;
-            ad->gameObject().setActive(false);
-            panel = &s.create("Panel", &canvas);
-            auto& t = panel->addComponent<RectTransform>();
+            ad_ = &button("Ad", canvas, {-400, 250});
+            ad_->focus = Button::Focus::last;
+            ad_->gameObject().setActive(false);
+            panel_ = &s.create("Panel", &canvas);
+            auto& t = panel_->addComponent<RectTransform>();
             t.anchorMin = {0, 0};
             t.anchorMax = {1, 1};
             t.size = {0, 0};
-            panel->addComponent<RawImage>();
-            button("PanelButton", *panel, {0, -100});
-            button("PanelMain", *panel, {200, -100}).focus = Button::Focus::first;
-            panel->setActive(false);
+            panel_->addComponent<RawImage>();
+            button("PanelButton", *panel_, {0, -100});
+            button("PanelMain", *panel_, {200, -100}).focus = Button::Focus::first;
+            panel_->setActive(false);
         });
-        engine.start();
+        engine_.start();
     }
 
-    UiDisplayList shown() { return buildUiDisplayList(engine, {1280, 720}); }
+    UiDisplayList shown() { return buildUiDisplayList(engine_, {1280, 720}); }
     std::string focusedName() {
-        Button* b = focus.focused(shown());
+        Button* b = focus_.focused(shown());
         return b ? b->gameObject().name : "none";
     }
-    void move(FocusMove m) { focus.move(shown(), m); }
+    void move(FocusMove m) { focus_.move(shown(), m); }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    UiFocus focus;
-    Button* named(const char* name) { return engine.find(name)->getComponent<Button>(); }
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    UiFocus focus_;
+    Button* named(const char* name) { return engine_.find(name)->getComponent<Button>(); }
 
-    Button* disabled = nullptr;
-    Button* ad = nullptr;
-    GameObject* panel = nullptr;
+    Button* disabled_ = nullptr;
+    Button* ad_ = nullptr;
+    GameObject* panel_ = nullptr;
 };
 
 TEST_F(UiFocusTest, ReachableButtonsComeInReadingOrder) {
@@ -109,15 +109,15 @@ TEST_F(UiFocusTest, TheFirstKeyShowsTheFocusThenKeysMoveIt) {
 }
 
 TEST_F(UiFocusTest, PressingClicksTheFocusedButtonOnceItShows) {
-    focus.press(shown());
+    focus_.press(shown());
     EXPECT_TRUE(pressed.empty()) << "the first press only shows the focus";
     move(FocusMove::down);
-    focus.press(shown());
+    focus_.press(shown());
     EXPECT_EQ(pressed, (std::vector<std::string>{"BottomLeft"}));
 
-    focus.hide(); // the mouse moved
+    focus_.hide(); // the mouse moved
     EXPECT_EQ(focusedName(), "none");
-    focus.press(shown());
+    focus_.press(shown());
     EXPECT_EQ(pressed.size(), 1u);
     EXPECT_EQ(focusedName(), "BottomLeft") << "the focus comes back where it was";
 }
@@ -126,21 +126,21 @@ TEST_F(UiFocusTest, APanelOverTheScreenTakesTheFocusAndGivesItBack) {
     move(FocusMove::next);
     move(FocusMove::next);
     EXPECT_EQ(focusedName(), "TopRight");
-    panel->setActive(true);
+    panel_->setActive(true);
     EXPECT_EQ(focusedName(), "PanelMain") << "the panel's main action; the buttons under it cannot be reached";
     move(FocusMove::left);
     EXPECT_EQ(focusedName(), "PanelButton");
     move(FocusMove::up);
     EXPECT_EQ(focusedName(), "PanelButton");
-    panel->setActive(false);
+    panel_->setActive(false);
     EXPECT_EQ(focusedName(), "TopLeft");
 
-    disabled->interactable = true;
+    disabled_->interactable = true;
     EXPECT_EQ(UiFocus::reachable(shown()).size(), 5u) << "a button that can be pressed again is reachable";
 }
 
 TEST_F(UiFocusTest, TheFocusStartsOnTheMainActionAndNeverOnAnAd) {
-    ad->gameObject().setActive(true);
+    ad_->gameObject().setActive(true);
     move(FocusMove::down);
     EXPECT_EQ(focusedName(), "TopLeft") << "not on the ad, though it reads first";
     std::vector<std::string> names;

@@ -105,36 +105,36 @@ TEST(UiLayout, QuadContainsPointsInsideWhateverItsWinding) {
 
 class UiFrameTest : public ::testing::Test {
 protected:
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    GameObject& object = engine.createObject("Widget");
-    const UiRect rect{{0, 0}, {100, 50}};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    GameObject& object_ = engine_.createObject("Widget");
+    const UiRect rect_{{0, 0}, {100, 50}};
 };
 
 TEST_F(UiFrameTest, LocalPositionMovesAWidgetAndScaleGrowsItAboutItsPivot) {
-    object.setLocalPosition({10, 20, 0});
-    object.setLocalScale({2, 2, 1});
-    const UiFrame f = widgetFrame({}, object, rect, {0.5f, 0.5f});
-    const UiRect bounds = toScreen(f, rect).bounds();
+    object_.setLocalPosition({10, 20, 0});
+    object_.setLocalScale({2, 2, 1});
+    const UiFrame f = widgetFrame({}, object_, rect_, {0.5f, 0.5f});
+    const UiRect bounds = toScreen(f, rect_).bounds();
     expectNear(bounds.min, {-50 + 10, -25 + 20});
     expectNear(bounds.max, {150 + 10, 75 + 20});
     EXPECT_NEAR(f.scale(), 2, 1e-4f);
 }
 
 TEST_F(UiFrameTest, RotationAboutZTurnsAWidgetCounterclockwiseAboutItsPivot) {
-    object.setLocalEulerAngles({0, 0, 90});
-    const UiFrame f = widgetFrame({}, object, rect, {0, 0});
+    object_.setLocalEulerAngles({0, 0, 90});
+    const UiFrame f = widgetFrame({}, object_, rect_, {0, 0});
     expectNear(f.apply({0, 0}), {0, 0});     // the pivot stays
     expectNear(f.apply({100, 0}), {0, 100}); // +x turns to +y
     EXPECT_NEAR(f.scale(), 1, 1e-4f);
 }
 
 TEST_F(UiFrameTest, ChildrenInheritTheirParentsFrame) {
-    object.setLocalScale({0.5f, 0.5f, 1});
-    const UiFrame parent = widgetFrame({1, 0, 0, -1, 0, 720}, object, rect, {0, 0});
-    GameObject& child = engine.createObject("Child");
+    object_.setLocalScale({0.5f, 0.5f, 1});
+    const UiFrame parent = widgetFrame({1, 0, 0, -1, 0, 720}, object_, rect_, {0, 0});
+    GameObject& child = engine_.createObject("Child");
     child.setLocalPosition({20, 0, 0});
-    const UiFrame f = widgetFrame(parent, child, rect, {0, 0});
+    const UiFrame f = widgetFrame(parent, child, rect_, {0, 0});
     expectNear(f.apply({0, 0}), {10, 720});
     expectNear(f.apply({100, 50}), {60, 695});
     EXPECT_NEAR(f.scale(), 0.5f, 1e-4f);

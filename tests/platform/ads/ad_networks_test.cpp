@@ -23,38 +23,38 @@ protected:
     void SetUp() override {
         log::clear();
         log::setEcho(false);
-        engine.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
-        engine.start();
+        engine_.registerScene("Menu", [](Scene& s) { s.create("Holder"); });
+        engine_.start();
     }
 
-    AdNetworks& networks() { return engine.extension<AdNetworks>(); }
+    AdNetworks& networks() { return engine_.extension<AdNetworks>(); }
     void useFill(std::string_view text) { networks().setFill(AdFill::parse(text)); }
-    GameObject& holder() { return *engine.find("Holder"); }
+    GameObject& holder() { return *engine_.find("Holder"); }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            engine.tick(1.0f / 60);
+            engine_.tick(1.0f / 60);
             // A decode started in this frame ends before the next one, however busy the machine.
             waitForPictures(std::chrono::steady_clock::now() + std::chrono::seconds(10));
         }
     }
-    std::vector<std::string> requests() { return engine.extension<SdkLog>().lines(); }
+    std::vector<std::string> requests() { return engine_.extension<SdkLog>().lines(); }
 
     // An interstitial on the holder whose events are written to `events`.
     std::shared_ptr<fb::InterstitialAd> interstitial(const std::string& id) {
         auto ad = std::make_shared<fb::InterstitialAd>(id);
         ad->attach(holder());
-        ad->onLoaded = [this] { events.push_back("loaded"); };
-        ad->onFailed = [this](const std::string& e) { events.push_back("failed " + e); };
-        ad->onImpression = [this] { events.push_back("impression"); };
-        ad->onClicked = [this] { events.push_back("clicked"); };
-        ad->onClosed = [this] { events.push_back("closed"); };
-        ad->onScreenDestroyed = [this] { events.push_back("destroyed"); };
+        ad->onLoaded = [this] { events_.push_back("loaded"); };
+        ad->onFailed = [this](const std::string& e) { events_.push_back("failed " + e); };
+        ad->onImpression = [this] { events_.push_back("impression"); };
+        ad->onClicked = [this] { events_.push_back("clicked"); };
+        ad->onClosed = [this] { events_.push_back("closed"); };
+        ad->onScreenDestroyed = [this] { events_.push_back("destroyed"); };
         return ad;
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    std::vector<std::string> events;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    std::vector<std::string> events_;
 };
 
 TEST(AdFillTest, WhichLoadsFill) {
@@ -90,16 +90,16 @@ TEST_F(AdNetworksTest, LoadsAnswerInTheNextFrame) {
         {"fill", "", {"failed Empty placement id"}},
     };
     for (const Case& c : cases) {
-        events.clear();
+        events_.clear();
         useFill(c.fill);
         auto ad = interstitial(c.id);
         ad->load();
-        EXPECT_TRUE(events.empty()) << c.fill;
+        EXPECT_TRUE(events_.empty()) << c.fill;
         frames();
-        EXPECT_EQ(events, c.events) << c.fill << " " << c.id;
+        EXPECT_EQ(events_, c.events) << c.fill << " " << c.id;
         EXPECT_EQ(ad->isLoaded(), c.events.front() == "loaded");
         frames(3);
-        EXPECT_EQ(events.size(), 1u) << "one answer per load";
+        EXPECT_EQ(events_.size(), 1u) << "one answer per load";
     }
 }
 
@@ -115,13 +115,13 @@ TEST_F(AdNetworksTest, ShownInterstitialReportsImpressionAndClosesTwoSecondsLate
     ASSERT_NE(networks().shown(), nullptr);
     EXPECT_EQ(networks().shown()->kind, ShownAd::Kind::interstitial);
     frames();
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "impression"}));
     frames(118); // 1.98 s after the show
-    EXPECT_EQ(events.size(), 2u);
+    EXPECT_EQ(events_.size(), 2u);
     ASSERT_NE(networks().shown(), nullptr);
     frames(3);
     EXPECT_EQ(networks().shown(), nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "closed", "destroyed"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "impression", "closed", "destroyed"}));
     EXPECT_EQ(requests(), (std::vector<std::string>{"fb interstitial show", "fb interstitial load inter_1",
                                                     "fb interstitial show", "fb interstitial show"}));
 }
@@ -137,15 +137,15 @@ TEST_F(AdNetworksTest, EventsOfAdsAndObjectsThatAreGoneAreDropped) {
     disposed->load();
     disposed->dispose();
     // Its object destroyed before the answer (inactive first, so that the answer waits).
-    GameObject& other = engine.createObject("Other");
+    GameObject& other = engine_.createObject("Other");
     auto orphan = std::make_shared<fb::InterstitialAd>("c");
     orphan->attach(other);
-    orphan->onLoaded = [this] { events.push_back("orphan loaded"); };
+    orphan->onLoaded = [this] { events_.push_back("orphan loaded"); };
     orphan->load();
     other.setActive(false);
-    engine.destroy(other);
+    engine_.destroy(other);
     frames(2);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events_.empty());
     EXPECT_EQ(networks().pendingEvents(), 0u);
 
     // Shown, then let go: it lives while on screen (its impression arrives), and ends with its
@@ -159,7 +159,7 @@ TEST_F(AdNetworksTest, EventsOfAdsAndObjectsThatAreGoneAreDropped) {
     frames(60);
     EXPECT_FALSE(watch.expired());
     frames(70);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "impression"}));
     EXPECT_EQ(networks().shown(), nullptr);
     EXPECT_TRUE(watch.expired());
 }
@@ -171,10 +171,10 @@ TEST_F(AdNetworksTest, EventsWaitWhileTheAttachedObjectIsInactive) {
     GameObject& object = holder();
     object.setActive(false);
     frames(3);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events_.empty());
     object.setActive(true);
     frames();
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded"}));
 }
 
 TEST_F(AdNetworksTest, BackendSwitchesFromTheNextRequest) {
@@ -184,36 +184,36 @@ TEST_F(AdNetworksTest, BackendSwitchesFromTheNextRequest) {
     auto second = interstitial("a");
     second->load();
     frames();
-    EXPECT_EQ(events, (std::vector<std::string>{"failed No fill", "loaded"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"failed No fill", "loaded"}));
 }
 
 TEST_F(AdNetworksTest, NativeBannerMediaFollowsTheLoadAndFillsTheIconView) {
     // A promotion with a cached icon: the banner advertises it and shows its icon.
-    const auto iconPath = dir / "com.example.night_racer#icon.png";
+    const auto iconPath = dir_ / "com.example.night_racer#icon.png";
     std::ofstream(iconPath, std::ios::binary) << test::twoPixelPngText();
     networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.night_racer", {}, iconPath}}; });
     useFill("fill");
-    GameObject& icon = engine.createObject("Icon");
+    GameObject& icon = engine_.createObject("Icon");
     RawImage& image = icon.addComponent<RawImage>();
-    GameObject& button = engine.createObject("Button");
+    GameObject& button = engine_.createObject("Button");
     auto ad = std::make_shared<fb::NativeBannerAd>("native_1");
     ad->attach(holder());
     ad->onLoaded = [&] {
-        events.push_back("loaded " + ad->advertiserName() + " / " + ad->sponsoredTranslation() + " / " +
-                         ad->callToAction());
+        events_.push_back("loaded " + ad->advertiserName() + " / " + ad->sponsoredTranslation() + " / " +
+                          ad->callToAction());
         ad->registerViewsForInteraction(icon, button);
         EXPECT_EQ(image.texture, nullptr);
     };
-    ad->onMediaDownloaded = [&] { events.push_back("media"); };
-    ad->onClicked = [&] { events.push_back("clicked"); };
+    ad->onMediaDownloaded = [&] { events_.push_back("media"); };
+    ad->onClicked = [&] { events_.push_back("clicked"); };
     // The icon decodes on the pictures' worker and shows in a later frame; no frame decodes.
     const std::uint64_t decodedBefore = picturesDecodedOnThisThread();
     ad->load();
     frames();
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded Night racer / Sponsored / Install"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded Night racer / Sponsored / Install"}));
     EXPECT_EQ(image.texture, nullptr);
     frames();
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded Night racer / Sponsored / Install", "media"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded Night racer / Sponsored / Install", "media"}));
     ASSERT_NE(image.texture, nullptr);
     EXPECT_EQ(image.texture->width, 2);
     EXPECT_EQ(picturesDecodedOnThisThread(), decodedBefore);
@@ -221,8 +221,8 @@ TEST_F(AdNetworksTest, NativeBannerMediaFollowsTheLoadAndFillsTheIconView) {
     ASSERT_EQ(networks().nativeViews().size(), 1u);
     networks().clickAd(*ad);
     frames();
-    EXPECT_EQ(events.back(), "clicked");
-    EXPECT_EQ(engine.app().openedUrls(), (std::vector<std::string>{"market://details?id=com.example.night_racer"}));
+    EXPECT_EQ(events_.back(), "clicked");
+    EXPECT_EQ(engine_.app().openedUrls(), (std::vector<std::string>{"market://details?id=com.example.night_racer"}));
 
     ad->dispose();
     ad->dispose();
@@ -231,33 +231,33 @@ TEST_F(AdNetworksTest, NativeBannerMediaFollowsTheLoadAndFillsTheIconView) {
 }
 
 TEST_F(AdNetworksTest, NativeBannerLoadedAgainWhileItsIconDecodesReportsTheNewMediaOnce) {
-    const auto iconPath = dir / "com.example.night_racer#icon.png";
+    const auto iconPath = dir_ / "com.example.night_racer#icon.png";
     std::ofstream(iconPath, std::ios::binary) << test::twoPixelPngText();
     networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.night_racer", {}, iconPath}}; });
     useFill("fill");
     auto ad = std::make_shared<fb::NativeBannerAd>("native_1");
-    ad->onLoaded = [&] { events.push_back("loaded"); };
-    ad->onMediaDownloaded = [&] { events.push_back("media"); };
+    ad->onLoaded = [&] { events_.push_back("loaded"); };
+    ad->onMediaDownloaded = [&] { events_.push_back("media"); };
     ad->load();
     frames(); // the first icon is on the worker
     ad->load();
     frames(4);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "loaded", "media"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "loaded", "media"}));
     EXPECT_EQ(networks().pendingEvents(), 0u);
 }
 
 TEST_F(AdNetworksTest, NativeBannerWhoseMediaFailsLogsAndNeverReportsMedia) {
-    const auto broken = dir / "com.example.broken#icon.png";
+    const auto broken = dir_ / "com.example.broken#icon.png";
     std::ofstream(broken) << "not a picture";
     networks().setPromotions([&] { return std::vector<Promotion>{{"com.example.broken", {}, broken}}; });
     useFill("fill");
     auto ad = std::make_shared<fb::NativeBannerAd>("native_1");
-    ad->onLoaded = [&] { events.push_back("loaded"); };
-    ad->onMediaDownloaded = [&] { events.push_back("media"); };
+    ad->onLoaded = [&] { events_.push_back("loaded"); };
+    ad->onMediaDownloaded = [&] { events_.push_back("media"); };
     const std::uint64_t decodedBefore = picturesDecodedOnThisThread();
     ad->load();
     frames(2);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded"}));
     EXPECT_EQ(picturesDecodedOnThisThread(), decodedBefore);
     ASSERT_FALSE(log::lines().empty());
     EXPECT_EQ(log::lines().back().level, log::Level::error);
@@ -275,11 +275,11 @@ TEST_F(AdNetworksTest, WithoutPromotionsAFilledAdIsACardOfMoreGamesThatOpensNoth
     ad->show();
     networks().clickShown();
     frames();
-    EXPECT_EQ(events.back(), "clicked");
-    EXPECT_TRUE(engine.app().openedUrls().empty());
+    EXPECT_EQ(events_.back(), "clicked");
+    EXPECT_TRUE(engine_.app().openedUrls().empty());
     networks().closeShown();
     frames();
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "clicked", "closed", "destroyed"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "impression", "clicked", "closed", "destroyed"}));
 }
 
 TEST_F(AdNetworksTest, HouseAdsNeverPromoteThisGameAndFallBackToCardsOfTheListedOnes) {
@@ -318,16 +318,16 @@ TEST_F(AdNetworksTest, HouseAdsNeverPromoteThisGameAndFallBackToCardsOfTheListed
 TEST_F(AdNetworksTest, RewardedVideoValidatesBeforeItCloses) {
     useFill("fill");
     auto ad = std::make_shared<fb::RewardedVideoAd>("video");
-    ad->onLoaded = [&] { events.push_back("loaded"); };
-    ad->onImpression = [&] { events.push_back("impression"); };
-    ad->onValidated = [&] { events.push_back("validated"); };
-    ad->onClosed = [&] { events.push_back("closed"); };
-    ad->onScreenDestroyed = [&] { events.push_back("destroyed"); };
+    ad->onLoaded = [&] { events_.push_back("loaded"); };
+    ad->onImpression = [&] { events_.push_back("impression"); };
+    ad->onValidated = [&] { events_.push_back("validated"); };
+    ad->onClosed = [&] { events_.push_back("closed"); };
+    ad->onScreenDestroyed = [&] { events_.push_back("destroyed"); };
     ad->load();
     frames();
     ad->show();
     frames(125);
-    EXPECT_EQ(events, (std::vector<std::string>{"loaded", "impression", "validated", "closed", "destroyed"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"loaded", "impression", "validated", "closed", "destroyed"}));
     EXPECT_EQ(requests(), (std::vector<std::string>{"fb rewarded load video", "fb rewarded show"}));
 }
 
@@ -342,7 +342,7 @@ struct Listener : startapp::AdEventListener, startapp::AdDisplayListener {
 };
 
 TEST_F(AdNetworksTest, StartAppAdReceivedDisplayedHidden) {
-    Listener listener(events);
+    Listener listener(events_);
     useFill("fill:startapp");
     auto ad = std::make_shared<startapp::StartAppAd>();
     ad->loadAd(listener);
@@ -350,12 +350,12 @@ TEST_F(AdNetworksTest, StartAppAdReceivedDisplayedHidden) {
     ASSERT_TRUE(ad->showAd(listener));
     EXPECT_EQ(networks().shown()->kind, ShownAd::Kind::startApp);
     frames(125);
-    EXPECT_EQ(events, (std::vector<std::string>{"received", "displayed", "hidden"}));
+    EXPECT_EQ(events_, (std::vector<std::string>{"received", "displayed", "hidden"}));
 
     useFill("fill:other");
     ad->loadAd(listener);
     frames();
-    EXPECT_EQ(events.back(), "not received");
+    EXPECT_EQ(events_.back(), "not received");
     EXPECT_EQ(requests(), (std::vector<std::string>{"startapp load", "startapp show", "startapp load"}));
 }
 

@@ -24,14 +24,14 @@ protected:
     void SetUp() override {
         log::clear();
         log::setEcho(false);
-        engine.registerScene("s", [this](Scene& s) { receiver = &s.create("Util").addComponent<Receiver>(); });
-        engine.start();
+        engine_.registerScene("s", [this](Scene& s) { receiver_ = &s.create("Util").addComponent<Receiver>(); });
+        engine_.start();
     }
-    AndroidInterop& interop() { return engine.extension<AndroidInterop>(); }
+    AndroidInterop& interop() { return engine_.extension<AndroidInterop>(); }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    Receiver* receiver = nullptr;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    Receiver* receiver_ = nullptr;
 };
 
 TEST_F(AndroidInteropTest, OffAndroidEveryCreationFails) {
@@ -60,13 +60,13 @@ TEST_F(AndroidInteropTest, RewardRequestsAreAnsweredOneRealSecondLaterOnUtil) {
     JavaObject helper = interop().create(AndroidInterop::hostHelperClass);
     helper.call("invoke", {std::string("RewardGetCoin")});
     helper.call("invoke", {std::string("ClickPlayBtn")}); // not a reward: no answer
-    engine.time().timeScale = 0;                          // real time, not the game clock
+    engine_.time().timeScale = 0;                         // real time, not the game clock
     for (int i = 0; i < 59; ++i)
-        engine.tick(1.0f / 60.0f);
-    EXPECT_TRUE(receiver->got.empty());
-    engine.tick(1.0f / 60.0f);
-    engine.tick(1.0f / 60.0f);
-    EXPECT_EQ(receiver->got, (std::vector<std::string>{"RewardGetCoin"}));
+        engine_.tick(1.0f / 60.0f);
+    EXPECT_TRUE(receiver_->got.empty());
+    engine_.tick(1.0f / 60.0f);
+    engine_.tick(1.0f / 60.0f);
+    EXPECT_EQ(receiver_->got, (std::vector<std::string>{"RewardGetCoin"}));
 }
 
 TEST_F(AndroidInteropTest, PackageQueriesSucceedOnlyForInstalledPackages) {
@@ -81,7 +81,7 @@ TEST_F(AndroidInteropTest, PackageQueriesSucceedOnlyForInstalledPackages) {
 
 TEST_F(AndroidInteropTest, MessageToObjectRunsTheOperationOrLogs) {
     interop().sendMessage("Util", "GetAndroidMsg", "RewardGetCoin");
-    EXPECT_EQ(receiver->got, (std::vector<std::string>{"RewardGetCoin"}));
+    EXPECT_EQ(receiver_->got, (std::vector<std::string>{"RewardGetCoin"}));
     interop().sendMessage("Nobody", "GetAndroidMsg", "x");
     interop().sendMessage("Util", "Unknown", "x");
     ASSERT_EQ(log::lines().size(), 2u);

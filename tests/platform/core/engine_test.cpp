@@ -77,8 +77,8 @@ protected:
         log::clear();
         log::setEcho(false);
     }
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
 
     Probe& probe(Scene& scene, const std::string& label, GameObject* parent = nullptr) {
         Probe& p = scene.create(label, parent).addComponent<Probe>();
@@ -88,102 +88,102 @@ protected:
 };
 
 TEST_F(EngineTest, SceneWakesAndEnablesEverythingBeforeAnythingStarts) {
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         probe(s, "a");
         GameObject& b = probe(s, "b").gameObject();
         probe(s, "c", &b);
         GameObject& hidden = probe(s, "hidden").gameObject();
         hidden.setActive(false);
     });
-    engine.start();
+    engine_.start();
     EXPECT_EQ(events, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "c.awake", "c.enable",
                                                 "a.start", "b.start", "c.start"}));
     events.clear();
-    engine.tick(frame);
+    engine_.tick(frame);
     EXPECT_TRUE(events.empty());
 }
 
 TEST_F(EngineTest, InactiveObjectsGetNoFramesAndActivationCallsEnableAndDisable) {
     Probe* p = nullptr;
-    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
-    engine.start();
-    engine.tick(frame);
-    engine.tick(frame);
+    engine_.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine_.start();
+    engine_.tick(frame);
+    engine_.tick(frame);
     EXPECT_EQ(p->frames, 2);
     events.clear();
     p->gameObject().setActive(false);
-    engine.tick(frame);
+    engine_.tick(frame);
     EXPECT_EQ(p->frames, 2);
     p->gameObject().setActive(true);
-    engine.tick(frame);
+    engine_.tick(frame);
     EXPECT_EQ(p->frames, 3);
     EXPECT_EQ(events, (std::vector<std::string>{"p.disable", "p.enable"})); // started only once
 }
 
 TEST_F(EngineTest, DeactivatingAParentStopsTheWholeSubtree) {
     Probe* child = nullptr;
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         GameObject& parent = s.create("parent");
         child = &probe(s, "child", &parent);
     });
-    engine.start();
-    engine.tick(frame);
+    engine_.start();
+    engine_.tick(frame);
     child->gameObject().parent()->setActive(false);
     EXPECT_FALSE(child->gameObject().activeInHierarchy());
     EXPECT_TRUE(child->gameObject().activeSelf());
-    engine.tick(frame);
+    engine_.tick(frame);
     EXPECT_EQ(child->frames, 1);
 }
 
 TEST_F(EngineTest, FrameTimeFollowsTheTimeScaleAndPhysicsStepsOnlyWhileTheClockRuns) {
     Probe* p = nullptr;
-    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
-    engine.start();
+    engine_.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine_.start();
     for (int i = 0; i < 60; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_EQ(p->steps, 60);
-    EXPECT_NEAR(engine.time().time, 1.0, 1e-4);
-    engine.time().timeScale = 0;
+    EXPECT_NEAR(engine_.time().time, 1.0, 1e-4);
+    engine_.time().timeScale = 0;
     for (int i = 0; i < 60; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_EQ(p->steps, 60);
-    EXPECT_EQ(engine.time().deltaTime, 0.0f);
-    EXPECT_EQ(engine.time().unscaledDeltaTime, frame);
-    EXPECT_NEAR(engine.time().time, 1.0, 1e-4);
-    EXPECT_NEAR(engine.time().realtimeSinceStartup, 2.0, 1e-4);
+    EXPECT_EQ(engine_.time().deltaTime, 0.0f);
+    EXPECT_EQ(engine_.time().unscaledDeltaTime, frame);
+    EXPECT_NEAR(engine_.time().time, 1.0, 1e-4);
+    EXPECT_NEAR(engine_.time().realtimeSinceStartup, 2.0, 1e-4);
     EXPECT_EQ(p->frames, 120); // frames run while frozen
 }
 
 TEST_F(EngineTest, DelayedCallsCountGameClockTimeAndWaitWhileFrozen) {
     Probe* p = nullptr;
-    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
-    engine.start();
+    engine_.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine_.start();
     p->invoke("Ping", 1.0f);
     for (int i = 0; i < 30; ++i)
-        engine.tick(frame);
-    engine.time().timeScale = 0;
+        engine_.tick(frame);
+    engine_.time().timeScale = 0;
     for (int i = 0; i < 100; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_TRUE(std::find(events.begin(), events.end(), "p.Ping") == events.end());
-    engine.time().timeScale = 1;
+    engine_.time().timeScale = 1;
     for (int i = 0; i < 29; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_TRUE(std::find(events.begin(), events.end(), "p.Ping") == events.end());
-    engine.tick(frame);
-    engine.tick(frame);
+    engine_.tick(frame);
+    engine_.tick(frame);
     EXPECT_EQ(std::count(events.begin(), events.end(), "p.Ping"), 1);
 }
 
 TEST_F(EngineTest, AnUnknownOperationIsLoggedNotCalled) {
     Probe* p = nullptr;
-    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
-    engine.start();
+    engine_.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine_.start();
     EXPECT_FALSE(invokeByName(*p, "Nope"));
     EXPECT_FALSE(invokeByName(*p, "Count", std::string("text")));
     EXPECT_TRUE(invokeByName(*p, "Count", 3));
     p->invoke("Missing", 0.1f);
     for (int i = 0; i < 10; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     ASSERT_GE(log::lines().size(), 3u);
     EXPECT_EQ(log::lines()[0].text, "Probe has no operation Nope");
     EXPECT_EQ(log::lines().back().text, "Probe has no operation Missing");
@@ -193,30 +193,30 @@ TEST_F(EngineTest, AnUnknownOperationIsLoggedNotCalled) {
 TEST_F(EngineTest, RoutinesWaitGameClockSecondsAndStopWithTheirObject) {
     Probe* p = nullptr;
     Probe* q = nullptr;
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         p = &probe(s, "p");
         q = &probe(s, "q");
     });
-    engine.start();
+    engine_.start();
     p->startRoutine(p->waitThenLog(0.5f));
     q->startRoutine(q->waitThenLog(0.5f));
     q->gameObject().setActive(false);
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     for (int i = 0; i < 60; ++i)
-        engine.tick(frame);
-    EXPECT_EQ(engine.runningRoutines(), 1u);
-    engine.time().timeScale = 1;
+        engine_.tick(frame);
+    EXPECT_EQ(engine_.runningRoutines(), 1u);
+    engine_.time().timeScale = 1;
     for (int i = 0; i < 31; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_EQ(std::count(events.begin(), events.end(), "p.waited"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "q.waited"), 0);
-    EXPECT_EQ(engine.runningRoutines(), 0u);
+    EXPECT_EQ(engine_.runningRoutines(), 0u);
 }
 
 TEST_F(EngineTest, RoutineStoppedByHandleAndUntilCondition) {
     Probe* p = nullptr;
-    engine.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
-    engine.start();
+    engine_.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine_.start();
     bool ready = false;
     auto waiter = [&]() -> Routine {
         co_await WaitUntil{[&] { return ready; }};
@@ -226,112 +226,112 @@ TEST_F(EngineTest, RoutineStoppedByHandleAndUntilCondition) {
     RoutineId stopped = p->startRoutine(p->waitThenLog(0.1f));
     p->stopRoutine(stopped);
     for (int i = 0; i < 20; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_TRUE(std::find(events.begin(), events.end(), "ready") == events.end());
     ready = true;
-    engine.tick(frame);
+    engine_.tick(frame);
     EXPECT_EQ(std::count(events.begin(), events.end(), "ready"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "p.waited"), 0);
 }
 
 TEST_F(EngineTest, DestroyTakesEffectAtTheEndOfTheFrameAndEndsCallsAndReferences) {
     Probe* p = nullptr;
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         p = &probe(s, "p");
         probe(s, "child", &p->gameObject());
     });
-    engine.start();
+    engine_.start();
     Ref<GameObject> ref(p->gameObject());
     p->invoke("Ping", 0.1f);
     p->startRoutine(p->waitThenLog(0.1f));
-    engine.destroy(p->gameObject());
+    engine_.destroy(p->gameObject());
     EXPECT_TRUE(ref); // still there until the frame ends
-    engine.tick(frame);
+    engine_.tick(frame);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(engine.pendingInvokes(), 0u);
-    EXPECT_EQ(engine.runningRoutines(), 0u);
+    EXPECT_EQ(engine_.pendingInvokes(), 0u);
+    EXPECT_EQ(engine_.runningRoutines(), 0u);
     EXPECT_EQ(events.back(), "child.destroy");
     for (int i = 0; i < 20; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_TRUE(std::find(events.begin(), events.end(), "p.Ping") == events.end());
 }
 
 TEST_F(EngineTest, DestroyAfterGameClockSeconds) {
     GameObject* o = nullptr;
-    engine.registerScene("first", [&](Scene& s) { o = &s.create("o"); });
-    engine.start();
+    engine_.registerScene("first", [&](Scene& s) { o = &s.create("o"); });
+    engine_.start();
     Ref<GameObject> ref(*o);
-    engine.destroy(*o, 0.5f);
-    engine.time().timeScale = 0;
+    engine_.destroy(*o, 0.5f);
+    engine_.time().timeScale = 0;
     for (int i = 0; i < 60; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_TRUE(ref);
-    engine.time().timeScale = 1;
+    engine_.time().timeScale = 1;
     for (int i = 0; i < 31; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_FALSE(ref);
 }
 
 TEST_F(EngineTest, LoadReplacesTheSceneAfterTheCallAndSurvivorsStay) {
     Probe* keeper = nullptr;
     Probe* local = nullptr;
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         keeper = &probe(s, "keeper");
         local = &probe(s, "local");
     });
-    engine.registerScene("second", [&](Scene& s) { probe(s, "next"); });
-    engine.start();
-    engine.dontDestroyOnLoad(keeper->gameObject());
+    engine_.registerScene("second", [&](Scene& s) { probe(s, "next"); });
+    engine_.start();
+    engine_.dontDestroyOnLoad(keeper->gameObject());
     Ref<Probe> keeperRef(keeper), localRef(local);
     keeper->invoke("Ping", 0.5f);
     local->invoke("Ping", 0.5f);
-    EXPECT_TRUE(engine.loadScene("second"));
-    EXPECT_EQ(engine.activeSceneName(), "first"); // not before the frame ends
-    engine.tick(frame);
-    EXPECT_EQ(engine.activeSceneName(), "second");
-    EXPECT_EQ(engine.activeSceneBuildIndex(), 1);
+    EXPECT_TRUE(engine_.loadScene("second"));
+    EXPECT_EQ(engine_.activeSceneName(), "first"); // not before the frame ends
+    engine_.tick(frame);
+    EXPECT_EQ(engine_.activeSceneName(), "second");
+    EXPECT_EQ(engine_.activeSceneBuildIndex(), 1);
     EXPECT_TRUE(keeperRef);
     EXPECT_FALSE(localRef);
-    EXPECT_NE(engine.find("next"), nullptr);
+    EXPECT_NE(engine_.find("next"), nullptr);
     for (int i = 0; i < 40; ++i)
-        engine.tick(frame);
+        engine_.tick(frame);
     EXPECT_EQ(std::count(events.begin(), events.end(), "keeper.Ping"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "local.Ping"), 0);
-    EXPECT_FALSE(engine.loadScene("nowhere"));
-    EXPECT_FALSE(engine.loadScene(7));
+    EXPECT_FALSE(engine_.loadScene("nowhere"));
+    EXPECT_FALSE(engine_.loadScene(7));
 }
 
 TEST_F(EngineTest, AdditiveLoadAndUnload) {
-    engine.registerScene("base", [&](Scene& s) { probe(s, "base"); });
-    engine.registerScene("overlay", [&](Scene& s) { probe(s, "over"); });
-    engine.start();
-    engine.loadSceneAdditive("overlay");
-    engine.tick(frame);
-    ASSERT_EQ(engine.loadedScenes().size(), 2u);
-    EXPECT_EQ(engine.activeSceneName(), "base");
-    EXPECT_NE(engine.find("over"), nullptr);
-    EXPECT_TRUE(engine.unloadScene("overlay"));
-    engine.tick(frame);
-    EXPECT_EQ(engine.loadedScenes().size(), 1u);
-    EXPECT_EQ(engine.find("over"), nullptr);
-    EXPECT_NE(engine.find("base"), nullptr);
-    EXPECT_FALSE(engine.unloadScene("overlay"));
+    engine_.registerScene("base", [&](Scene& s) { probe(s, "base"); });
+    engine_.registerScene("overlay", [&](Scene& s) { probe(s, "over"); });
+    engine_.start();
+    engine_.loadSceneAdditive("overlay");
+    engine_.tick(frame);
+    ASSERT_EQ(engine_.loadedScenes().size(), 2u);
+    EXPECT_EQ(engine_.activeSceneName(), "base");
+    EXPECT_NE(engine_.find("over"), nullptr);
+    EXPECT_TRUE(engine_.unloadScene("overlay"));
+    engine_.tick(frame);
+    EXPECT_EQ(engine_.loadedScenes().size(), 1u);
+    EXPECT_EQ(engine_.find("over"), nullptr);
+    EXPECT_NE(engine_.find("base"), nullptr);
+    EXPECT_FALSE(engine_.unloadScene("overlay"));
 }
 
 TEST_F(EngineTest, ActivatingAnObjectDuringTheCreationStepWakesItAtOnce) {
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         s.create("spawner").addComponent<Spawner>();
         probe(s, "late").gameObject().setActive(false);
     });
-    engine.start();
+    engine_.start();
     EXPECT_EQ(events, (std::vector<std::string>{"late.awake", "late.enable", "late.start"}));
 }
 
 TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
     GameObject* outside = nullptr;
-    engine.registerScene("first", [&](Scene& s) { outside = &s.create("outside"); });
-    engine.start();
-    GameObject& tpl = engine.prefab("wreck", [&](GameObject& root) {
+    engine_.registerScene("first", [&](Scene& s) { outside = &s.create("outside"); });
+    engine_.start();
+    GameObject& tpl = engine_.prefab("wreck", [&](GameObject& root) {
         root.tag = "Wreck";
         GameObject& part = root.scene()->create("part", &root);
         part.setLocalPosition({1, 0, 0});
@@ -340,7 +340,7 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
         holder.inner = &part;
         holder.outer = outside;
     });
-    GameObject& copy = engine.instantiate(tpl, {10, 0, 0}, Quat{});
+    GameObject& copy = engine_.instantiate(tpl, {10, 0, 0}, Quat{});
     EXPECT_EQ(copy.tag, "Wreck");
     ASSERT_EQ(copy.childCount(), 1u);
     EXPECT_FLOAT_EQ(copy.child(0)->position().x, 11.0f);
@@ -348,19 +348,19 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
     EXPECT_EQ(copy.getComponent<Holder>()->inner.get(), copy.child(0));
     EXPECT_EQ(copy.getComponent<Holder>()->outer.get(), outside);
     EXPECT_EQ(events, (std::vector<std::string>{"tplprobe.awake", "tplprobe.enable"})); // template itself never live
-    EXPECT_EQ(&engine.prefab("wreck", [](GameObject&) { FAIL(); }), &tpl);
+    EXPECT_EQ(&engine_.prefab("wreck", [](GameObject&) { FAIL(); }), &tpl);
 }
 
 TEST_F(EngineTest, WorldTransformsThroughParents) {
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         GameObject& parent = s.create("parent");
         parent.setLocalPosition({0, 0, 10});
         parent.setEulerAngles({0, 90, 0});
         GameObject& child = s.create("child", &parent);
         child.setLocalPosition({0, 0, 1});
     });
-    engine.start();
-    GameObject* child = engine.find("child");
+    engine_.start();
+    GameObject* child = engine_.find("child");
     ASSERT_NE(child, nullptr);
     EXPECT_NEAR(child->position().x, 1.0f, 1e-5f);
     EXPECT_NEAR(child->position().z, 10.0f, 1e-5f);
@@ -371,24 +371,24 @@ TEST_F(EngineTest, WorldTransformsThroughParents) {
 }
 
 TEST_F(EngineTest, FindFirstPrefersActiveObjects) {
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         probe(s, "hidden").gameObject().setActive(false);
         probe(s, "shown");
     });
-    engine.start();
-    EXPECT_EQ(engine.findFirst<Probe>()->label, "shown");
-    EXPECT_EQ(static_cast<Probe*>(engine.findFirstByClass("Probe"))->label, "shown");
-    engine.find("shown")->setActive(false);
-    EXPECT_EQ(engine.findFirst<Probe>(), nullptr);
-    EXPECT_EQ(engine.findFirst<Probe>(true)->label, "hidden");
-    EXPECT_EQ(engine.find("shown"), nullptr);
+    engine_.start();
+    EXPECT_EQ(engine_.findFirst<Probe>()->label, "shown");
+    EXPECT_EQ(static_cast<Probe*>(engine_.findFirstByClass("Probe"))->label, "shown");
+    engine_.find("shown")->setActive(false);
+    EXPECT_EQ(engine_.findFirst<Probe>(), nullptr);
+    EXPECT_EQ(engine_.findFirst<Probe>(true)->label, "hidden");
+    EXPECT_EQ(engine_.find("shown"), nullptr);
 }
 
 TEST_F(EngineTest, ListedComponentsAreVisitedWhileLiveInTheOrderTheyBecameLive) {
     GameObject* hidden = nullptr;
     GameObject* doomed = nullptr;
     Listed* disabled = nullptr;
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         s.create("a").addComponent<Listed>().label = "a";
         hidden = &s.create("hidden");
         hidden->addComponent<Listed>().label = "hidden";
@@ -401,28 +401,28 @@ TEST_F(EngineTest, ListedComponentsAreVisitedWhileLiveInTheOrderTheyBecameLive) 
         GameObject& parent = s.create("parent");
         s.create("child", &parent).addComponent<Listed>().label = "child";
     });
-    engine.start();
-    GameObject& tpl = engine.prefab("copied", [](GameObject& root) { root.addComponent<Listed>().label = "copy"; });
+    engine_.start();
+    GameObject& tpl = engine_.prefab("copied", [](GameObject& root) { root.addComponent<Listed>().label = "copy"; });
     const auto labels = [&] {
         std::vector<std::string> seen;
-        engine.forEachLive<Listed>([&](const Listed& l) { seen.push_back(l.label); });
-        EXPECT_EQ(seen.size(), engine.liveCount<Listed>());
+        engine_.forEachLive<Listed>([&](const Listed& l) { seen.push_back(l.label); });
+        EXPECT_EQ(seen.size(), engine_.liveCount<Listed>());
         return seen;
     };
     EXPECT_EQ(labels(), (std::vector<std::string>{"a", "doomed", "child"})); // the template is never live
 
     hidden->setActive(true);
     disabled->setEnabled(true);
-    engine.destroy(*doomed);
-    engine.tick(frame);
-    engine.instantiate(tpl);
+    engine_.destroy(*doomed);
+    engine_.tick(frame);
+    engine_.instantiate(tpl);
     EXPECT_EQ(labels(), (std::vector<std::string>{"a", "child", "hidden", "off", "copy"}));
 
-    engine.find("parent")->setActive(false);
+    engine_.find("parent")->setActive(false);
     EXPECT_EQ(labels(), (std::vector<std::string>{"a", "hidden", "off", "copy"}));
-    engine.registerScene("second", [](Scene& s) { s.create("b").addComponent<Listed>().label = "b"; });
-    engine.loadScene("second");
-    engine.tick(frame);
+    engine_.registerScene("second", [](Scene& s) { s.create("b").addComponent<Listed>().label = "b"; });
+    engine_.loadScene("second");
+    engine_.tick(frame);
     EXPECT_EQ(labels(), (std::vector<std::string>{"b"}));
 }
 
@@ -430,13 +430,13 @@ TEST_F(EngineTest, ListedComponentsAreVisitedWhileLiveInTheOrderTheyBecameLive) 
 // list is packed again several times) keep the order in which they last became live.
 TEST_F(EngineTest, ListedOrderAndCountHoldThroughManyRemovals) {
     std::vector<Listed*> all;
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         for (int i = 0; i < 40; ++i) {
             all.push_back(&s.create("l" + std::to_string(i)).addComponent<Listed>());
             all.back()->label = std::to_string(i);
         }
     });
-    engine.start();
+    engine_.start();
     std::vector<std::string> expected;
     expected.reserve(all.size());
     for (const Listed* l : all)
@@ -451,9 +451,9 @@ TEST_F(EngineTest, ListedOrderAndCountHoldThroughManyRemovals) {
         else
             std::erase(expected, l.label);
         std::vector<std::string> seen;
-        engine.forEachLive<Listed>([&](const Listed& live) { seen.push_back(live.label); });
+        engine_.forEachLive<Listed>([&](const Listed& live) { seen.push_back(live.label); });
         ASSERT_EQ(seen, expected) << "after step " << step;
-        ASSERT_EQ(engine.liveCount<Listed>(), expected.size()) << "after step " << step;
+        ASSERT_EQ(engine_.liveCount<Listed>(), expected.size()) << "after step " << step;
     }
 }
 
@@ -461,15 +461,15 @@ TEST_F(EngineTest, ListedOrderAndCountHoldThroughManyRemovals) {
 // creation order and found by name; a scene load then ends all but the survivors.
 TEST_F(EngineTest, ObjectsKeepCreationOrderThroughScatteredDestroys) {
     std::vector<GameObject*> all;
-    engine.registerScene("first", [&](Scene& s) {
+    engine_.registerScene("first", [&](Scene& s) {
         for (int i = 0; i < 60; ++i) {
             GameObject& root = s.create("o" + std::to_string(i));
             all.push_back(&root);
             s.create("o" + std::to_string(i) + "/child", &root);
         }
     });
-    engine.registerScene("second", [](Scene& s) { s.create("next"); });
-    engine.start();
+    engine_.registerScene("second", [](Scene& s) { s.create("next"); });
+    engine_.start();
     std::vector<std::string> expected;
     for (const GameObject* o : all)
         expected.insert(expected.end(), {o->name, o->name + "/child"});
@@ -485,26 +485,26 @@ TEST_F(EngineTest, ObjectsKeepCreationOrderThroughScatteredDestroys) {
             std::erase(expected, o->name + "/child");
             if (k % 4 == 0) {
                 kept.push_back(o->name);
-                engine.dontDestroyOnLoad(*o);
+                engine_.dontDestroyOnLoad(*o);
             } else {
-                engine.destroy(*o);
+                engine_.destroy(*o);
             }
             std::replace(all.begin(), all.end(), o, static_cast<GameObject*>(nullptr));
         }
-        engine.tick(frame);
+        engine_.tick(frame);
         std::vector<std::string> seen;
-        engine.forEachObject([&](GameObject& o) {
-            if (o.scene() == engine.activeScene())
+        engine_.forEachObject([&](GameObject& o) {
+            if (o.scene() == engine_.activeScene())
                 seen.push_back(o.name);
         });
         ASSERT_EQ(seen, expected) << "after round " << round;
         for (const std::string& name : expected)
-            ASSERT_NE(engine.find(name), nullptr) << name;
+            ASSERT_NE(engine_.find(name), nullptr) << name;
     }
-    engine.loadScene("second");
-    engine.tick(frame);
+    engine_.loadScene("second");
+    engine_.tick(frame);
     std::vector<std::string> seen;
-    engine.forEachObject([&](GameObject& o) {
+    engine_.forEachObject([&](GameObject& o) {
         if (!o.parent())
             seen.push_back(o.name);
     });

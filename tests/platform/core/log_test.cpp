@@ -37,14 +37,14 @@ protected:
         }
     }
 
-    test::TempDir dir;
-    const fs::path file = dir / log::fileName;
-    const fs::path previous = dir / "wreckpark.log.1";
+    test::TempDir dir_;
+    const fs::path file_ = dir_ / log::fileName;
+    const fs::path previous_ = dir_ / "wreckpark.log.1";
 };
 
 TEST_F(LogFileTest, TheTerminalCanShowErrorsOnlyAndLeaveChosenLinesOutWhileTheFileKeepsEveryLine) {
     log::clear();
-    log::setFile(file);
+    log::setFile(file_);
     log::setEcho(true);
     log::setEchoErrorsOnly(true);
     log::keepOffTerminal({"JavaObject异常"});
@@ -56,7 +56,7 @@ TEST_F(LogFileTest, TheTerminalCanShowErrorsOnlyAndLeaveChosenLinesOutWhileTheFi
     log::setEchoErrorsOnly(false);
     log::keepOffTerminal({});
     EXPECT_EQ(terminal, "error: a failure\n");
-    EXPECT_EQ(readFile(file), "info: thisval\nerror: JavaObject异常\nerror: a failure\n");
+    EXPECT_EQ(readFile(file_), "info: thisval\nerror: JavaObject异常\nerror: a failure\n");
     EXPECT_EQ(log::lines().size(), 3u);
 
     testing::internal::CaptureStderr();
@@ -65,43 +65,43 @@ TEST_F(LogFileTest, TheTerminalCanShowErrorsOnlyAndLeaveChosenLinesOutWhileTheFi
 }
 
 TEST_F(LogFileTest, LinesAreAppendedToTheFile) {
-    { std::ofstream(file) << "error: from the last run\n"; }
-    log::setFile(file);
+    { std::ofstream(file_) << "error: from the last run\n"; }
+    log::setFile(file_);
     log::info("started");
     log::error("a failure");
-    EXPECT_EQ(readFile(file), "error: from the last run\ninfo: started\nerror: a failure\n");
-    EXPECT_FALSE(fs::exists(previous));
+    EXPECT_EQ(readFile(file_), "error: from the last run\ninfo: started\nerror: a failure\n");
+    EXPECT_FALSE(fs::exists(previous_));
 }
 
 constexpr std::uintmax_t mebibyte = std::uintmax_t{1024} * 1024; // the size at which the log rotates
 
 TEST_F(LogFileTest, PastOneMebibyteTheFileBecomesThePreviousOneAndANewOneStarts) {
-    log::setFile(file);
+    log::setFile(file_);
     fill("first ", mebibyte + 10'000);
-    ASSERT_TRUE(fs::exists(previous));
-    EXPECT_GT(fs::file_size(previous), mebibyte);
-    EXPECT_LT(fs::file_size(previous), mebibyte + 2'000);
-    EXPECT_TRUE(readFile(previous).starts_with("info: first 0."));
-    EXPECT_LT(fs::file_size(file), 12'000u);
-    EXPECT_TRUE(readFile(file).starts_with("info: first "));
+    ASSERT_TRUE(fs::exists(previous_));
+    EXPECT_GT(fs::file_size(previous_), mebibyte);
+    EXPECT_LT(fs::file_size(previous_), mebibyte + 2'000);
+    EXPECT_TRUE(readFile(previous_).starts_with("info: first 0."));
+    EXPECT_LT(fs::file_size(file_), 12'000u);
+    EXPECT_TRUE(readFile(file_).starts_with("info: first "));
 
     // The next rotation replaces the previous file: two files at most, the newest lines kept.
     fill("second ", mebibyte + 10'000);
-    EXPECT_TRUE(readFile(previous).find("info: second 0.") != std::string::npos);
-    EXPECT_EQ(readFile(previous).find("info: first 0."), std::string::npos);
-    EXPECT_LE(fs::file_size(file), mebibyte);
+    EXPECT_TRUE(readFile(previous_).find("info: second 0.") != std::string::npos);
+    EXPECT_EQ(readFile(previous_).find("info: first 0."), std::string::npos);
+    EXPECT_LE(fs::file_size(file_), mebibyte);
     std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir.path()))
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_.path()))
         ++files;
     EXPECT_EQ(files, 2u);
 }
 
 TEST_F(LogFileTest, AFileAlreadyPastTheLimitIsRotatedWhenOpened) {
-    { std::ofstream(file) << std::string(mebibyte + 1, 'x'); }
-    log::setFile(file);
+    { std::ofstream(file_) << std::string(mebibyte + 1, 'x'); }
+    log::setFile(file_);
     log::info("new run");
-    EXPECT_EQ(fs::file_size(previous), mebibyte + 1);
-    EXPECT_EQ(readFile(file), "info: new run\n");
+    EXPECT_EQ(fs::file_size(previous_), mebibyte + 1);
+    EXPECT_EQ(readFile(file_), "info: new run\n");
 }
 
 TEST(LogFiles, LogOwnsItsFileAndThePreviousOne) {

@@ -18,35 +18,35 @@ protected:
     void SetUp() override {
         log::clear();
         log::setEcho(false);
-        engine.registerScene("tree", [&](Scene& s) {
+        engine_.registerScene("tree", [&](Scene& s) {
             GameObject& root = s.create("root");
             GameObject& middle = s.create("middle", &root);
             s.create("leaf", &middle);
             s.create("sibling", &root);
             s.create("elsewhere");
         });
-        engine.start();
+        engine_.start();
     }
 
-    GameObject& named(const std::string& name) { return *engine.find(name); }
+    GameObject& named(const std::string& name) { return *engine_.find(name); }
 
     std::vector<std::string> taken() {
-        engine.takeMovedObjects(moved);
+        engine_.takeMovedObjects(moved_);
         std::vector<std::string> names;
-        for (const GameObject* o : moved)
+        for (const GameObject* o : moved_)
             names.push_back(o->name);
         return names;
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    std::vector<GameObject*> moved;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    std::vector<GameObject*> moved_;
 };
 
 using Names = std::vector<std::string>;
 
 TEST_F(MovedObjectsTest, EveryWriterOfAWatchedTreeReportsTheObjectItWrote) {
-    engine.watchTransform(named("leaf"));
+    engine_.watchTransform(named("leaf"));
     ASSERT_EQ(taken(), Names{});
     const struct {
         const char* writer;
@@ -94,7 +94,7 @@ TEST_F(MovedObjectsTest, EveryWriterOfAWatchedTreeReportsTheObjectItWrote) {
 }
 
 TEST_F(MovedObjectsTest, EachObjectIsReportedOnceInTheOrderOfItsFirstWrite) {
-    engine.watchTransform(named("leaf"));
+    engine_.watchTransform(named("leaf"));
     named("middle").setLocalPosition({1, 0, 0});
     named("leaf").setLocalPosition({1, 0, 0});
     named("middle").setLocalScale({2, 2, 2});
@@ -106,7 +106,7 @@ TEST_F(MovedObjectsTest, EachObjectIsReportedOnceInTheOrderOfItsFirstWrite) {
 }
 
 TEST_F(MovedObjectsTest, ReparentingReportsTheObjectAndWatchesItsNewAncestors) {
-    engine.watchTransform(named("leaf"));
+    engine_.watchTransform(named("leaf"));
     named("leaf").setParent(&named("elsewhere"));
     EXPECT_EQ(taken(), Names{"leaf"});
     named("elsewhere").setLocalPosition({0, 1, 0});
@@ -120,12 +120,12 @@ TEST_F(MovedObjectsTest, ReparentingReportsTheObjectAndWatchesItsNewAncestors) {
 }
 
 TEST_F(MovedObjectsTest, ADestroyedObjectLeavesTheList) {
-    engine.watchTransform(named("leaf"));
+    engine_.watchTransform(named("leaf"));
     named("leaf").setLocalPosition({1, 0, 0});
     named("elsewhere").setLocalPosition({1, 0, 0});
     named("root").setLocalPosition({1, 0, 0});
-    engine.destroy(named("middle"));
-    engine.tick(1.0f / 60);
+    engine_.destroy(named("middle"));
+    engine_.tick(1.0f / 60);
     EXPECT_EQ(taken(), Names{"root"});
 }
 

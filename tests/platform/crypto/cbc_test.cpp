@@ -18,16 +18,16 @@ using Block = std::array<std::uint8_t, Rijndael256::blockSize>;
 
 class CbcTest : public ::testing::Test {
 protected:
-    CbcTest() : cipher(key) {}
+    CbcTest() : cipher_(key_) {}
 
     // CBC without padding, so a test can choose the last block's bytes itself.
     std::vector<std::uint8_t> encryptRaw(std::vector<std::uint8_t> blocks) const {
-        Block previous = iv;
+        Block previous = iv_;
         for (std::size_t offset = 0; offset < blocks.size(); offset += 32) {
             const std::span<std::uint8_t, 32> block(blocks.data() + offset, 32);
             for (std::size_t i = 0; i < 32; ++i)
                 block[i] ^= previous[i];
-            cipher.encryptBlock(block, block);
+            cipher_.encryptBlock(block, block);
             std::copy(block.begin(), block.end(), previous.begin());
         }
         return blocks;
@@ -39,9 +39,9 @@ protected:
         return b;
     }
 
-    Block key = sequence(0x00);
-    Block iv = sequence(0xa0);
-    Rijndael256 cipher;
+    Block key_ = sequence(0x00);
+    Block iv_ = sequence(0xa0);
+    Rijndael256 cipher_;
 };
 
 // Computed with an independent Rijndael implementation (libmcrypt's rijndael-256, CBC).
@@ -51,9 +51,9 @@ TEST_F(CbcTest, MatchesIndependentVector) {
     const std::string expected = "2d03de3a8b6ba4130b90ba3d70c60d5e1f1a2cd1bfb3947ac7ec396ec8f25bbb"
                                  "9149cb5adec5f676e5f47574ede37d7ab09280b1411ae1fa496f6c4ffe16b366"
                                  "aa64e2387d5258bb62c3f54a30744b352fd0f7d43e3044b9e45b4e8ddd3ac4c1";
-    EXPECT_EQ(toHex(cbcEncrypt(cipher, iv, plain)), expected);
+    EXPECT_EQ(toHex(cbcEncrypt(cipher_, iv_, plain)), expected);
 
-    const CbcDecrypted back = cbcDecrypt(cipher, iv, fromHex(expected));
+    const CbcDecrypted back = cbcDecrypt(cipher_, iv_, fromHex(expected));
     ASSERT_EQ(back.status, CbcStatus::ok);
     EXPECT_EQ(back.plain, plain);
 }
@@ -62,9 +62,9 @@ TEST_F(CbcTest, PadsToTheNextWholeBlockAndRoundTrips) {
     for (std::size_t size = 0; size <= 100; ++size) {
         std::vector<std::uint8_t> plain(size);
         std::iota(plain.begin(), plain.end(), static_cast<std::uint8_t>(size));
-        const std::vector<std::uint8_t> encrypted = cbcEncrypt(cipher, iv, plain);
+        const std::vector<std::uint8_t> encrypted = cbcEncrypt(cipher_, iv_, plain);
         ASSERT_EQ(encrypted.size(), (size / 32 + 1) * 32) << "size " << size;
-        const CbcDecrypted back = cbcDecrypt(cipher, iv, encrypted);
+        const CbcDecrypted back = cbcDecrypt(cipher_, iv_, encrypted);
         ASSERT_EQ(back.status, CbcStatus::ok) << "size " << size;
         ASSERT_EQ(back.plain, plain) << "size " << size;
     }
@@ -72,15 +72,15 @@ TEST_F(CbcTest, PadsToTheNextWholeBlockAndRoundTrips) {
 
 TEST_F(CbcTest, ChainsBlocksThroughTheIv) {
     const std::vector<std::uint8_t> plain(64, 'x'); // two equal plaintext blocks
-    const std::vector<std::uint8_t> encrypted = cbcEncrypt(cipher, iv, plain);
+    const std::vector<std::uint8_t> encrypted = cbcEncrypt(cipher_, iv_, plain);
     EXPECT_FALSE(std::equal(encrypted.begin(), encrypted.begin() + 32, encrypted.begin() + 32));
-    Block otherIv = iv;
+    Block otherIv = iv_;
     otherIv[0] ^= 1;
-    EXPECT_NE(cbcEncrypt(cipher, otherIv, plain), encrypted);
+    EXPECT_NE(cbcEncrypt(cipher_, otherIv, plain), encrypted);
 }
 
 TEST_F(CbcTest, RejectsCiphertextThatIsNotWholeBlocks) {
-    const std::vector<std::uint8_t> valid = cbcEncrypt(cipher, iv, std::vector<std::uint8_t>(40, 'a'));
+    const std::vector<std::uint8_t> valid = cbcEncrypt(cipher_, iv_, std::vector<std::uint8_t>(40, 'a'));
     struct Case {
         std::size_t size;
         CbcStatus status;
@@ -88,7 +88,7 @@ TEST_F(CbcTest, RejectsCiphertextThatIsNotWholeBlocks) {
     for (const Case c :
          {Case{0, CbcStatus::noBlock}, Case{1, CbcStatus::partialBlock}, Case{31, CbcStatus::partialBlock},
           Case{33, CbcStatus::partialBlock}, Case{63, CbcStatus::partialBlock}}) {
-        const CbcDecrypted result = cbcDecrypt(cipher, iv, std::span(valid).first(c.size));
+        const CbcDecrypted result = cbcDecrypt(cipher_, iv_, std::span(valid).first(c.size));
         EXPECT_EQ(result.status, c.status) << "size " << c.size;
         EXPECT_TRUE(result.plain.empty());
     }
@@ -120,7 +120,7 @@ TEST_F(CbcTest, ChecksEveryPaddingByte) {
     for (const Case& c : cases) {
         std::vector<std::uint8_t> blocks(64, 'p');
         std::copy(c.lastBlock.begin(), c.lastBlock.end(), blocks.begin() + 32);
-        const CbcDecrypted result = cbcDecrypt(cipher, iv, encryptRaw(blocks));
+        const CbcDecrypted result = cbcDecrypt(cipher_, iv_, encryptRaw(blocks));
         EXPECT_EQ(result.status, c.status) << c.name;
         EXPECT_EQ(result.plain.size(), c.plainSize) << c.name;
         if (c.status == CbcStatus::ok) {
@@ -130,12 +130,12 @@ TEST_F(CbcTest, ChecksEveryPaddingByte) {
 }
 
 TEST_F(CbcTest, WrongKeyFailsThePaddingCheck) {
-    const std::vector<std::uint8_t> encrypted = cbcEncrypt(cipher, iv, std::vector<std::uint8_t>(100, 'z'));
+    const std::vector<std::uint8_t> encrypted = cbcEncrypt(cipher_, iv_, std::vector<std::uint8_t>(100, 'z'));
     int failures = 0;
     for (int k = 0; k < 32; ++k) {
-        Block otherKey = key;
+        Block otherKey = key_;
         otherKey[k] ^= 0x80;
-        failures += cbcDecrypt(Rijndael256(otherKey), iv, encrypted).status == CbcStatus::badPadding;
+        failures += cbcDecrypt(Rijndael256(otherKey), iv_, encrypted).status == CbcStatus::badPadding;
     }
     // A wrong key leaves valid padding about once in 256 tries.
     EXPECT_GE(failures, 30);

@@ -57,46 +57,46 @@ protected:
     void SetUp() override {
         log::clear();
         log::setEcho(false);
-        engine.registerScene("tweens", [](Scene&) {});
-        engine.start();
-        object = &engine.createObject("mover");
+        engine_.registerScene("tweens", [](Scene&) {});
+        engine_.start();
+        object_ = &engine_.createObject("mover");
     }
 
     // Runs whole frames of 1/60 s for `seconds` of real time.
     void run(float seconds) {
         const long frames = std::lround(seconds / frame);
         for (long i = 0; i < frames; ++i)
-            engine.tick(frame);
+            engine_.tick(frame);
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path()}};
-    Tweens& tweens = engine.extension<Tweens>();
-    GameObject* object = nullptr;
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path()}};
+    Tweens& tweens_ = engine_.extension<Tweens>();
+    GameObject* object_ = nullptr;
 };
 
 TEST_F(TweensTest, BannerSlidesInStaysAndSlidesOutWithTwoTweensStartedAtOnce) {
-    object->setLocalPosition({500, 20, 0});
-    tweens.moveTo(*object, {.x = 0, .ease = Ease::inOutBounce});
-    tweens.moveTo(*object, {.x = -1000, .delay = 3, .ease = Ease::linear});
+    object_->setLocalPosition({500, 20, 0});
+    tweens_.moveTo(*object_, {.x = 0, .ease = Ease::inOutBounce});
+    tweens_.moveTo(*object_, {.x = -1000, .delay = 3, .ease = Ease::linear});
 
     run(0.5f);
-    EXPECT_NEAR(object->localPosition().x, 250, 0.5f);
-    EXPECT_EQ(object->localPosition().y, 20); // only x is animated
+    EXPECT_NEAR(object_->localPosition().x, 250, 0.5f);
+    EXPECT_EQ(object_->localPosition().y, 20); // only x is animated
     run(0.5f);
-    EXPECT_EQ(object->localPosition().x, 0) << "default duration is 1 s";
+    EXPECT_EQ(object_->localPosition().x, 0) << "default duration is 1 s";
     run(1.0f);
-    EXPECT_EQ(object->localPosition().x, 0) << "the second tween waits for its delay";
-    EXPECT_EQ(tweens.count(), 1u);
+    EXPECT_EQ(object_->localPosition().x, 0) << "the second tween waits for its delay";
+    EXPECT_EQ(tweens_.count(), 1u);
 
     // The second tween reads its start when its delay ends, wherever the banner is by then.
-    object->setLocalPosition({200, object->localPosition().y, object->localPosition().z});
+    object_->setLocalPosition({200, object_->localPosition().y, object_->localPosition().z});
     run(1.5f);
-    EXPECT_NEAR(object->localPosition().x, -400, 0.01f);
+    EXPECT_NEAR(object_->localPosition().x, -400, 0.01f);
     run(0.5f);
-    EXPECT_EQ(object->localPosition().x, -1000);
-    EXPECT_EQ(object->localPosition().y, 20);
-    EXPECT_EQ(tweens.count(), 0u);
+    EXPECT_EQ(object_->localPosition().x, -1000);
+    EXPECT_EQ(object_->localPosition().y, 20);
+    EXPECT_EQ(tweens_.count(), 0u);
 }
 
 TEST_F(TweensTest, CompletesInTheFrameItsDelayAndDurationHaveRun) {
@@ -115,9 +115,9 @@ TEST_F(TweensTest, CompletesInTheFrameItsDelayAndDurationHaveRun) {
         SCOPED_TRACE(c.name);
         std::optional<std::uint64_t> completedAt;
         TweenArgs args = c.args;
-        args.onComplete = [&] { completedAt = engine.time().frameCount; };
-        const std::uint64_t startFrame = engine.time().frameCount;
-        tweens.moveTo(*object, args);
+        args.onComplete = [&] { completedAt = engine_.time().frameCount; };
+        const std::uint64_t startFrame = engine_.time().frameCount;
+        tweens_.moveTo(*object_, args);
         run(5);
         ASSERT_TRUE(completedAt);
         EXPECT_EQ(*completedAt - startFrame, static_cast<std::uint64_t>(c.frames));
@@ -125,7 +125,7 @@ TEST_F(TweensTest, CompletesInTheFrameItsDelayAndDurationHaveRun) {
 }
 
 TEST_F(TweensTest, TweenStartedDuringAFrameFirstMovesInTheNext) {
-    TweenStarter& starter = object->addComponent<TweenStarter>();
+    TweenStarter& starter = object_->addComponent<TweenStarter>();
     run(0.5f);
     ASSERT_NE(starter.startedAt, 0u);
     run(1);
@@ -137,30 +137,30 @@ TEST_F(TweensTest, PingPongGoesBackAndForthWithoutEnd) {
     TweenArgs args{.ease = Ease::linear, .loop = Loop::pingPong, .onComplete = [&] { ++completions; }};
     ASSERT_TRUE(args.setAxis("y", 2)); // scene data names the coordinate as text
     EXPECT_FALSE(args.setAxis("up", 5));
-    const TweenId id = tweens.moveTo(*object, args);
+    const TweenId id = tweens_.moveTo(*object_, args);
 
     const float expected[] = {1, 2, 1, 0, 1, 2};
     for (float y : expected) {
         run(0.5f);
-        EXPECT_NEAR(object->localPosition().y, y, 1e-4f);
+        EXPECT_NEAR(object_->localPosition().y, y, 1e-4f);
     }
-    EXPECT_EQ(object->localPosition().x, 0);
+    EXPECT_EQ(object_->localPosition().x, 0);
     run(100);
-    EXPECT_TRUE(tweens.running(id));
+    EXPECT_TRUE(tweens_.running(id));
     EXPECT_EQ(completions, 0);
 }
 
 TEST_F(TweensTest, RotationSwingsOneAngleAndTakesTheShorterWay) {
-    object->setLocalEulerAngles({0, -30, 0}); // reads back as 330
-    tweens.rotateTo(*object, {.y = 30, .duration = 1, .ease = Ease::linear, .loop = Loop::pingPong});
+    object_->setLocalEulerAngles({0, -30, 0}); // reads back as 330
+    tweens_.rotateTo(*object_, {.y = 30, .duration = 1, .ease = Ease::linear, .loop = Loop::pingPong});
     run(0.5f);
-    EXPECT_LT(angleGap(object->localEulerAngles().y, 0), 0.01f);
+    EXPECT_LT(angleGap(object_->localEulerAngles().y, 0), 0.01f);
     run(0.5f);
-    EXPECT_LT(angleGap(object->localEulerAngles().y, 30), 0.01f);
+    EXPECT_LT(angleGap(object_->localEulerAngles().y, 30), 0.01f);
     run(1.0f);
-    EXPECT_LT(angleGap(object->localEulerAngles().y, -30), 0.01f);
-    EXPECT_LT(angleGap(object->localEulerAngles().x, 0), 0.01f);
-    EXPECT_LT(angleGap(object->localEulerAngles().z, 0), 0.01f);
+    EXPECT_LT(angleGap(object_->localEulerAngles().y, -30), 0.01f);
+    EXPECT_LT(angleGap(object_->localEulerAngles().x, 0), 0.01f);
+    EXPECT_LT(angleGap(object_->localEulerAngles().z, 0), 0.01f);
 }
 
 TEST_F(TweensTest, LocalAndWorldMovesTargetTheirOwnSpace) {
@@ -171,11 +171,11 @@ TEST_F(TweensTest, LocalAndWorldMovesTargetTheirOwnSpace) {
     const Case cases[] = {{true, 0, 100}, {false, -100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.local ? "local" : "world");
-        GameObject& parent = engine.createObject("parent");
+        GameObject& parent = engine_.createObject("parent");
         parent.setLocalPosition({100, 0, 0});
-        GameObject& child = engine.createObject("child");
+        GameObject& child = engine_.createObject("child");
         child.setParent(&parent, false);
-        tweens.moveTo(child, {.x = 0, .local = c.local});
+        tweens_.moveTo(child, {.x = 0, .local = c.local});
         run(1);
         EXPECT_NEAR(child.localPosition().x, c.localX, 1e-4f);
         EXPECT_NEAR(child.position().x, c.worldX, 1e-4f);
@@ -183,31 +183,31 @@ TEST_F(TweensTest, LocalAndWorldMovesTargetTheirOwnSpace) {
 }
 
 TEST_F(TweensTest, GameClockTweensStandStillAtTimeScaleZeroRealTimeTweensRun) {
-    tweens.moveTo(*object, {.x = 10});
-    tweens.moveTo(*object, {.y = 10, .realTime = true});
-    engine.time().timeScale = 0;
+    tweens_.moveTo(*object_, {.x = 10});
+    tweens_.moveTo(*object_, {.y = 10, .realTime = true});
+    engine_.time().timeScale = 0;
     run(0.5f);
-    EXPECT_EQ(object->localPosition().x, 0);
-    EXPECT_NEAR(object->localPosition().y, 5, 1e-3f);
-    engine.time().timeScale = 1;
+    EXPECT_EQ(object_->localPosition().x, 0);
+    EXPECT_NEAR(object_->localPosition().y, 5, 1e-3f);
+    engine_.time().timeScale = 1;
     run(0.5f);
-    EXPECT_NEAR(object->localPosition().x, 5, 1e-3f);
-    EXPECT_EQ(object->localPosition().y, 10);
+    EXPECT_NEAR(object_->localPosition().x, 5, 1e-3f);
+    EXPECT_EQ(object_->localPosition().y, 10);
 }
 
 TEST_F(TweensTest, ScaleTweenReportsItsCompletionOnce) {
     int completions = 0;
-    const TweenId id = tweens.scaleTo(
-        *object, object->localScale() * 0.9f,
+    const TweenId id = tweens_.scaleTo(
+        *object_, object_->localScale() * 0.9f,
         {.duration = 0.6f, .ease = Ease::inOutSine, .realTime = true, .onComplete = [&] { ++completions; }});
     EXPECT_NE(id, 0);
     run(0.3f);
-    EXPECT_NEAR(object->localScale().x, 0.95f, 1e-4f);
-    EXPECT_TRUE(tweens.running(id));
+    EXPECT_NEAR(object_->localScale().x, 0.95f, 1e-4f);
+    EXPECT_TRUE(tweens_.running(id));
     run(0.3f);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(object->localScale(), (Vec3{0.9f, 0.9f, 0.9f}));
-    EXPECT_FALSE(tweens.running(id));
+    EXPECT_EQ(object_->localScale(), (Vec3{0.9f, 0.9f, 0.9f}));
+    EXPECT_FALSE(tweens_.running(id));
     run(1);
     EXPECT_EQ(completions, 1);
 }
@@ -215,57 +215,57 @@ TEST_F(TweensTest, ScaleTweenReportsItsCompletionOnce) {
 TEST_F(TweensTest, CancelledScaleTweenStopsWhereItStandsWithoutCompleting) {
     int completions = 0;
     const TweenId id =
-        tweens.scaleTo(*object, {0.5f, 0.5f, 0.5f}, {.ease = Ease::linear, .onComplete = [&] { ++completions; }});
-    const TweenId other = tweens.scaleTo(*object, {.z = 3, .duration = 2});
+        tweens_.scaleTo(*object_, {0.5f, 0.5f, 0.5f}, {.ease = Ease::linear, .onComplete = [&] { ++completions; }});
+    const TweenId other = tweens_.scaleTo(*object_, {.z = 3, .duration = 2});
     run(0.5f);
-    EXPECT_TRUE(tweens.cancel(id));
-    EXPECT_FALSE(tweens.cancel(id));
-    EXPECT_FALSE(tweens.running(id));
+    EXPECT_TRUE(tweens_.cancel(id));
+    EXPECT_FALSE(tweens_.cancel(id));
+    EXPECT_FALSE(tweens_.running(id));
     run(2);
-    EXPECT_NEAR(object->localScale().x, 0.75f, 1e-4f);
+    EXPECT_NEAR(object_->localScale().x, 0.75f, 1e-4f);
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(object->localScale().z, 3) << "cancelling one tween leaves the others";
-    EXPECT_FALSE(tweens.running(other));
-    EXPECT_FALSE(tweens.cancel(12345));
+    EXPECT_EQ(object_->localScale().z, 3) << "cancelling one tween leaves the others";
+    EXPECT_FALSE(tweens_.running(other));
+    EXPECT_FALSE(tweens_.cancel(12345));
 }
 
 TEST_F(TweensTest, PulseChainedThroughCompletionsKeepsTimeOnAFrozenClock) {
     // Shrink, and on completion grow back, and so on: one pair every 0.4 s of real time.
-    engine.time().timeScale = 0;
+    engine_.time().timeScale = 0;
     int steps = 0;
     std::function<void(float)> pulse = [&](float factor) {
-        tweens.scaleTo(*object, object->localScale() * factor,
-                       {.duration = 0.2f, .ease = Ease::inOutSine, .realTime = true, .onComplete = [&, factor] {
-                            ++steps;
-                            pulse(factor < 1 ? 1 / 0.98f : 0.98f);
-                        }});
+        tweens_.scaleTo(*object_, object_->localScale() * factor,
+                        {.duration = 0.2f, .ease = Ease::inOutSine, .realTime = true, .onComplete = [&, factor] {
+                             ++steps;
+                             pulse(factor < 1 ? 1 / 0.98f : 0.98f);
+                         }});
     };
     pulse(0.98f);
     run(0.2f);
     EXPECT_EQ(steps, 1);
-    EXPECT_FLOAT_EQ(object->localScale().x, 0.98f);
+    EXPECT_FLOAT_EQ(object_->localScale().x, 0.98f);
     run(0.2f);
     EXPECT_EQ(steps, 2);
-    EXPECT_NEAR(object->localScale().x, 1.0f, 1e-6f);
+    EXPECT_NEAR(object_->localScale().x, 1.0f, 1e-6f);
     run(4);
     EXPECT_EQ(steps, 22);
-    EXPECT_EQ(tweens.count(), 1u);
+    EXPECT_EQ(tweens_.count(), 1u);
 }
 
 TEST_F(TweensTest, DestinationMoveOnRealTimeCallsTheOperationByName) {
-    TweenProbe& probe = object->addComponent<TweenProbe>();
-    object->setLocalPosition({-1000, 5, 0});
-    engine.time().timeScale = 0;
-    tweens.moveTo(*object, Vec3{0, 5, 0},
-                  {.duration = 1,
-                   .delay = 0.5f,
-                   .ease = Ease::inOutBack,
-                   .realTime = true,
-                   .onCompleteTarget = &probe,
-                   .onCompleteOperation = "tweenComplete"});
+    TweenProbe& probe = object_->addComponent<TweenProbe>();
+    object_->setLocalPosition({-1000, 5, 0});
+    engine_.time().timeScale = 0;
+    tweens_.moveTo(*object_, Vec3{0, 5, 0},
+                   {.duration = 1,
+                    .delay = 0.5f,
+                    .ease = Ease::inOutBack,
+                    .realTime = true,
+                    .onCompleteTarget = &probe,
+                    .onCompleteOperation = "tweenComplete"});
     run(1.4f);
     EXPECT_EQ(probe.completions, 0);
-    EXPECT_GT(object->localPosition().x, -1000);
+    EXPECT_GT(object_->localPosition().x, -1000);
     run(0.1f);
     EXPECT_EQ(probe.completions, 1);
     EXPECT_EQ(probe.positionAtCompletion, (Vec3{0, 5, 0}));
@@ -275,63 +275,63 @@ TEST_F(TweensTest, DestinationMoveOnRealTimeCallsTheOperationByName) {
 }
 
 TEST_F(TweensTest, UnknownCompletionOperationIsLoggedNotFatal) {
-    TweenProbe& probe = object->addComponent<TweenProbe>();
-    tweens.moveTo(*object, {.x = 1, .onCompleteTarget = &probe, .onCompleteOperation = "noSuchOperation"});
+    TweenProbe& probe = object_->addComponent<TweenProbe>();
+    tweens_.moveTo(*object_, {.x = 1, .onCompleteTarget = &probe, .onCompleteOperation = "noSuchOperation"});
     run(1);
-    EXPECT_EQ(object->localPosition().x, 1);
+    EXPECT_EQ(object_->localPosition().x, 1);
     ASSERT_EQ(log::lines().size(), 1u);
     EXPECT_EQ(log::lines()[0].level, log::Level::error);
     EXPECT_EQ(probe.completions, 0);
 }
 
 TEST_F(TweensTest, TweenOnAnObjectDestroyedMidwayEndsQuietly) {
-    TweenProbe& probe = object->addComponent<TweenProbe>();
+    TweenProbe& probe = object_->addComponent<TweenProbe>();
     int completions = 0;
-    const TweenId id = tweens.moveTo(*object, {.x = 10,
-                                               .onComplete = [&] { ++completions; },
-                                               .onCompleteTarget = &probe,
-                                               .onCompleteOperation = "tweenComplete"});
-    tweens.rotateTo(*object, {.z = 90, .loop = Loop::pingPong});
+    const TweenId id = tweens_.moveTo(*object_, {.x = 10,
+                                                 .onComplete = [&] { ++completions; },
+                                                 .onCompleteTarget = &probe,
+                                                 .onCompleteOperation = "tweenComplete"});
+    tweens_.rotateTo(*object_, {.z = 90, .loop = Loop::pingPong});
     run(0.5f);
-    engine.destroy(*object);
+    engine_.destroy(*object_);
     run(2);
     EXPECT_EQ(completions, 0);
-    EXPECT_FALSE(tweens.running(id));
-    EXPECT_EQ(tweens.count(), 0u);
+    EXPECT_FALSE(tweens_.running(id));
+    EXPECT_EQ(tweens_.count(), 0u);
     EXPECT_TRUE(log::lines().empty());
 }
 
 TEST_F(TweensTest, CompletionTargetDestroyedBeforeTheEndIsSkipped) {
-    GameObject& listener = engine.createObject("listener");
+    GameObject& listener = engine_.createObject("listener");
     TweenProbe& probe = listener.addComponent<TweenProbe>();
-    tweens.moveTo(*object, {.x = 10, .onCompleteTarget = &probe, .onCompleteOperation = "tweenComplete"});
+    tweens_.moveTo(*object_, {.x = 10, .onCompleteTarget = &probe, .onCompleteOperation = "tweenComplete"});
     run(0.5f);
-    engine.destroy(listener);
+    engine_.destroy(listener);
     run(1);
-    EXPECT_EQ(object->localPosition().x, 10);
+    EXPECT_EQ(object_->localPosition().x, 10);
     EXPECT_TRUE(log::lines().empty());
 }
 
 TEST_F(TweensTest, TweenOnAHiddenObjectWaitsUntilItIsShownAgain) {
-    GameObject& parent = engine.createObject("panel");
-    object->setParent(&parent, false);
+    GameObject& parent = engine_.createObject("panel");
+    object_->setParent(&parent, false);
     int completions = 0;
-    tweens.moveTo(*object, {.x = 10, .delay = 0.5f, .ease = Ease::linear, .onComplete = [&] { ++completions; }});
+    tweens_.moveTo(*object_, {.x = 10, .delay = 0.5f, .ease = Ease::linear, .onComplete = [&] { ++completions; }});
     run(1); // halfway
     parent.setActive(false);
     run(2);
-    EXPECT_NEAR(object->localPosition().x, 5, 1e-3f);
+    EXPECT_NEAR(object_->localPosition().x, 5, 1e-3f);
     EXPECT_EQ(completions, 0);
     parent.setActive(true);
-    object->setActive(false);
+    object_->setActive(false);
     run(1);
     EXPECT_EQ(completions, 0);
-    object->setActive(true);
+    object_->setActive(true);
     run(0.25f);
-    EXPECT_NEAR(object->localPosition().x, 7.5f, 1e-3f);
+    EXPECT_NEAR(object_->localPosition().x, 7.5f, 1e-3f);
     run(0.25f);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(object->localPosition().x, 10);
+    EXPECT_EQ(object_->localPosition().x, 10);
 }
 
 } // namespace

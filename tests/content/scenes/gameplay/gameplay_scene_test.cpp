@@ -40,23 +40,23 @@ protected:
         log::clear();
     }
     void TearDown() override {
-        engine.reset();
+        engine_.reset();
         log::setEcho(true);
     }
 
     void open(int level, int vehicle = 1, const std::filesystem::path& assets = WP_SOURCE_DIR "/content") {
-        engine.reset(); // one engine at a time
-        engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(), .assetsDir = assets});
-        registerScenes(*engine);
-        engine->start();
-        engine->store().setInt("Vehicle", vehicle);
+        engine_.reset(); // one engine at a time
+        engine_ = std::make_unique<Engine>(EngineConfig{.dataDir = data_.path(), .assetsDir = assets});
+        registerScenes(*engine_);
+        engine_->start();
+        engine_->store().setInt("Vehicle", vehicle);
         LevelManegs::Levelindex = level;
-        engine->loadScene("Gameplay");
-        while (engine->loadPending() || engine->activeSceneName() != "Gameplay")
-            engine->tick(1.0f / 60);
-        manager = GameManager::instance.get();
-        handler = ObjectivesHandler::instance.get();
-        ASSERT_TRUE(manager && handler);
+        engine_->loadScene("Gameplay");
+        while (engine_->loadPending() || engine_->activeSceneName() != "Gameplay")
+            engine_->tick(1.0f / 60);
+        manager_ = GameManager::instance.get();
+        handler_ = ObjectivesHandler::instance.get();
+        ASSERT_TRUE(manager_ && handler_);
     }
 
     // The text of the label on the object of that name under `panel`.
@@ -82,84 +82,84 @@ protected:
         return out;
     }
 
-    test::TempDir data;
-    std::unique_ptr<Engine> engine;
-    GameManager* manager = nullptr;
-    ObjectivesHandler* handler = nullptr;
+    test::TempDir data_;
+    std::unique_ptr<Engine> engine_;
+    GameManager* manager_ = nullptr;
+    ObjectivesHandler* handler_ = nullptr;
 };
 
 TEST_F(LevelScene, ThePanelsAndTheirButtonsCallTheManager) {
     open(0);
-    EXPECT_TRUE(manager->Missionpanel->activeInHierarchy());
-    EXPECT_EQ(engine->time().timeScale, 0);
+    EXPECT_TRUE(manager_->Missionpanel->activeInHierarchy());
+    EXPECT_EQ(engine_->time().timeScale, 0);
     using Map = std::map<std::string, std::string>;
-    EXPECT_EQ(buttons(*manager->Missionpanel), (Map{{"StartButton", "OnMissionStart"}}));
-    EXPECT_EQ(buttons(*manager->Pausedpanel),
+    EXPECT_EQ(buttons(*manager_->Missionpanel), (Map{{"StartButton", "OnMissionStart"}}));
+    EXPECT_EQ(buttons(*manager_->Pausedpanel),
               (Map{{"ResumeButton", "OnResume"},
                    {"RestartButton", "OnRestart"},
                    {"MainMenuButton", "OnMainMenu"},
                    {"GhostButton", "ToggleGhost"}})); // the ghost car's switch, on its ReplayGhost
-    EXPECT_EQ(buttons(*manager->Sucesspanel),
+    EXPECT_EQ(buttons(*manager_->Sucesspanel),
               (Map{{"NextButton", "OnNext"}, {"RestartButton", "OnRestart"}, {"MainMenuButton", "OnMainMenu"}}));
-    for (GameObject* panel : {manager->Failedpanel.get(), manager->Timeuppanel.get()})
+    for (GameObject* panel : {manager_->Failedpanel.get(), manager_->Timeuppanel.get()})
         EXPECT_EQ(buttons(*panel), (Map{{"RestartButton", "OnRestart"}, {"MainMenuButton", "OnMainMenu"}}));
-    EXPECT_EQ(buttons(*manager->pausedbt), (Map{{"PauseButton", "OnPause"}}));
+    EXPECT_EQ(buttons(*manager_->pausedbt), (Map{{"PauseButton", "OnPause"}}));
     for (const Ref<GameObject>* hidden :
-         {&manager->Sucesspanel, &manager->Failedpanel, &manager->Timeuppanel, &manager->Pausedpanel,
-          &manager->pausedbt, &manager->gameplay, &manager->gamecontrol, &manager->AsActionCam})
+         {&manager_->Sucesspanel, &manager_->Failedpanel, &manager_->Timeuppanel, &manager_->Pausedpanel,
+          &manager_->pausedbt, &manager_->gameplay, &manager_->gamecontrol, &manager_->AsActionCam})
         EXPECT_FALSE((*hidden)->activeSelf());
-    EXPECT_TRUE(manager->ImageFade->getComponent<Animator>());
-    EXPECT_TRUE(manager->AnimCamera->getComponent<Animator>());
-    EXPECT_FALSE(manager->onsucess.empty() || manager->onfail.empty() || manager->btsound.empty());
-    EXPECT_EQ(manager->gameObject().getComponent<LoadScene>()->sceneName, "Gameplay");
+    EXPECT_TRUE(manager_->ImageFade->getComponent<Animator>());
+    EXPECT_TRUE(manager_->AnimCamera->getComponent<Animator>());
+    EXPECT_FALSE(manager_->onsucess.empty() || manager_->onfail.empty() || manager_->btsound.empty());
+    EXPECT_EQ(manager_->gameObject().getComponent<LoadScene>()->sceneName, "Gameplay");
 
     // The countdown and the counters the display shows.
-    const TimeController* timer = manager->gameObject().getComponent<TimeController>();
+    const TimeController* timer = manager_->gameObject().getComponent<TimeController>();
     ASSERT_TRUE(timer);
     EXPECT_EQ(timer->timeToCompleteLevel, 300);
-    EXPECT_EQ(handler->enemycount->text, "0 / 1");
-    EXPECT_EQ(handler->missiontext->text, "前进并摧毁敌人.");
-    EXPECT_EQ(manager->health->fillAmount(), 1);
+    EXPECT_EQ(handler_->enemycount->text, "0 / 1");
+    EXPECT_EQ(handler_->missiontext->text, "前进并摧毁敌人.");
+    EXPECT_EQ(manager_->health->fillAmount(), 1);
 
     // Start: the driving camera's rig is the parent of the parent of the main camera.
-    manager->OnMissionStart();
+    manager_->OnMissionStart();
     Camera* camera = Camera::main();
     ASSERT_TRUE(camera);
-    EXPECT_EQ(camera->gameObject().parent()->parent(), manager->AsActionCam.get());
-    EXPECT_TRUE(manager->AsActionCam->getComponent<VehicleCamera>());
+    EXPECT_EQ(camera->gameObject().parent()->parent(), manager_->AsActionCam.get());
+    EXPECT_TRUE(manager_->AsActionCam->getComponent<VehicleCamera>());
 }
 
 TEST_F(LevelScene, TheBackKeyPausesWhileDrivingAndResumesWhilePaused) {
     open(0);
     auto back = [&] {
-        engine->input().pressBack();
-        engine->tick(1.0f / 60);
+        engine_->input().pressBack();
+        engine_->tick(1.0f / 60);
     };
     back(); // under the mission panel it presses nothing
-    EXPECT_TRUE(manager->Missionpanel->activeSelf());
-    EXPECT_EQ(engine->time().timeScale, 0);
+    EXPECT_TRUE(manager_->Missionpanel->activeSelf());
+    EXPECT_EQ(engine_->time().timeScale, 0);
 
-    manager->OnMissionStart();
-    engine->tick(1.0f / 60);
+    manager_->OnMissionStart();
+    engine_->tick(1.0f / 60);
     back();
-    EXPECT_TRUE(manager->Pausedpanel->activeSelf()) << "one press pauses, and only pauses";
-    EXPECT_EQ(engine->time().timeScale, 0);
-    engine->tick(1.0f / 60);
-    EXPECT_TRUE(manager->Pausedpanel->activeSelf());
+    EXPECT_TRUE(manager_->Pausedpanel->activeSelf()) << "one press pauses, and only pauses";
+    EXPECT_EQ(engine_->time().timeScale, 0);
+    engine_->tick(1.0f / 60);
+    EXPECT_TRUE(manager_->Pausedpanel->activeSelf());
     back();
-    EXPECT_FALSE(manager->Pausedpanel->activeSelf());
-    EXPECT_TRUE(manager->pausedbt->activeSelf());
-    EXPECT_EQ(engine->time().timeScale, 1);
+    EXPECT_FALSE(manager_->Pausedpanel->activeSelf());
+    EXPECT_TRUE(manager_->pausedbt->activeSelf());
+    EXPECT_EQ(engine_->time().timeScale, 1);
 }
 
 TEST_F(LevelScene, EveryEnemyIsBuiltTheWayTheDamageComponentsReadIt) {
     open(0);
-    ASSERT_EQ(handler->AllMissions.size(), 30u);
+    ASSERT_EQ(handler_->AllMissions.size(), 30u);
     int enemies = 0;
-    for (std::size_t level = 0; level < handler->AllMissions.size(); ++level) {
+    for (std::size_t level = 0; level < handler_->AllMissions.size(); ++level) {
         int counted = 0;
-        for (std::size_t o = 0; o < handler->AllMissions[level].Objectives.size(); ++o) {
-            const Objective& objective = handler->AllMissions[level].Objectives[o];
+        for (std::size_t o = 0; o < handler_->AllMissions[level].Objectives.size(); ++o) {
+            const Objective& objective = handler_->AllMissions[level].Objectives[o];
             const ObjectiveDef& def = shipped().levels[level].objectives[o];
             EXPECT_EQ(objective.ObjectiveType, def.kind);
             for (std::size_t a = 0; a < def.enemies.size(); ++a) {
@@ -185,19 +185,19 @@ TEST_F(LevelScene, EveryEnemyIsBuiltTheWayTheDamageComponentsReadIt) {
                 ++counted;
             }
         }
-        EXPECT_EQ(counted, handler->totalenemies[level]);
+        EXPECT_EQ(counted, handler_->totalenemies[level]);
         enemies += counted;
     }
     EXPECT_GT(enemies, 60);
-    EXPECT_EQ(handler->player_pos.size(), 29u);
+    EXPECT_EQ(handler_->player_pos.size(), 29u);
 }
 
 TEST_F(LevelScene, EveryPlayerVehicleCanBeHurtParkAndBeWrecked) {
     open(0);
-    ASSERT_EQ(handler->vehicles.size(), 4u);
-    for (std::size_t i = 0; i < handler->vehicles.size(); ++i) {
+    ASSERT_EQ(handler_->vehicles.size(), 4u);
+    for (std::size_t i = 0; i < handler_->vehicles.size(); ++i) {
         SCOPED_TRACE("vehicle " + std::to_string(i + 1));
-        GameObject& car = *handler->vehicles[i];
+        GameObject& car = *handler_->vehicles[i];
         const VehicleDef& def = shipped().vehicles[i];
         const VehicleController* drive = car.getComponent<VehicleController>();
         ASSERT_TRUE(drive);
@@ -230,16 +230,16 @@ TEST_F(LevelScene, EveryPlayerVehicleCanBeHurtParkAndBeWrecked) {
 
 TEST_F(LevelScene, AWreckedPlayerVehicleLeavesNothingSolidOrLiveBehind) {
     open(0);
-    manager->OnMissionStart();
+    manager_->OnMissionStart();
     for (int i = 0; i < 60; ++i)
-        engine->tick(1.0f / 60);
-    GameObject& car = *handler->Player;
+        engine_->tick(1.0f / 60);
+    GameObject& car = *handler_->Player;
     Collider* target = nullptr;
     car.forEachInTree([&](GameObject& o) {
         if (o.tag == "PlayerCollider")
             target = o.getComponent<Collider>();
     });
-    EnemyDamageGiver* enemy = engine->findFirst<EnemyDamageGiver>();
+    EnemyDamageGiver* enemy = engine_->findFirst<EnemyDamageGiver>();
     ASSERT_TRUE(target && enemy);
     const auto belongsToCar = [&](const Collider& c) {
         for (const GameObject* o = &c.gameObject(); o; o = o->parent())
@@ -247,14 +247,14 @@ TEST_F(LevelScene, AWreckedPlayerVehicleLeavesNothingSolidOrLiveBehind) {
                 return true;
         return false;
     };
-    PhysicsWorld& physics = engine->extension<PhysicsWorld>();
+    PhysicsWorld& physics = engine_->extension<PhysicsWorld>();
     const Vec3 above = car.position() + Vec3{0, 10, 0}, below = car.position() - Vec3{0, 2, 0};
     const std::optional<RayHit> before = physics.raycast(above, below);
     ASSERT_TRUE(before && belongsToCar(*before->collider)) << "the intact hull is solid";
 
-    manager->health->setFillAmount(0.1f);
+    manager_->health->setFillAmount(0.1f);
     enemy->onTriggerEnter(*target); // the ram that wrecks it
-    engine->tick(1.0f / 60);
+    engine_->tick(1.0f / 60);
     car.forEachInTree([&](GameObject& o) {
         if (const Collider* c = o.getComponent<Collider>()) {
             EXPECT_FALSE(o.activeInHierarchy() && c->enabled()) << o.name << " is still live";
@@ -266,23 +266,23 @@ TEST_F(LevelScene, AWreckedPlayerVehicleLeavesNothingSolidOrLiveBehind) {
 
 TEST_F(LevelScene, TheChosenVehicleDrivesInTheEnvironmentOfTheLevelsMode) {
     open(14, 3);
-    EXPECT_FALSE(handler->vehicles[0]->activeSelf());
-    EXPECT_TRUE(handler->vehicles[2]->activeSelf());
-    EXPECT_EQ(handler->Player.get(), handler->vehicles[2].get());
+    EXPECT_FALSE(handler_->vehicles[0]->activeSelf());
+    EXPECT_TRUE(handler_->vehicles[2]->activeSelf());
+    EXPECT_EQ(handler_->Player.get(), handler_->vehicles[2].get());
     const EnvironmentDef& quarry = shipped().environments[1];
     for (std::size_t e = 0; e < 3; ++e)
-        EXPECT_EQ(handler->LevelsEnv[e]->activeSelf(), e == 1);
+        EXPECT_EQ(handler_->LevelsEnv[e]->activeSelf(), e == 1);
     // The quarry's looser ground, and its sky.
     const int grip = shipped().vehicles[2].handling.grip;
-    EXPECT_EQ(handler->vehicles[2]->getComponent<VehicleController>()->grip,
+    EXPECT_EQ(handler_->vehicles[2]->getComponent<VehicleController>()->grip,
               static_cast<int>(std::lround(static_cast<float>(grip) * quarry.gripScale)));
-    EXPECT_EQ(manager->AnimCamera->getComponent<Camera>()->background, quarry.sky);
+    EXPECT_EQ(manager_->AnimCamera->getComponent<Camera>()->background, quarry.sky);
     // Placed on its spawn point.
     const Placement& spawn = *shipped().levels[14].spawn;
-    EXPECT_NEAR(handler->Player->position().x, spawn.at.x, 0.5f);
-    EXPECT_NEAR(handler->Player->position().z, spawn.at.y, 0.5f);
+    EXPECT_NEAR(handler_->Player->position().x, spawn.at.x, 0.5f);
+    EXPECT_NEAR(handler_->Player->position().z, spawn.at.y, 0.5f);
     // Every arena has its death zones, the abyss under it among them.
-    for (const Ref<GameObject>& env : handler->LevelsEnv) {
+    for (const Ref<GameObject>& env : handler_->LevelsEnv) {
         int deadly = 0;
         env->forEachInTree(
             [&](GameObject& o) { deadly += o.tag == "DeathCollider" && o.getComponent<Collider>()->isTrigger; });
@@ -300,12 +300,12 @@ TEST_F(LevelScene, LevelsThatShareASpawnPointStartOnItsOwnersWithTheirOwnText) {
          {Case{9, 8, "驱动并摧毁敌人."}, Case{29, 28, "驱动并摧毁敌人."}, Case{20, 20, "前进并摧毁敌人."}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         open(c.level);
-        EXPECT_EQ(handler->spawnPointOf(c.level), c.startsOn);
-        EXPECT_EQ(handler->player_pos.size(), 29u) << "spawn points 0 to 28";
+        EXPECT_EQ(handler_->spawnPointOf(c.level), c.startsOn);
+        EXPECT_EQ(handler_->player_pos.size(), 29u) << "spawn points 0 to 28";
         const Placement& spawn = *shipped().levels[static_cast<std::size_t>(c.startsOn)].spawn;
-        EXPECT_NEAR(handler->Player->position().x, spawn.at.x, 0.5f);
-        EXPECT_NEAR(handler->Player->position().z, spawn.at.y, 0.5f);
-        EXPECT_EQ(handler->missiontext->text, c.text);
+        EXPECT_NEAR(handler_->Player->position().x, spawn.at.x, 0.5f);
+        EXPECT_NEAR(handler_->Player->position().z, spawn.at.y, 0.5f);
+        EXPECT_EQ(handler_->missiontext->text, c.text);
     }
 }
 
@@ -317,72 +317,72 @@ TEST_F(LevelScene, AVehicleThatFallsIntoAHoleIsLost) {
     for (const Case c : {Case{0, {57.5f, 65}}, Case{14, {-35, 25}}, Case{24, {-30, 30}}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         open(c.level);
-        manager->OnMissionStart();
-        handler->Player->setPosition({c.above.x, 2, c.above.y});
-        for (int i = 0; i < 6 * 60 && !manager->Failedpanel->activeInHierarchy(); ++i)
-            engine->tick(1.0f / 60);
-        EXPECT_TRUE(manager->Failedpanel->activeInHierarchy());
-        EXPECT_FALSE(manager->Sucesspanel->activeInHierarchy());
+        manager_->OnMissionStart();
+        handler_->Player->setPosition({c.above.x, 2, c.above.y});
+        for (int i = 0; i < 6 * 60 && !manager_->Failedpanel->activeInHierarchy(); ++i)
+            engine_->tick(1.0f / 60);
+        EXPECT_TRUE(manager_->Failedpanel->activeInHierarchy());
+        EXPECT_FALSE(manager_->Sucesspanel->activeInHierarchy());
         // The panel names the cause: the water of levels 0 and 24, the pit of level 14.
         const bool water = c.level != 14;
-        EXPECT_EQ(panelText(*manager->Failedpanel, "Title"), water ? "Vehicle drowned" : "Vehicle lost");
-        EXPECT_EQ(panelText(*manager->Failedpanel, "Hint"),
+        EXPECT_EQ(panelText(*manager_->Failedpanel, "Title"), water ? "Vehicle drowned" : "Vehicle lost");
+        EXPECT_EQ(panelText(*manager_->Failedpanel, "Hint"),
                   water ? "Keep out of the water." : "Mind the edges and the pits.");
     }
 }
 
 TEST_F(LevelScene, AVehicleWreckedByTheEnemiesSaysSo) {
     open(0);
-    manager->OnMissionStart();
-    EnemyDamageGiver* enemy = engine->findFirst<EnemyDamageGiver>();
+    manager_->OnMissionStart();
+    EnemyDamageGiver* enemy = engine_->findFirst<EnemyDamageGiver>();
     ASSERT_NE(enemy, nullptr);
     Collider* doors = nullptr;
-    handler->Player->forEachInTree([&](GameObject& o) {
+    handler_->Player->forEachInTree([&](GameObject& o) {
         if (o.tag == "PlayerCollider" && !doors)
             doors = o.getComponent<Collider>();
     });
     ASSERT_NE(doors, nullptr);
-    for (int hit = 0; hit < 10 && !manager->Failedpanel->activeInHierarchy(); ++hit) {
+    for (int hit = 0; hit < 10 && !manager_->Failedpanel->activeInHierarchy(); ++hit) {
         enemy->onTriggerEnter(*doors);
         for (int i = 0; i < 60; ++i)
-            engine->tick(1.0f / 60);
+            engine_->tick(1.0f / 60);
     }
-    for (int i = 0; i < 4 * 60 && !manager->Failedpanel->activeInHierarchy(); ++i)
-        engine->tick(1.0f / 60);
-    ASSERT_TRUE(manager->Failedpanel->activeInHierarchy());
-    EXPECT_EQ(panelText(*manager->Failedpanel, "Title"), "Vehicle wrecked");
-    EXPECT_EQ(panelText(*manager->Failedpanel, "Hint"), "Ram them before they ram you.");
+    for (int i = 0; i < 4 * 60 && !manager_->Failedpanel->activeInHierarchy(); ++i)
+        engine_->tick(1.0f / 60);
+    ASSERT_TRUE(manager_->Failedpanel->activeInHierarchy());
+    EXPECT_EQ(panelText(*manager_->Failedpanel, "Title"), "Vehicle wrecked");
+    EXPECT_EQ(panelText(*manager_->Failedpanel, "Hint"), "Ram them before they ram you.");
 }
 
 TEST_F(LevelScene, TheMissionPanelNamesCountsAndTheObjectiveLineFollowsTheMission) {
     open(5); // three kill objectives of one enemy each
-    EXPECT_EQ(panelText(*manager->Missionpanel, "Briefing"), "1. Wreck 3 enemy cars");
-    EXPECT_EQ(panelText(*manager->Missionpanel, "MissionText"), "驱动并摧毁敌人.");
-    manager->OnMissionStart();
-    engine->tick(1.0f / 60);
+    EXPECT_EQ(panelText(*manager_->Missionpanel, "Briefing"), "1. Wreck 3 enemy cars");
+    EXPECT_EQ(panelText(*manager_->Missionpanel, "MissionText"), "驱动并摧毁敌人.");
+    manager_->OnMissionStart();
+    engine_->tick(1.0f / 60);
     const Label* line = nullptr;
-    manager->gameplay->forEachInTree([&](GameObject& o) {
+    manager_->gameplay->forEachInTree([&](GameObject& o) {
         if (o.name == "ObjectiveLine")
             line = o.getComponent<Label>();
     });
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text, "Wreck the enemy car 1 of 3");
-    handler->EnemyKilled();
-    engine->tick(1.0f / 60);
+    handler_->EnemyKilled();
+    engine_->tick(1.0f / 60);
     EXPECT_EQ(line->text, "Wreck the enemy car 2 of 3");
-    handler->EnemyKilled();
-    handler->EnemyKilled();
-    engine->tick(1.0f / 60);
+    handler_->EnemyKilled();
+    handler_->EnemyKilled();
+    engine_->tick(1.0f / 60);
     EXPECT_EQ(line->text, "Mission complete");
 
     open(1); // a kill, then a bay
-    engine->tick(1.0f / 60);
-    EXPECT_EQ(panelText(*manager->Missionpanel, "Briefing"), "1. Wreck the enemy car\n2. Park in the green bay");
-    EXPECT_EQ(panelText(*manager->Missionpanel, "MissionTextEnglish"), "Drive on and wreck the enemy cars.");
-    manager->OnMissionStart();
-    handler->EnemyKilled();
-    engine->tick(1.0f / 60);
-    manager->gameplay->forEachInTree([&](GameObject& o) {
+    engine_->tick(1.0f / 60);
+    EXPECT_EQ(panelText(*manager_->Missionpanel, "Briefing"), "1. Wreck the enemy car\n2. Park in the green bay");
+    EXPECT_EQ(panelText(*manager_->Missionpanel, "MissionTextEnglish"), "Drive on and wreck the enemy cars.");
+    manager_->OnMissionStart();
+    handler_->EnemyKilled();
+    engine_->tick(1.0f / 60);
+    manager_->gameplay->forEachInTree([&](GameObject& o) {
         if (o.name == "ObjectiveLine")
             line = o.getComponent<Label>();
     });
@@ -391,7 +391,7 @@ TEST_F(LevelScene, TheMissionPanelNamesCountsAndTheObjectiveLineFollowsTheMissio
 
 TEST_F(LevelScene, BaysShareTheParkingBarAndStartHidden) {
     open(1);
-    const Objective& secure = handler->AllMissions[1].Objectives[1];
+    const Objective& secure = handler_->AllMissions[1].Objectives[1];
     ASSERT_EQ(secure.ObjectiveType, ObjectiveTypes::secure);
     const GameObject* bay = secure.AssociatedObjects[0].AssociatedObject.get();
     ASSERT_TRUE(bay);
@@ -414,14 +414,14 @@ TEST_F(LevelScene, WithoutItsDataTheSceneStillOpensAndLeaves) {
     for (const log::Line& l : log::lines())
         named |= l.level == log::Level::error && l.text.find("levels.json: JSON error at line 1") != std::string::npos;
     EXPECT_TRUE(named);
-    EXPECT_TRUE(handler->vehicles.empty());
-    EXPECT_TRUE(manager->Missionpanel->activeInHierarchy());
-    manager->OnMissionStart();
+    EXPECT_TRUE(handler_->vehicles.empty());
+    EXPECT_TRUE(manager_->Missionpanel->activeInHierarchy());
+    manager_->OnMissionStart();
     for (int i = 0; i < 120; ++i)
-        engine->tick(1.0f / 60);
-    manager->OnMainMenu();
-    engine->tick(1.0f / 60);
-    EXPECT_EQ(engine->activeSceneBuildIndex(), 0);
+        engine_->tick(1.0f / 60);
+    manager_->OnMainMenu();
+    engine_->tick(1.0f / 60);
+    EXPECT_EQ(engine_->activeSceneBuildIndex(), 0);
 }
 
 TEST(HealthGaugeTest, ShowsTheFillAndColourOfItsBar) {

@@ -26,24 +26,25 @@ class VehicleDamageLooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         log::setEcho(false);
-        engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(), .assetsDir = WP_SOURCE_DIR "/content"});
-        registerScenes(*engine);
-        engine->start();
-        engine->loadScene("Gameplay");
-        while (engine->loadPending() || engine->activeSceneName() != "Gameplay")
-            engine->tick(1.0f / 60);
+        engine_ =
+            std::make_unique<Engine>(EngineConfig{.dataDir = data_.path(), .assetsDir = WP_SOURCE_DIR "/content"});
+        registerScenes(*engine_);
+        engine_->start();
+        engine_->loadScene("Gameplay");
+        while (engine_->loadPending() || engine_->activeSceneName() != "Gameplay")
+            engine_->tick(1.0f / 60);
         GameManager::instance->OnMissionStart();
-        engine->tick(1.0f / 60);
+        engine_->tick(1.0f / 60);
     }
     void TearDown() override {
-        engine.reset();
+        engine_.reset();
         log::setEcho(true);
     }
 
     void expectSteps(VehicleDamageLooks& looks, float whole) {
         for (const Step& step : steps) {
             looks.health->setFillAmount(step.left * whole);
-            engine->tick(1.0f / 60);
+            engine_->tick(1.0f / 60);
             EXPECT_EQ(looks.dents->activeSelf(), step.dents) << step.left;
             EXPECT_EQ(looks.smoke->activeSelf(), step.smoke) << step.left;
             EXPECT_EQ(looks.panels->activeSelf(), step.panels) << step.left;
@@ -51,8 +52,8 @@ protected:
         }
     }
 
-    test::TempDir data;
-    std::unique_ptr<Engine> engine;
+    test::TempDir data_;
+    std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(VehicleDamageLooksTest, ThePlayersVehicleShowsTheHealthBarsDamage) {
@@ -66,7 +67,7 @@ TEST_F(VehicleDamageLooksTest, ThePlayersVehicleShowsTheHealthBarsDamage) {
 
 TEST_F(VehicleDamageLooksTest, AnEnemyCountsFromTheFillItsBarStartsWith) {
     VehicleDamageLooks* looks = nullptr;
-    engine->forEachObject([&](GameObject& o) {
+    engine_->forEachObject([&](GameObject& o) {
         if (o.getComponent<EnemyDriver>() && o.activeInHierarchy() && !looks)
             looks = o.getComponent<VehicleDamageLooks>();
     });

@@ -22,30 +22,31 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        engine = std::make_unique<Engine>(EngineConfig{.dataDir = data.path(), .assetsDir = WP_SOURCE_DIR "/content"});
-        registerScenes(*engine);
-        engine->start();
+        engine_ =
+            std::make_unique<Engine>(EngineConfig{.dataDir = data_.path(), .assetsDir = WP_SOURCE_DIR "/content"});
+        registerScenes(*engine_);
+        engine_->start();
     }
     void TearDown() override {
-        engine.reset();
+        engine_.reset();
         VehicleController::inputMode = InputMode::touchScreen;
         log::setEcho(true);
     }
     void openMenu() {
-        engine->loadScene("Main Menu");
-        engine->tick(1.0f / 60);
-        menu = engine->findFirst<MainMenuScript>();
-        settings = engine->findFirst<GameSettingsManager>();
-        ASSERT_TRUE(menu && settings);
+        engine_->loadScene("Main Menu");
+        engine_->tick(1.0f / 60);
+        menu_ = engine_->findFirst<MainMenuScript>();
+        settings_ = engine_->findFirst<GameSettingsManager>();
+        ASSERT_TRUE(menu_ && settings_);
     }
     // The live button on the object of that name, pressed as the player would.
     void press(const char* name) {
-        GameObject* o = engine->find(name);
+        GameObject* o = engine_->find(name);
         ASSERT_TRUE(o) << name;
         Button* b = o->getComponent<Button>();
         ASSERT_TRUE(b && b->isActiveAndEnabled()) << name;
         b->click();
-        engine->tick(1.0f / 60);
+        engine_->tick(1.0f / 60);
     }
     [[nodiscard]] std::vector<bool> lit(const auto& glows) const {
         std::vector<bool> out;
@@ -55,26 +56,26 @@ protected:
         return out;
     }
 
-    test::TempDir data;
-    std::unique_ptr<Engine> engine;
-    MainMenuScript* menu = nullptr;
-    GameSettingsManager* settings = nullptr;
+    test::TempDir data_;
+    std::unique_ptr<Engine> engine_;
+    MainMenuScript* menu_ = nullptr;
+    GameSettingsManager* settings_ = nullptr;
 };
 
 TEST_F(MainMenuScene, TheSplashHandsOverAfterTwoSeconds) {
-    EXPECT_EQ(engine->activeSceneName(), "Splash");
+    EXPECT_EQ(engine_->activeSceneName(), "Splash");
     for (int i = 0; i < 119; ++i)
-        engine->tick(1.0f / 60);
-    EXPECT_EQ(engine->activeSceneName(), "Splash");
-    engine->tick(1.0f / 60);
-    engine->tick(1.0f / 60);
-    EXPECT_EQ(engine->activeSceneName(), "Main Menu");
+        engine_->tick(1.0f / 60);
+    EXPECT_EQ(engine_->activeSceneName(), "Splash");
+    engine_->tick(1.0f / 60);
+    engine_->tick(1.0f / 60);
+    EXPECT_EQ(engine_->activeSceneName(), "Main Menu");
 }
 
 TEST_F(MainMenuScene, EveryButtonCallsAnOperationOfItsComponentAndThePanelsStartHidden) {
     openMenu();
     int buttons = 0;
-    engine->forEachObject([&](GameObject& o) {
+    engine_->forEachObject([&](GameObject& o) {
         if (const Button* b = o.getComponent<Button>()) {
             ++buttons;
             EXPECT_FALSE(b->onClick.empty()) << o.name;
@@ -87,40 +88,40 @@ TEST_F(MainMenuScene, EveryButtonCallsAnOperationOfItsComponentAndThePanelsStart
     });
     EXPECT_GE(buttons, 20);
     for (const Ref<GameObject>* p :
-         {&menu->settingsPanel, &menu->exitPanel, &menu->privacyPolicyPanel, &menu->WatchVideo, &menu->loading})
+         {&menu_->settingsPanel, &menu_->exitPanel, &menu_->privacyPolicyPanel, &menu_->WatchVideo, &menu_->loading})
         EXPECT_FALSE((*p)->activeInHierarchy());
-    EXPECT_EQ(menu->totalearning->text, "￥ 0");
-    EXPECT_TRUE(menu->playbutton->activeInHierarchy() && menu->quitbutton->activeInHierarchy());
+    EXPECT_EQ(menu_->totalearning->text, "￥ 0");
+    EXPECT_TRUE(menu_->playbutton->activeInHierarchy() && menu_->quitbutton->activeInHierarchy());
 }
 
 TEST_F(MainMenuScene, TheCoinLabelShowsTheBalanceBeforeTheFirstFrameIsDrawn) {
-    engine->store().setInt("TotalEarning", 75);
+    engine_->store().setInt("TotalEarning", 75);
     openMenu(); // the scene is loaded and started, but no frame of it has run yet
-    EXPECT_EQ(menu->totalearning->text, "￥ 75");
+    EXPECT_EQ(menu_->totalearning->text, "￥ 75");
 }
 
 TEST_F(MainMenuScene, TheSettingsPanelsButtonsStoreAndHighlightTheChoice) {
     openMenu();
     press("SettingsButton");
-    EXPECT_TRUE(menu->settingsPanel->activeInHierarchy());
-    EXPECT_EQ(settings->gfxText->text, "低");
-    EXPECT_FALSE(settings->leftGfxButton->interactable);
+    EXPECT_TRUE(menu_->settingsPanel->activeInHierarchy());
+    EXPECT_EQ(settings_->gfxText->text, "低");
+    EXPECT_FALSE(settings_->leftGfxButton->interactable);
     press("GfxRight");
     press("GfxRight");
-    EXPECT_EQ(settings->gfxText->text, "高");
-    EXPECT_EQ(engine->app().qualityLevel, 2);
-    EXPECT_FALSE(settings->rightGfxButton->interactable);
+    EXPECT_EQ(settings_->gfxText->text, "高");
+    EXPECT_EQ(engine_->app().qualityLevel, 2);
+    EXPECT_FALSE(settings_->rightGfxButton->interactable);
     press("SetControls2");
     EXPECT_EQ(VehicleController::inputMode, InputMode::joystick);
-    EXPECT_EQ(lit(settings->controlsGlow), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(lit(settings_->controlsGlow), (std::vector<bool>{false, false, true, false}));
     press("SetSound1");
     press("SetMusic1");
-    EXPECT_TRUE(engine->audio().muted(AudioChannel::sound) && engine->audio().muted(AudioChannel::music));
-    EXPECT_FALSE(settings->musicAudioSource->gameObject().activeSelf());
-    EXPECT_EQ(lit(settings->soundsGlow), (std::vector<bool>{false, true}));
+    EXPECT_TRUE(engine_->audio().muted(AudioChannel::sound) && engine_->audio().muted(AudioChannel::music));
+    EXPECT_FALSE(settings_->musicAudioSource->gameObject().activeSelf());
+    EXPECT_EQ(lit(settings_->soundsGlow), (std::vector<bool>{false, true}));
     press("DoneButton");
-    EXPECT_FALSE(menu->settingsPanel->activeInHierarchy());
-    const Store& store = engine->store();
+    EXPECT_FALSE(menu_->settingsPanel->activeInHierarchy());
+    const Store& store = engine_->store();
     EXPECT_EQ(store.getInt("Graphics"), 2);
     EXPECT_EQ(store.getInt("Controls"), 2);
     EXPECT_EQ(store.getInt("Sound"), 1);
@@ -128,39 +129,39 @@ TEST_F(MainMenuScene, TheSettingsPanelsButtonsStoreAndHighlightTheChoice) {
 
     // The next start of the menu applies them again, before the panel is opened.
     VehicleController::inputMode = InputMode::touchScreen;
-    engine->audio().setMuted(AudioChannel::sound, false);
+    engine_->audio().setMuted(AudioChannel::sound, false);
     openMenu();
     EXPECT_EQ(VehicleController::inputMode, InputMode::joystick);
-    EXPECT_TRUE(engine->audio().muted(AudioChannel::sound));
-    EXPECT_EQ(settings->gfxText->text, "高");
+    EXPECT_TRUE(engine_->audio().muted(AudioChannel::sound));
+    EXPECT_EQ(settings_->gfxText->text, "高");
 }
 
 TEST_F(MainMenuScene, CancelPutsBackTheStoredValues) {
-    engine->store().setInt("Controls", 1);
+    engine_->store().setInt("Controls", 1);
     openMenu();
     press("SettingsButton");
     press("SetControls3");
     press("SetSound1");
     press("CancelButton");
-    EXPECT_FALSE(menu->settingsPanel->activeInHierarchy());
-    EXPECT_EQ(engine->store().getInt("Controls"), 1);
-    EXPECT_EQ(engine->store().getInt("Sound"), 0);
+    EXPECT_FALSE(menu_->settingsPanel->activeInHierarchy());
+    EXPECT_EQ(engine_->store().getInt("Controls"), 1);
+    EXPECT_EQ(engine_->store().getInt("Sound"), 0);
 }
 
 TEST_F(MainMenuScene, BadStoredValuesOpenTheMenuWithoutAHighlightAndLogWhy) {
-    Store& store = engine->store();
+    Store& store = engine_->store();
     store.setInt("Controls", 7);
     store.setInt("Graphics", 9);
     store.setInt("Sound", 5);
     store.setInt("TotalEarning", -250);
     openMenu();
-    engine->tick(1.0f / 60);
-    EXPECT_EQ(menu->totalearning->text, "￥ -250");
-    EXPECT_EQ(lit(settings->controlsGlow), std::vector<bool>(4, false));
-    EXPECT_EQ(lit(settings->soundsGlow), std::vector<bool>(2, false));
-    EXPECT_EQ(settings->gfxText->text, "低"); // as the scene set it
-    EXPECT_EQ(engine->app().qualityLevel, 9);
-    EXPECT_FALSE(engine->audio().muted(AudioChannel::sound));
+    engine_->tick(1.0f / 60);
+    EXPECT_EQ(menu_->totalearning->text, "￥ -250");
+    EXPECT_EQ(lit(settings_->controlsGlow), std::vector<bool>(4, false));
+    EXPECT_EQ(lit(settings_->soundsGlow), std::vector<bool>(2, false));
+    EXPECT_EQ(settings_->gfxText->text, "低"); // as the scene set it
+    EXPECT_EQ(engine_->app().qualityLevel, 9);
+    EXPECT_FALSE(engine_->audio().muted(AudioChannel::sound));
     int errors = 0;
     for (const log::Line& l : log::lines())
         errors += l.level == log::Level::error && l.text.starts_with("GameSettingsManager: ");
@@ -171,25 +172,25 @@ TEST_F(MainMenuScene, BadStoredValuesOpenTheMenuWithoutAHighlightAndLogWhy) {
     press("SettingsButton");
     press("SetControls0");
     EXPECT_EQ(store.getInt("Controls"), 0);
-    EXPECT_EQ(lit(settings->controlsGlow), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(lit(settings_->controlsGlow), (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(MainMenuScene, PlayBehindTheOverlayOpensTheGarageAndThePanelsOpenFromTheirButtons) {
     openMenu();
     for (const auto& [button, panel] :
-         {std::pair{"FreeCoinsButton", &menu->WatchVideo}, std::pair{"PrivacyButton", &menu->privacyPolicyPanel},
-          std::pair{"QuitButton", &menu->exitPanel}}) {
+         {std::pair{"FreeCoinsButton", &menu_->WatchVideo}, std::pair{"PrivacyButton", &menu_->privacyPolicyPanel},
+          std::pair{"QuitButton", &menu_->exitPanel}}) {
         press(button);
         EXPECT_TRUE((*panel)->activeInHierarchy()) << button;
-        engine->input().pressBack();
-        engine->tick(1.0f / 60);
+        engine_->input().pressBack();
+        engine_->tick(1.0f / 60);
         EXPECT_FALSE((*panel)->activeInHierarchy()) << button;
     }
     press("PlayButton");
-    EXPECT_TRUE(menu->loading->activeInHierarchy());
-    for (int i = 0; i < 601 && engine->activeSceneName() == "Main Menu"; ++i)
-        engine->tick(1.0f / 60);
-    EXPECT_EQ(engine->activeSceneName(), "Vehicle Selection");
+    EXPECT_TRUE(menu_->loading->activeInHierarchy());
+    for (int i = 0; i < 601 && engine_->activeSceneName() == "Main Menu"; ++i)
+        engine_->tick(1.0f / 60);
+    EXPECT_EQ(engine_->activeSceneName(), "Vehicle Selection");
 }
 
 } // namespace

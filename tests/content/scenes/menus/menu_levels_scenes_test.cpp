@@ -29,26 +29,26 @@ protected:
     void SetUp() override {
         log::setEcho(false);
         log::clear();
-        registerScenes(engine);
-        engine.extension<AndroidInterop>().setHostMode(HostMode::accept);
-        engine.start();
+        registerScenes(engine_);
+        engine_.extension<AndroidInterop>().setHostMode(HostMode::accept);
+        engine_.start();
     }
     void TearDown() override { log::setEcho(true); }
 
     void open(const std::string& name) {
-        engine.loadScene(name);
-        while (engine.loadPending() || engine.activeSceneName() != name)
-            engine.tick(1.0f / 60);
-        engine.tick(1.0f / 60);
+        engine_.loadScene(name);
+        while (engine_.loadPending() || engine_.activeSceneName() != name)
+            engine_.tick(1.0f / 60);
+        engine_.tick(1.0f / 60);
     }
     void seconds(float s) {
         for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i)
-            engine.tick(1.0f / 60);
+            engine_.tick(1.0f / 60);
     }
     // The live button of that object name in the active scene.
     Button* button(const std::string& name) {
         Button* found = nullptr;
-        engine.forEachObject([&](GameObject& o) {
+        engine_.forEachObject([&](GameObject& o) {
             if (!found && o.name == name && o.activeInHierarchy())
                 found = o.getComponent<Button>();
         });
@@ -57,7 +57,7 @@ protected:
     // Every button of the loaded scenes, shown or not.
     std::vector<Button*> buttons() {
         std::vector<Button*> all;
-        engine.forEachObject([&](GameObject& o) {
+        engine_.forEachObject([&](GameObject& o) {
             if (Button* b = o.getComponent<Button>())
                 all.push_back(b);
         });
@@ -71,8 +71,8 @@ protected:
         return texts;
     }
 
-    test::TempDir dir;
-    Engine engine{{.dataDir = dir.path(), .assetsDir = WP_BINARY_DIR "/assets"}};
+    test::TempDir dir_;
+    Engine engine_{{.dataDir = dir_.path(), .assetsDir = WP_BINARY_DIR "/assets"}};
 };
 
 TEST_F(MenuLevelScenes, EveryButtonReachesAnOperationOfItsTarget) {
@@ -110,9 +110,9 @@ TEST_F(MenuLevelScenes, EveryButtonClicksBeforeItActs) {
         seconds(1);
         for (Button* b : buttons())
             ASSERT_EQ(b->onClick.front().operation, "play") << b->gameObject().name;
-        engine.audio().take();
+        engine_.audio().take();
         button("BackButton")->click();
-        const std::vector<AudioEvent> events = engine.audio().take();
+        const std::vector<AudioEvent> events = engine_.audio().take();
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].clip.name, "click");
     }
@@ -129,23 +129,23 @@ TEST_F(MenuLevelScenes, EachModeCardOpensItsLevelScreenBehindTheOverlay) {
         Button* card = button(r.button);
         ASSERT_NE(card, nullptr);
         card->click();
-        auto* screen = engine.findFirst<MissionSelection>();
+        auto* screen = engine_.findFirst<MissionSelection>();
         ASSERT_TRUE(screen->loading);
         EXPECT_TRUE(screen->loading->activeInHierarchy());
         EXPECT_NE(screen->loading->getComponentInChildren<loadingtext>(), nullptr);
-        EXPECT_EQ(engine.extension<AndroidInterop>().hostMessages().back(), r.message);
+        EXPECT_EQ(engine_.extension<AndroidInterop>().hostMessages().back(), r.message);
         seconds(8.1f);
-        EXPECT_EQ(engine.activeSceneName(), r.scene);
-        Component* holder = engine.findFirstByClass(r.component);
+        EXPECT_EQ(engine_.activeSceneName(), r.scene);
+        Component* holder = engine_.findFirstByClass(r.component);
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(holder->classInfo().name(), r.component);
     }
 }
 
 TEST_F(MenuLevelScenes, TheModeCardsShowTheWonLevelsOfTheirMode) {
-    engine.store().setInt("UnlockedLevel", 4);
-    engine.store().setInt("UnlockedL1", 11);
-    engine.store().setInt("UnlockedL2", 1000);
+    engine_.store().setInt("UnlockedLevel", 4);
+    engine_.store().setInt("UnlockedL1", 11);
+    engine_.store().setInt("UnlockedL2", 1000);
     open("Missions");
     auto progress = [&](const char* card) {
         return button(card)->gameObject().findChild("Progress")->getComponent<Label>()->text;
@@ -156,12 +156,12 @@ TEST_F(MenuLevelScenes, TheModeCardsShowTheWonLevelsOfTheirMode) {
 }
 
 TEST_F(MenuLevelScenes, TheLevelScreenShowsLocksPulseCoinsAndItsPanels) {
-    engine.store().setInt("UnlockedL1", 3);
-    engine.store().setInt("TotalEarning", 1250);
-    engine.store().setInt("LevelStars11", 2); // level 2 of the mode
-    engine.store().setInt("LevelBestTime11", 65'349);
+    engine_.store().setInt("UnlockedL1", 3);
+    engine_.store().setInt("TotalEarning", 1250);
+    engine_.store().setInt("LevelStars11", 2); // level 2 of the mode
+    engine_.store().setInt("LevelBestTime11", 65'349);
     open("Levelselection");
-    auto* screen = engine.findFirst<LevelSelection1>();
+    auto* screen = engine_.findFirst<LevelSelection1>();
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->levelsHolder.size(), 10u);
     for (std::size_t i = 0; i < 10; ++i) {
@@ -195,7 +195,7 @@ TEST_F(MenuLevelScenes, TheLevelScreenShowsLocksPulseCoinsAndItsPanels) {
     seconds(1);
     button("CloseButton")->click();
     EXPECT_FALSE(screen->watchvideoanel->activeSelf());
-    engine.input().pressBack();
+    engine_.input().pressBack();
     seconds(1);
     EXPECT_TRUE(screen->exitpanel->activeSelf());
     button("NoButton")->click();
@@ -203,14 +203,14 @@ TEST_F(MenuLevelScenes, TheLevelScreenShowsLocksPulseCoinsAndItsPanels) {
 }
 
 TEST_F(MenuLevelScenes, TheCoinLabelShowsTheBalanceBeforeTheFirstFrameIsDrawn) {
-    engine.store().setInt("TotalEarning", 640);
+    engine_.store().setInt("TotalEarning", 640);
     for (const char* scene : {"Levelselection", "Levelselection 1", "Levelselection 2"}) {
         SCOPED_TRACE(scene);
-        engine.loadScene(scene);
-        while (engine.loadPending() || engine.activeSceneName() != scene)
-            engine.tick(1.0f / 60); // ends with the frame that loads and starts the scene
+        engine_.loadScene(scene);
+        while (engine_.loadPending() || engine_.activeSceneName() != scene)
+            engine_.tick(1.0f / 60); // ends with the frame that loads and starts the scene
         Label* coins = nullptr;
-        engine.forEachObject([&](GameObject& o) {
+        engine_.forEachObject([&](GameObject& o) {
             if (o.name == "TotalEarning" && o.activeInHierarchy())
                 coins = o.getComponent<Label>();
         });
@@ -220,16 +220,16 @@ TEST_F(MenuLevelScenes, TheCoinLabelShowsTheBalanceBeforeTheFirstFrameIsDrawn) {
 }
 
 TEST_F(MenuLevelScenes, ALevelButtonOpensItsLevelAndBackReturnsToTheModes) {
-    engine.store().setInt("UnlockedL2", 11);
+    engine_.store().setInt("UnlockedL2", 11);
     open("Levelselection 2");
     seconds(1);
     button("Level10")->click();
     EXPECT_EQ(LevelManegs::Levelindex, 29);
-    auto* screen = engine.findFirst<LevelSelection2>(true);
+    auto* screen = engine_.findFirst<LevelSelection2>(true);
     EXPECT_FALSE(screen->levelselection->activeSelf());
     EXPECT_TRUE(screen->loading->activeSelf());
     seconds(8.1f);
-    EXPECT_EQ(engine.activeSceneName(), "Gameplay");
+    EXPECT_EQ(engine_.activeSceneName(), "Gameplay");
 
     open("Levelselection 1");
     seconds(1);
@@ -237,8 +237,8 @@ TEST_F(MenuLevelScenes, ALevelButtonOpensItsLevelAndBackReturnsToTheModes) {
     EXPECT_EQ(LevelManegs::Levelindex, 29);
     button("BackButton")->click();
     seconds(0.1f);
-    EXPECT_EQ(engine.activeSceneName(), "Missions");
-    const std::vector<std::string>& sent = engine.extension<AndroidInterop>().hostMessages();
+    EXPECT_EQ(engine_.activeSceneName(), "Missions");
+    const std::vector<std::string>& sent = engine_.extension<AndroidInterop>().hostMessages();
     EXPECT_EQ(std::vector<std::string>(sent.end() - 3, sent.end()),
               (std::vector<std::string>{"LoadLevelselection 1", "ClickBackToMissionsBtn", "LoadMissions"}));
 }
