@@ -17,11 +17,11 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     // True when another process holds the lock on the folder.
-    [[nodiscard]] bool heldElsewhere() const { return busy; }
+    [[nodiscard]] bool heldElsewhere() const { return busy_; }
 
 private:
-    int fd = -1;
-    bool busy = false;
+    int fd_ = -1;
+    bool busy_ = false;
 };
 
 } // namespace wp
