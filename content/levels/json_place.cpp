@@ -137,6 +137,8 @@ private:
 } // namespace
 
 std::optional<TextPlace> placeOfPath(std::string_view text, std::string_view path) {
+    if (text.starts_with("\xEF\xBB\xBF")) // the reader skips a byte-order mark, and so do places
+        text.remove_prefix(3);
     const std::optional<std::vector<Step>> steps = stepsOf(path);
     if (!steps)
         return std::nullopt;

@@ -370,5 +370,17 @@ TEST(PlaceOfPath, FindsEachValueBehindStringsThatLookLikeStructure) {
     }
 }
 
+TEST(PlaceOfPath, LooksPastAByteOrderMarkAsTheReaderDoes) {
+    const std::string text = "\xEF\xBB\xBF{\"a\": [1,\n 2]}";
+    const std::optional<TextPlace> first = placeOfPath(text, "a");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->line, 1u);
+    EXPECT_EQ(first->column, 7u) << "columns counted after the mark";
+    const std::optional<TextPlace> second = placeOfPath(text, "a[1]");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->line, 2u);
+    EXPECT_EQ(second->column, 2u);
+}
+
 } // namespace
 } // namespace wp::content
