@@ -288,6 +288,17 @@ TEST(StringCipher, DocumentsReadInTurnGiveTheirOwnText) {
     }
     const std::string other = StringCipher::Encrypt("other", passPhrase);
     EXPECT_EQ(StringCipher::Decrypt(other, passPhrase), "other");
+    // Two documents written elsewhere under the same passphrase, each with a salt of its own: a
+    // key kept for the passphrase alone would read the second with the first one's key.
+    std::mt19937 random(11);
+    const std::string first =
+        referenceDocument(passPhrase, randomBytes(random, 32), randomBytes(random, 32), pkcs7(bytesOf("first")));
+    const std::string second =
+        referenceDocument(passPhrase, randomBytes(random, 32), randomBytes(random, 32), pkcs7(bytesOf("second")));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(StringCipher::Decrypt(first, passPhrase), "first");
+        EXPECT_EQ(StringCipher::Decrypt(second, passPhrase), "second");
+    }
 }
 
 TEST(StringCipher, EncryptRefusesTextThatIsNotUtf8) {
