@@ -108,6 +108,10 @@ SceneRenderer::Look SceneRenderer::lookFor(const ShapeBatch& b) {
                                                                                               : Look::matte;
 }
 
+const SceneRenderer::GpuMesh& SceneRenderer::meshOf(const ShapeBatch& b) const {
+    return meshes_[static_cast<std::size_t>(b.shape) * shapeDetails + static_cast<std::size_t>(b.detail)];
+}
+
 const SceneRenderer::Program& SceneRenderer::shapeProgram(Look look) const {
     return shapes_[static_cast<std::size_t>(look)];
 }
@@ -159,32 +163,33 @@ SceneRenderer::SceneRenderer() {
     smooth_.id = link(shaders::smoothVertex, shaders::smoothFragment, "edge smoothing");
 
     glGenBuffers(1, &instanceBuffer_);
-    for (auto shape : meshShapes) {
-        const ShapeMesh mesh = unitShape(shape);
-        GpuMesh& gpu = meshes_[static_cast<std::size_t>(shape)];
-        glGenVertexArrays(1, &gpu.vertexArray);
-        glGenBuffers(2, gpu.buffers);
-        glBindVertexArray(gpu.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ShapeVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        auto attribute = [](GLuint index, GLint count, std::size_t offset) {
-            glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), bufferOffset(offset));
-        };
-        attribute(0, 3, offsetof(ShapeVertex, position));
-        attribute(1, 3, offsetof(ShapeVertex, normal));
-        attribute(2, 4, offsetof(ShapeVertex, own));
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint i = 3; i <= 7; ++i) {
-            glEnableVertexAttribArray(i);
-            glVertexAttribDivisor(i, 1);
+    for (auto shape : meshShapes)
+        for (auto detail : {ShapeDetail::full, ShapeDetail::medium, ShapeDetail::coarse}) {
+            const ShapeMesh mesh = unitShape(shape, detail);
+            GpuMesh& gpu = meshes_[static_cast<std::size_t>(shape) * shapeDetails + static_cast<std::size_t>(detail)];
+            glGenVertexArrays(1, &gpu.vertexArray);
+            glGenBuffers(2, gpu.buffers);
+            glBindVertexArray(gpu.vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.buffers[0]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ShapeVertex)),
+                         mesh.vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.buffers[1]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                         mesh.indices.data(), GL_STATIC_DRAW);
+            auto attribute = [](GLuint index, GLint count, std::size_t offset) {
+                glEnableVertexAttribArray(index);
+                glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), bufferOffset(offset));
+            };
+            attribute(0, 3, offsetof(ShapeVertex, position));
+            attribute(1, 3, offsetof(ShapeVertex, normal));
+            attribute(2, 4, offsetof(ShapeVertex, own));
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+            for (GLuint i = 3; i <= 7; ++i) {
+                glEnableVertexAttribArray(i);
+                glVertexAttribDivisor(i, 1);
+            }
+            gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
         }
-        gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
-    }
 
     glGenVertexArrays(1, &particleArray_);
     glGenBuffers(1, &particleBuffer_);
@@ -413,6 +418,7 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     if (length(flatForward) < 0.5f)
         flatForward = {0, 0, 1};
     ShapeQuery query{viewProjection, eye, quality.drawDistance, 0, {}};
+    query.focalPixels = 0.5f * static_cast<float>(height) / std::tan(cameraPointer->fieldOfView * degToRad * 0.5f);
     if (quality.shadowMapSize > 0) {
         query.shadowReach = quality.shadowReach;
         query.shadowFocus = Vec3{eye.x, 0, eye.z} + flatForward * (quality.shadowReach * 0.3f);
@@ -563,7 +569,7 @@ void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
             glUseProgram(program.id);
             used = program.id;
         }
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(b.shape)];
+        const GpuMesh& mesh = meshOf(b);
         glBindVertexArray(mesh.vertexArray);
         pointInstancesAt(offset + b.first);
         glUniform1f(program.at("layer"), static_cast<float>(static_cast<int>(b.surface)));
@@ -590,7 +596,7 @@ void SceneRenderer::drawShadows(const ShapeList& casters, const Mat4& sunView) {
     glUseProgram(depth_.id);
     uniform(depth_.at("sunViewProjection"), sunView);
     for (const ShapeBatch& b : casters.batches) {
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(b.shape)];
+        const GpuMesh& mesh = meshOf(b);
         glBindVertexArray(mesh.vertexArray);
         pointInstancesAt(instanceBase_.casters + b.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

@@ -86,7 +86,8 @@ private:
     int shapeTaps_ = -1;
     bool shapeShine_ = false;
     Program depth_, sky_, particles_, smooth_;
-    std::array<GpuMesh, 4> meshes_; // by MeshRenderer::Shape
+    [[nodiscard]] const GpuMesh& meshOf(const ShapeBatch& batch) const;
+    std::array<GpuMesh, 4 * shapeDetails> meshes_; // by MeshRenderer::Shape, then ShapeDetail
     GLuint instanceBuffer_ = 0;
     struct {
         std::size_t opaque = 0, seeThrough = 0, casters = 0;

@@ -15,6 +15,7 @@ namespace {
 struct Gathered {
     ShapeInstance instance;
     MeshRenderer::Shape shape;
+    ShapeDetail detail;
     MeshRenderer::Surface surface;
     bool mirrored;
     bool backdrop; // ground and other large shapes, drawn after the rest of the opaque ones
@@ -41,17 +42,41 @@ ShapeList batch(std::vector<Gathered>& shapes) {
     list.instances.reserve(shapes.size());
     for (const Gathered& g : shapes) {
         ShapeBatch* last = list.batches.empty() ? nullptr : &list.batches.back();
-        if (!last || last->shape != g.shape || last->surface != g.surface || last->mirrored != g.mirrored)
-            list.batches.push_back({g.shape, g.surface, g.mirrored, list.instances.size(), 0});
+        if (!last || last->shape != g.shape || last->detail != g.detail || last->surface != g.surface ||
+            last->mirrored != g.mirrored)
+            list.batches.push_back({g.shape, g.detail, g.surface, g.mirrored, list.instances.size(), 0});
         ++list.batches.back().count;
         list.instances.push_back(g.instance);
     }
     return list;
 }
 
-auto key(const Gathered& g) { return std::tuple(g.backdrop, g.shape, g.surface, g.mirrored); }
+auto key(const Gathered& g) { return std::tuple(g.backdrop, g.shape, g.detail, g.surface, g.mirrored); }
+
+// The radius of a shape's rounding: a sphere's, a wheel's, a rounded box's bevel.
+float roundingOf(MeshRenderer::Shape shape, Vec3 size, float bevel) {
+    switch (shape) {
+    case MeshRenderer::Shape::sphere: return size.x / 2;
+    case MeshRenderer::Shape::cylinder: return std::max(size.y, size.z) / 2;
+    case MeshRenderer::Shape::rounded: return bevel;
+    case MeshRenderer::Shape::box: break;
+    }
+    return 0;
+}
 
 } // namespace
+
+ShapeDetail detailFor(MeshRenderer::Shape shape, float rounding, float distance, float focalPixels) {
+    constexpr float halfPixel = 0.5f;
+    if (shape == MeshRenderer::Shape::box || focalPixels <= 0 || distance <= 0)
+        return ShapeDetail::full;                           // a box is one mesh: its instances keep batching together
+    const float pixels = rounding * focalPixels / distance; // the rounding's radius on screen
+    const ShapeDetail coarsest = shape == MeshRenderer::Shape::cylinder ? ShapeDetail::medium : ShapeDetail::coarse;
+    for (ShapeDetail d = coarsest; d != ShapeDetail::full; d = static_cast<ShapeDetail>(static_cast<int>(d) - 1))
+        if (roundingError(shape, d) * pixels < halfPixel)
+            return d;
+    return ShapeDetail::full;
+}
 
 SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
     const ViewVolume view = viewVolume(query.viewProjection);
@@ -79,21 +104,28 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
                           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
                           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
         const float bevel = mesh->shape == MeshRenderer::Shape::rounded ? bevelRadius(size) : 0;
-        const Gathered g{{{m.at(0, 0), m.at(0, 1), m.at(0, 2), m.at(0, 3)},
-                          {m.at(1, 0), m.at(1, 1), m.at(1, 2), m.at(1, 3)},
-                          {m.at(2, 0), m.at(2, 1), m.at(2, 2), m.at(2, 3)},
-                          color,
-                          {size.x, size.y, size.z, bevel}},
-                         mesh->shape,
-                         mesh->surface,
-                         det<0, radius>
-                             backdropRadius,
-                         depth};
+        const float scale = std::cbrt(std::abs(det)); // the object's own scale, for the rounding's size
+        const ShapeDetail detail =
+            detailFor(mesh->shape, roundingOf(mesh->shape, size, bevel) * scale, depth - radius, query.focalPixels);
+        Gathered g{{{m.at(0, 0), m.at(0, 1), m.at(0, 2), m.at(0, 3)},
+                    {m.at(1, 0), m.at(1, 1), m.at(1, 2), m.at(1, 3)},
+                    {m.at(2, 0), m.at(2, 1), m.at(2, 2), m.at(2, 3)},
+                    color,
+                    {size.x, size.y, size.z, bevel}},
+                   mesh->shape,
+                   detail,
+                   mesh->surface,
+                   det<0, radius>
+                       backdropRadius,
+                   depth};
         const bool solid = color.a >= 1;
         if (solid && query.shadowReach > 0 && centre.y + half.y > 0.06f) {
             const float dx = centre.x - query.shadowFocus.x, dz = centre.z - query.shadowFocus.z;
-            if (std::sqrt(dx * dx + dz * dz) < query.shadowReach * 0.75f + radius)
+            if (std::sqrt(dx * dx + dz * dz) < query.shadowReach * 0.75f + radius) {
                 casters.push_back(g);
+                if (mesh->shape != MeshRenderer::Shape::box) // the sun's texels are coarser than the cut
+                    casters.back().detail = ShapeDetail::coarse;
+            }
         }
         if (depth - radius > query.drawDistance || !view.sees(centre, radius))
             return;

@@ -3,6 +3,7 @@
 // outside the view, grouped into batches that one instanced draw each can show. Display-free.
 #pragma once
 
+#include "desktop/render/shape_meshes.h"
 #include "desktop/render/view_math.h"
 #include "platform/render.h"
 
@@ -20,9 +21,11 @@ struct ShapeInstance {
     Vec4 size; // x, y, z: the shape's size in metres; w: its bevel radius
 };
 
-// Instances that share a mesh, a surface and a winding, drawn with one instanced draw.
+// Instances that share a mesh (a shape at a detail), a surface and a winding, drawn with one
+// instanced draw.
 struct ShapeBatch {
     MeshRenderer::Shape shape = MeshRenderer::Shape::box;
+    ShapeDetail detail = ShapeDetail::full;
     MeshRenderer::Surface surface = MeshRenderer::Surface::plain;
     bool mirrored = false; // a negative scale turns its triangles' winding round
     std::size_t first = 0, count = 0;
@@ -36,7 +39,7 @@ struct ShapeList {
 struct SceneShapes {
     ShapeList opaque;     // batched by mesh, surface and winding
     ShapeList seeThrough; // back to front from the eye; neighbours batch when they can
-    ShapeList casters;    // opaque shapes near `shadowFocus` that stand above the ground
+    ShapeList casters;    // opaque shapes near `shadowFocus` that stand above the ground, coarse
 };
 
 struct ShapeQuery {
@@ -45,7 +48,15 @@ struct ShapeQuery {
     float drawDistance = 1000;
     float shadowReach = 0; // 0: no casters
     Vec3 shadowFocus;
+    // The view's focal length in pixels (half the target's height over the tangent of half the
+    // field of view): round shapes far enough to stray under half a pixel are drawn coarser.
+    // 0: every shape at full detail.
+    float focalPixels = 0;
 };
+
+// The coarsest detail of `shape` (rounding radius `rounding` metres, `distance` metres away at
+// the nearest) whose cut strays from the round by under half a pixel; wheels keep their rims.
+[[nodiscard]] ShapeDetail detailFor(MeshRenderer::Shape shape, float rounding, float distance, float focalPixels);
 
 [[nodiscard]] SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query);
 

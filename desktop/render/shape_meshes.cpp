@@ -3,6 +3,7 @@
 #include "desktop/render/shape_meshes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace wp {
@@ -62,57 +63,99 @@ ShapeMesh sphere(int rings, int segments) {
 }
 
 // A tyre round the x axis with a rim on each side: five spokes in light metal over a darker
-// dish, so the wheel's spin shows.
+// dish, so the wheel's spin shows. Rings whose colour and normal do not change round the wheel
+// share their vertices between segments.
 ShapeMesh wheel(int segments) {
     constexpr float tyreRadius = 0.5f;
     constexpr float rimRadius = 0.34f;
     constexpr float rimInset = 0.07f; // the rim sits this far inside the sidewall
     constexpr float hubRadius = 0.09f;
+    constexpr int spokes = 5; // each a third of its share of the round
     constexpr Color spoke{0.78f, 0.79f, 0.81f, 1};
     constexpr Color dish{0.3f, 0.31f, 0.33f, 1};
     constexpr Color hub{0.85f, 0.86f, 0.88f, 1};
     ShapeMesh mesh;
     auto rim = [&](int s) {
-        const float angle = 2 * pi * static_cast<float>(s) / static_cast<float>(segments);
+        const float angle = 2 * pi * static_cast<float>(s % segments) / static_cast<float>(segments);
         return Vec3{0, std::cos(angle), std::sin(angle)};
     };
+    // A ring of one vertex a segment: vertex s sits at rim(s) * radius from `centre`.
+    auto ring = [&](Vec3 centre, float radius, auto normalAt, Color own) {
+        const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
+        for (int s = 0; s < segments; ++s)
+            add(mesh, centre + rim(s) * radius, normalAt(rim(s)), own);
+        return [first, n = segments](int s) { return static_cast<std::uint16_t>(first + s % n); };
+    };
+    // Tread: normals follow the rim so the tyre reads round.
+    const auto along = [](Vec3 a) { return a; };
+    const auto treadLeft = ring({-0.5f, 0, 0}, tyreRadius, along, {0, 0, 0, 0});
+    const auto treadRight = ring({0.5f, 0, 0}, tyreRadius, along, {0, 0, 0, 0});
+    for (int s = 0; s < segments; ++s)
+        quad(mesh, treadLeft(s), treadLeft(s + 1), treadRight(s + 1), treadRight(s));
+    for (float side : {1.0f, -1.0f}) {
+        const Vec3 out{side, 0, 0};
+        const Vec3 wall{side * 0.5f, 0, 0};
+        const Vec3 face{side * (0.5f - rimInset), 0, 0};
+        const auto outwards = [out](Vec3) { return out; };
+        const auto inwards = [](Vec3 a) { return -a; };
+        // a, b, c, d counter-clockwise seen from the right-hand side.
+        auto sideQuad = [&](std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+            if (side > 0)
+                quad(mesh, a, b, c, d);
+            else
+                quad(mesh, a, d, c, b);
+        };
+        // Sidewall ring, then the lip down to the rim, then the rim's wedge, then the hub.
+        const auto wallOuter = ring(wall, tyreRadius, outwards, {0, 0, 0, 0});
+        const auto wallInner = ring(wall, rimRadius, outwards, {0, 0, 0, 0});
+        const auto lipOuter = ring(wall, rimRadius, inwards, dish);
+        const auto lipInner = ring(face, rimRadius, inwards, dish);
+        const auto hubRing = ring(face, hubRadius, outwards, hub);
+        const std::uint16_t centre = add(mesh, face + out * 0.03f, out, hub);
+        for (int s = 0; s < segments; ++s) {
+            sideQuad(wallOuter(s), wallOuter(s + 1), wallInner(s + 1), wallInner(s));
+            sideQuad(lipOuter(s), lipOuter(s + 1), lipInner(s + 1), lipInner(s));
+            const Color metal = (s * spokes * 3 / segments) % 3 == 0 ? spoke : dish;
+            const Vec3 a = rim(s), b = rim(s + 1);
+            sideQuad(add(mesh, face + a * rimRadius, out, metal), add(mesh, face + b * rimRadius, out, metal),
+                     add(mesh, face + b * hubRadius, out, metal), add(mesh, face + a * hubRadius, out, metal));
+            if (side > 0)
+                triangle(mesh, centre, hubRing(s), hubRing(s + 1));
+            else
+                triangle(mesh, centre, hubRing(s + 1), hubRing(s));
+        }
+    }
+    return mesh;
+}
+
+// A plain drum along x with flat ends: a wheel's outline for the sun's depth.
+ShapeMesh drum(int segments) {
+    ShapeMesh mesh;
+    auto rim = [&](int s) {
+        const float angle = 2 * pi * static_cast<float>(s % segments) / static_cast<float>(segments);
+        return Vec3{0, std::cos(angle) * 0.5f, std::sin(angle) * 0.5f};
+    };
+    const auto tread = static_cast<std::uint16_t>(mesh.vertices.size());
     for (int s = 0; s < segments; ++s) {
-        const Vec3 a = rim(s), b = rim(s + 1);
-        // Tread: normals follow the rim so the tyre reads round.
-        quad(mesh, add(mesh, Vec3{-0.5f, 0, 0} + a * tyreRadius, a), add(mesh, Vec3{-0.5f, 0, 0} + b * tyreRadius, b),
-             add(mesh, Vec3{0.5f, 0, 0} + b * tyreRadius, b), add(mesh, Vec3{0.5f, 0, 0} + a * tyreRadius, a));
-        for (float side : {1.0f, -1.0f}) {
-            const Vec3 out{side, 0, 0};
-            const Vec3 wall{side * 0.5f, 0, 0};
-            const Vec3 face{side * (0.5f - rimInset), 0, 0};
-            // Sidewall ring, then the lip down to the rim, then the rim's wedge.
-            auto ring = [&](Vec3 at0, float r0, Vec3 at1, float r1, Vec3 n, Color own) {
-                const std::uint16_t i0 = add(mesh, at0 + a * r0, n, own), i1 = add(mesh, at0 + b * r0, n, own);
-                const std::uint16_t i2 = add(mesh, at1 + b * r1, n, own), i3 = add(mesh, at1 + a * r1, n, own);
-                if (side > 0)
-                    quad(mesh, i0, i1, i2, i3);
-                else
-                    quad(mesh, i0, i3, i2, i1);
-            };
-            ring(wall, tyreRadius, wall, rimRadius, out, {0, 0, 0, 0});
-            const Vec3 inward = -normalized(a + b);
-            const std::uint16_t l0 = add(mesh, wall + a * rimRadius, inward, dish),
-                                l1 = add(mesh, wall + b * rimRadius, inward, dish);
-            const std::uint16_t l2 = add(mesh, face + b * rimRadius, inward, dish),
-                                l3 = add(mesh, face + a * rimRadius, inward, dish);
+        add(mesh, Vec3{-0.5f, 0, 0} + rim(s), rim(s) * 2.0f);
+        add(mesh, Vec3{0.5f, 0, 0} + rim(s), rim(s) * 2.0f);
+    }
+    auto at = [&](int s, int right) { return static_cast<std::uint16_t>(tread + (s % segments) * 2 + right); };
+    for (int s = 0; s < segments; ++s)
+        quad(mesh, at(s, 0), at(s + 1, 0), at(s + 1, 1), at(s, 1));
+    for (float side : {1.0f, -1.0f}) {
+        const Vec3 out{side, 0, 0};
+        const std::uint16_t centre = add(mesh, out * 0.5f, out);
+        const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
+        for (int s = 0; s < segments; ++s)
+            add(mesh, out * 0.5f + rim(s), out);
+        for (int s = 0; s < segments; ++s) {
+            const auto a = static_cast<std::uint16_t>(first + s);
+            const auto b = static_cast<std::uint16_t>(first + (s + 1) % segments);
             if (side > 0)
-                quad(mesh, l0, l1, l2, l3);
+                triangle(mesh, centre, a, b);
             else
-                quad(mesh, l0, l3, l2, l1);
-            const Color metal = (s % 6) < 2 ? spoke : dish;
-            ring(face, rimRadius, face, hubRadius, out, metal);
-            const std::uint16_t c = add(mesh, face + out * 0.03f, out, hub);
-            const std::uint16_t h0 = add(mesh, face + a * hubRadius, out, hub),
-                                h1 = add(mesh, face + b * hubRadius, out, hub);
-            if (side > 0)
-                triangle(mesh, c, h0, h1);
-            else
-                triangle(mesh, c, h1, h0);
+                triangle(mesh, centre, b, a);
         }
     }
     return mesh;
@@ -151,14 +194,51 @@ ShapeMesh rounded(int steps) {
 
 } // namespace
 
-ShapeMesh unitShape(MeshRenderer::Shape shape) {
+namespace {
+
+// Rings and segments of a sphere, segments of a wheel, steps of a rounded box's bevel.
+struct Cut {
+    int rings, segments, steps;
+};
+
+Cut cutOf(ShapeDetail detail) {
+    switch (detail) {
+    case ShapeDetail::full: return {12, 18, 3};
+    case ShapeDetail::medium: return {8, 12, 2};
+    case ShapeDetail::coarse: break;
+    }
+    return {6, 8, 1};
+}
+
+int wheelSegments(ShapeDetail detail) {
+    return detail == ShapeDetail::full ? 30 : detail == ShapeDetail::medium ? 15 : 12;
+}
+
+} // namespace
+
+ShapeMesh unitShape(MeshRenderer::Shape shape, ShapeDetail detail) {
+    const Cut cut = cutOf(detail);
     switch (shape) {
-    case MeshRenderer::Shape::sphere: return sphere(12, 18);
-    case MeshRenderer::Shape::cylinder: return wheel(30);
-    case MeshRenderer::Shape::rounded: return rounded(3);
+    case MeshRenderer::Shape::sphere: return sphere(cut.rings, cut.segments);
+    case MeshRenderer::Shape::cylinder:
+        return detail == ShapeDetail::coarse ? drum(wheelSegments(detail)) : wheel(wheelSegments(detail));
+    case MeshRenderer::Shape::rounded: return rounded(cut.steps);
     case MeshRenderer::Shape::box: break;
     }
     return box();
+}
+
+float roundingError(MeshRenderer::Shape shape, ShapeDetail detail) {
+    // Measured on the meshes above: the deepest midpoint of a triangle's edge on the round (a
+    // quad's diagonal, where it spans two steps at once), rounded up.
+    const auto d = static_cast<std::size_t>(detail);
+    switch (shape) {
+    case MeshRenderer::Shape::sphere: return std::array{0.024f, 0.052f, 0.103f}[d];
+    case MeshRenderer::Shape::cylinder: return std::array{0.0056f, 0.022f, 0.035f}[d];
+    case MeshRenderer::Shape::rounded: return std::array{0.0195f, 0.041f, 0.135f}[d];
+    case MeshRenderer::Shape::box: break;
+    }
+    return 0;
 }
 
 Vec3 placeVertex(const ShapeVertex& v, Vec3 size, float bevel) {

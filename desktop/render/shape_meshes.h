@@ -7,6 +7,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,18 @@ struct ShapeMesh {
     std::vector<std::uint16_t> indices; // triangles
 };
 
-[[nodiscard]] ShapeMesh unitShape(MeshRenderer::Shape shape);
+// How finely a round shape is cut. The scene draws `full` where a shape covers many pixels and
+// `medium` or `coarse` where the cut strays from the round by under half a pixel; the sun's depth
+// always takes `coarse`, whose wheel is a plain drum. Every detail has its corners on the same
+// round shape. A box is the same at every detail.
+enum class ShapeDetail { full, medium, coarse };
+inline constexpr std::size_t shapeDetails = 3;
+
+[[nodiscard]] ShapeMesh unitShape(MeshRenderer::Shape shape, ShapeDetail detail = ShapeDetail::full);
+
+// The largest gap between the mesh of `shape` at `detail` and the round it is cut from, as a
+// share of the rounding's radius (a sphere's or wheel's radius, a rounded box's bevel); 0 for a box.
+[[nodiscard]] float roundingError(MeshRenderer::Shape shape, ShapeDetail detail);
 
 // Where a vertex of `shape` ends up for a shape of `size` and bevel radius r (0 unless rounded).
 [[nodiscard]] Vec3 placeVertex(const ShapeVertex& v, Vec3 size, float bevel);

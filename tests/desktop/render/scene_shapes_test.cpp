@@ -136,6 +136,61 @@ TEST_F(SceneShapesTest, CastersAreSolidShapesAboveTheGroundNearTheShadowsFocus) 
     EXPECT_EQ(centre(shapes.casters.instances[0]).z, -10) << "out of sight, but its shadow may not be";
 }
 
+// Round shapes are cut more coarsely where the coarser cut strays from the round by under half a
+// pixel (the rounding's radius on screen times the mesh's error); wheels keep their rims.
+TEST(ShapeDetailTest, TheCoarsestDetailThatStaysWithinHalfAPixel) {
+    using S = MeshRenderer::Shape;
+    using D = ShapeDetail;
+    struct Case {
+        S shape;
+        float rounding, distance, focalPixels;
+        D detail;
+    } cases[] = {
+        {S::cylinder, 0.35f, 5, 500, D::full},      // 35 px
+        {S::cylinder, 0.35f, 20, 500, D::medium},   // 8.8 px
+        {S::cylinder, 0.35f, 5000, 500, D::medium}, // never the plain drum
+        {S::sphere, 0.5f, 10, 500, D::full},        // 25 px
+        {S::sphere, 0.5f, 40, 500, D::medium},      // 6.3 px
+        {S::sphere, 0.5f, 100, 500, D::coarse},     // 2.5 px
+        {S::rounded, 0.14f, 3, 500, D::full},       // 23 px
+        {S::rounded, 0.14f, 8, 500, D::medium},     // 8.8 px
+        {S::rounded, 0.14f, 30, 500, D::coarse},    // 2.3 px
+        {S::rounded, 0.14f, 30, 2000, D::medium},   // a wider picture: 9.3 px
+        {S::box, 0, 1, 500, D::full},
+        {S::sphere, 0.5f, 100, 0, D::full},  // no focal length given
+        {S::sphere, 0.5f, -1, 500, D::full}, // the eye inside its sphere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.shape) << " at " << c.distance << " m");
+        EXPECT_EQ(detailFor(c.shape, c.rounding, c.distance, c.focalPixels), c.detail);
+    }
+}
+
+TEST_F(SceneShapesTest, FarRoundShapesAreDrawnCoarserAndCastAtTheCoarsest) {
+    open([&](Scene& s) {
+        shape(s, "near wheel", {0, 1, 4}, {1, 1, 1, 1}, MeshRenderer::Shape::cylinder).size = {0.3f, 0.7f, 0.7f};
+        shape(s, "far wheel", {0, 1, 40}, {1, 1, 1, 1}, MeshRenderer::Shape::cylinder).size = {0.3f, 0.7f, 0.7f};
+    });
+    ShapeQuery q = query();
+    q.focalPixels = 500;
+    q.shadowReach = 60;
+    q.shadowFocus = {0, 0, 20};
+    const SceneShapes shapes = collectShapes(engine_, q);
+    ASSERT_EQ(shapes.opaque.batches.size(), 2u) << "one draw per detail";
+    for (const ShapeBatch& b : shapes.opaque.batches) {
+        ASSERT_EQ(b.count, 1u);
+        const float z = centre(shapes.opaque.instances[b.first]).z;
+        EXPECT_EQ(b.detail, z < 10 ? ShapeDetail::full : ShapeDetail::medium) << z;
+    }
+    ASSERT_EQ(shapes.casters.instances.size(), 2u);
+    for (const ShapeBatch& b : shapes.casters.batches)
+        EXPECT_EQ(b.detail, ShapeDetail::coarse);
+
+    q.focalPixels = 0;
+    for (const ShapeBatch& b : collectShapes(engine_, q).opaque.batches)
+        EXPECT_EQ(b.detail, ShapeDetail::full);
+}
+
 TEST_F(SceneShapesTest, ShapesTakeTheirObjectsPoseThenTheirOffsetAndSize) {
     open([&](Scene& s) {
         GameObject& car = s.create("car");
