@@ -252,6 +252,8 @@ private:
     std::uint64_t loadsApplied_ = 0;
 
     std::deque<HookList> hooks_[hookKinds]; // per hook kind, one list per class (stable addresses)
+    std::vector<int> hooked_[hookKinds];    // per hook kind, the classes that have it, ascending
+    bool hookHoles_[hookKinds] = {};        // a list of this kind has null entries to compact
     // Live components of a listed class in the order they became live; a removed one leaves an
     // empty slot until half of the slots are empty, so that removing many costs no shifting each.
     struct LiveList {

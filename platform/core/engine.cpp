@@ -175,6 +175,10 @@ void Engine::ensureHookList(Hook hook, int index, void (*run)(std::vector<Compon
     auto& lists = hooks_[hook];
     if (static_cast<int>(lists.size()) <= index)
         lists.resize(index + 1);
+    if (!lists[index].run) {
+        std::vector<int>& hooked = hooked_[hook];
+        hooked.insert(std::lower_bound(hooked.begin(), hooked.end(), index), index);
+    }
     lists[index].run = run;
 }
 
@@ -254,6 +258,7 @@ void Engine::removeFromHooks(Component& c) {
         if (iteratingHook_ == h) {
             list.items[slot] = nullptr; // compacted after the loop
             list.holes = true;
+            hookHoles_[h] = true;
         } else {
             Component* last = list.items.back();
             list.items[slot] = last;
@@ -265,16 +270,28 @@ void Engine::removeFromHooks(Component& c) {
 }
 
 void Engine::runHookKind(Hook hook) {
+    // In class order, over the classes that have this hook and existed when the pass began. A
+    // class first met during the pass slots in and is run if it comes later.
     auto& lists = hooks_[hook];
+    const std::vector<int>& hooked = hooked_[hook];
     iteratingHook_ = hook;
-    const std::size_t listCount = lists.size();
-    for (std::size_t k = 0; k < listCount; ++k) {
-        HookList& list = lists[k];
-        if (list.run && !list.items.empty())
-            list.run(list.items, list.items.size());
+    const int listCount = static_cast<int>(lists.size());
+    for (std::size_t i = 0; i < hooked.size() && hooked[i] < listCount; ++i) {
+        const int k = hooked[i];
+        HookList& list = lists[static_cast<std::size_t>(k)];
+        if (list.items.empty())
+            continue;
+        const std::size_t known = hooked.size();
+        list.run(list.items, list.items.size());
+        if (hooked.size() != known)
+            i = static_cast<std::size_t>(std::lower_bound(hooked.begin(), hooked.end(), k) - hooked.begin());
     }
     iteratingHook_ = -1;
-    for (HookList& list : lists) {
+    if (!hookHoles_[hook])
+        return;
+    hookHoles_[hook] = false;
+    for (const int k : hooked) {
+        HookList& list = lists[static_cast<std::size_t>(k)];
         if (!list.holes)
             continue;
         list.holes = false;

@@ -68,6 +68,38 @@ public:
 };
 const ClassInfo Listed::info{"Listed", {}, {}};
 
+// Frame hooks of three classes, for the order in which the engine runs them. The last is met by
+// the engine (its live list asked for) before any of them has a hook.
+class HookFirst : public Component {
+    WP_COMPONENT(HookFirst)
+public:
+    std::string label;
+    Component* switchOff = nullptr; // disabled by this one's update
+    void update() {
+        events.push_back(label);
+        if (switchOff)
+            switchOff->setEnabled(false);
+    }
+};
+const ClassInfo HookFirst::info{"HookFirst", {}, {}};
+
+class HookSecond : public Component {
+    WP_COMPONENT(HookSecond)
+public:
+    std::string label;
+    void update() { events.push_back(label); }
+};
+const ClassInfo HookSecond::info{"HookSecond", {}, {}};
+
+class HookMetEarly : public Component {
+    WP_COMPONENT(HookMetEarly)
+public:
+    static constexpr bool listed = true;
+    std::string label;
+    void update() { events.push_back(label); }
+};
+const ClassInfo HookMetEarly::info{"HookMetEarly", {}, {}};
+
 constexpr float frame = 1.0f / 60.0f;
 
 class EngineTest : public ::testing::Test {
@@ -424,6 +456,38 @@ TEST_F(EngineTest, ListedComponentsAreVisitedWhileLiveInTheOrderTheyBecameLive) 
     engine_.loadScene("second");
     engine_.tick(frame);
     EXPECT_EQ(labels(), (std::vector<std::string>{"b"}));
+}
+
+// Frame hooks run class by class, in the order the engine first met the classes, and within a
+// class in the order the components became live; one switched off during the pass is skipped.
+TEST_F(EngineTest, HooksRunClassByClassAndSkipWhatAnEarlierHookSwitchedOff) {
+    EXPECT_EQ(engine_.liveCount<HookMetEarly>(), 0u);
+    HookFirst* first = nullptr;
+    HookSecond* doomed = nullptr;
+    engine_.registerScene("first", [&](Scene& s) {
+        first = &s.create("a1").addComponent<HookFirst>();
+        first->label = "a1";
+        s.create("b1").addComponent<HookSecond>().label = "b1";
+        s.create("a2").addComponent<HookFirst>().label = "a2";
+        doomed = &s.create("b2").addComponent<HookSecond>();
+        doomed->label = "b2";
+        s.create("c1").addComponent<HookMetEarly>().label = "c1";
+        s.create("b3").addComponent<HookSecond>().label = "b3";
+    });
+    engine_.start();
+    events.clear();
+    engine_.tick(frame);
+    EXPECT_EQ(events, (std::vector<std::string>{"c1", "a1", "a2", "b1", "b2", "b3"}));
+
+    first->switchOff = doomed;
+    events.clear();
+    engine_.tick(frame);
+    EXPECT_EQ(events, (std::vector<std::string>{"c1", "a1", "a2", "b1", "b3"}));
+    first->switchOff = nullptr;
+    doomed->setEnabled(true);
+    events.clear();
+    engine_.tick(frame);
+    EXPECT_EQ(events, (std::vector<std::string>{"c1", "a1", "a2", "b1", "b3", "b2"}));
 }
 
 // Many components switched off and on in a scrambled order (so that removals leave gaps and the
