@@ -5,7 +5,7 @@
 // The fair baseline is Bullet with no game code: the level's own static colliders (solid ones and
 // trigger volumes), copies of the level's own vehicles (chassis, wheels, tuning, the trigger
 // volumes they carry) as many as were live on average, each on the game's ground ray, in a world
-// with the game's broadphase and bounds setting, driving steady circles for as many steps as the
+// with the game's broadphase, bounds setting and pool sizes, driving steady circles for as many steps as the
 // level took. Both are timed in processor time of the thread, a baseline run after each play, and
 // the ratio is the quickest play to the quickest baseline run (as many runs on each side).
 // Machines are noisy; the ratio holds where absolute figures do not. Goals: every level at most
@@ -150,7 +150,8 @@ LevelCopy copyLevel(const Engine& engine, PhysicsWorld& physics) {
 class FairBaseline {
 public:
     FairBaseline(const LevelCopy& level, int count)
-        : dispatcher_(&collision_), world_(&dispatcher_, &broadphase_, &solver_, &collision_) {
+        : collision_(physics::poolSizes()), dispatcher_(&collision_),
+          world_(&dispatcher_, &broadphase_, &solver_, &collision_) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
         for (const LevelCopy::Static& s : level.statics) {

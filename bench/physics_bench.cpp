@@ -1,10 +1,13 @@
 // The cost of one physics step with many trigger colliders: resting ones, overlapping pairs that
-// report a stay every step, and triggers carried by moving kinematic bodies through the rest.
+// report a stay every step, and triggers carried by moving kinematic bodies through the rest;
+// and the cost of making a physics world (each level and menu makes one).
 #include "bench/bench_support.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/physics/world_state.h"
 
+#include <LinearMath/btPoolAllocator.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -70,6 +73,25 @@ void PhysicsStepWithTriggers(benchmark::State& state) {
     state.counters["pairs"] = restingPairs;
 }
 BENCHMARK(PhysicsStepWithTriggers)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A physics world made and let go: Bullet's pools of manifolds and pair algorithms are most of it.
+void PhysicsWorldMade(benchmark::State& state) {
+    log::setEcho(false);
+    const bench::ScratchDir data;
+    Engine engine({.dataDir = data.path()});
+    double poolBytes = 0;
+    for (auto _ : state) {
+        physics::WorldState world(engine);
+        const btPoolAllocator& manifolds = *world.configuration.getPersistentManifoldPool();
+        const btPoolAllocator& algorithms = *world.configuration.getCollisionAlgorithmPool();
+        poolBytes = static_cast<double>(manifolds.getMaxCount() * manifolds.getElementSize() +
+                                        algorithms.getMaxCount() * algorithms.getElementSize());
+        benchmark::DoNotOptimize(&world);
+    }
+    state.counters["pool_bytes"] = poolBytes;
+    bench::checkAtMost(state, "physics world: pool bytes", poolBytes, 256.0 * 1024);
+}
+BENCHMARK(PhysicsWorldMade)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace wp

@@ -23,13 +23,18 @@ inline constexpr int groupDynamic = btBroadphaseProxy::DefaultFilter;
 inline constexpr int groupStatic = btBroadphaseProxy::StaticFilter; // static and kinematic
 inline constexpr int groupTrigger = btBroadphaseProxy::SensorTrigger;
 
+// Bullet's pools of contact manifolds and pair algorithms, sized for a level (its busiest holds
+// about 30 of each; past them Bullet takes memory from the heap). Its defaults of 4096 each
+// cost 4.4 MB a world.
+[[nodiscard]] btDefaultCollisionConstructionInfo poolSizes();
+
 struct WorldState {
     explicit WorldState(Engine& engine);
     ~WorldState();
     WorldState(const WorldState&) = delete;
     WorldState& operator=(const WorldState&) = delete;
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
