@@ -32,10 +32,7 @@ struct ColliderState {
     bool dirty = true;                        // rebuild before the next step
     bool moved = false;                       // in WorldState::moved
 
-    // What the Bullet side was built from.
-    Collider::Shape builtShape;
-    bool builtTrigger = false;
-    Vec3 builtCenter;
+    // What the Bullet side was built from (its shape, centre and trigger flag: WorldState::built).
     Vec3 builtScale{1, 1, 1};
 
     // A collision object of its own: triggers and static solids. Solids of a body are children

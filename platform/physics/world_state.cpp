@@ -31,8 +31,6 @@ Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 
 bool operator==(const Pose& a, const Pose& b) { return a.position == b.position && a.rotation == b.rotation; }
 
-bool sameShape(const Collider::Shape& a, const Collider::Shape& b) { return a.kind == b.kind && a.size == b.size; }
-
 // The collider's frame in the world: its object's pose moved by the scaled centre offset.
 btTransform colliderFrame(const Collider& c, const Pose& objectWorld, Vec3 scale) {
     return btTransform(toBullet(objectWorld.rotation),
@@ -102,6 +100,11 @@ void WorldState::addCollider(Collider& c) {
     s.id = nextId++;
     s.slot = colliders.size();
     colliders.push_back(&c);
+    Built& b = built.emplace_back();
+    if (const auto* box = dynamic_cast<const BoxCollider*>(&c))
+        b.boxSize = &box->size;
+    else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c))
+        b.sphereRadius = &sphere->radius;
     s.dirty = true;
     rebuildPending = true;
     GameObject& o = c.gameObject();
@@ -119,6 +122,8 @@ void WorldState::removeCollider(Collider& c) {
     s.object.reset();
     s.shape.reset();
     detachFromOwner(c);
+    built[s.slot] = built.back();
+    built.pop_back();
     swapRemove(colliders, s.slot);
     const auto on = collidersOn.find(&c.gameObject());
     std::erase(on->second, &c);
@@ -236,9 +241,7 @@ void WorldState::rebuildCollider(Collider& c) {
     s.dirty = false;
     removeOwnObject(s);
     GameObject& o = c.gameObject();
-    s.builtShape = c.shape();
-    s.builtTrigger = c.isTrigger;
-    s.builtCenter = c.center;
+    recordBuilt(c);
     s.builtScale = absolute(o.lossyScale());
     const bool own = !(s.owner && !c.isTrigger);
     const bool wanted = own && (!s.owner || Access::of(*s.owner).registered);
@@ -248,7 +251,7 @@ void WorldState::rebuildCollider(Collider& c) {
         s.shape.reset();
         return;
     }
-    s.shape = makeShape(s.builtShape, s.builtScale);
+    s.shape = makeShape(built[s.slot].shape, s.builtScale);
     if (c.isTrigger) {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -301,12 +304,10 @@ void WorldState::rebuildBody(RigidBody& b) {
         if (c->isTrigger)
             continue;
         ColliderState& cs = Access::of(*c);
-        cs.builtShape = c->shape();
-        cs.builtTrigger = false;
-        cs.builtCenter = c->center;
+        recordBuilt(*c);
         cs.builtScale = absolute(c->gameObject().lossyScale());
         cs.dirty = false;
-        auto shape = makeShape(cs.builtShape, cs.builtScale);
+        auto shape = makeShape(built[cs.slot].shape, cs.builtScale);
         compound->addChildShape(toLocal * colliderFrame(*c), shape.get());
         shapes.push_back(std::move(shape));
         children.push_back(c);
@@ -359,6 +360,26 @@ void WorldState::rebuildBody(RigidBody& b) {
         world.addRigidBody(&rigid, groupDynamic, btBroadphaseProxy::AllFilter);
     s.inWorld = true;
     s.written = s.previous = s.current = pose; // shown where it enters the world
+}
+
+void WorldState::recordBuilt(const Collider& c) {
+    Built& b = built[Access::of(c).slot];
+    b.shape = c.shape();
+    b.center = c.center;
+    b.trigger = c.isTrigger;
+}
+
+bool WorldState::builtAsIs(const Collider& c, const Built& b) {
+    if (c.isTrigger != b.trigger || !(c.center == b.center))
+        return false;
+    if (b.boxSize)
+        return b.shape.kind == Collider::Shape::Kind::box && *b.boxSize == b.shape.size;
+    if (b.sphereRadius) {
+        const float diameter = 2 * *b.sphereRadius;
+        return b.shape.kind == Collider::Shape::Kind::sphere && b.shape.size == Vec3{diameter, diameter, diameter};
+    }
+    const Collider::Shape now = c.shape();
+    return now.kind == b.shape.kind && now.size == b.shape.size;
 }
 
 void WorldState::removeOwnObject(ColliderState& s) {
@@ -425,19 +446,14 @@ void WorldState::detectChanges() {
         } else {
             s.seenScale = o.lossyScale();
         }
+        // The scale changes only with a write of the object or an ancestor.
+        if (!(absolute(s.seenScale) == s.builtScale))
+            markDirty(*c);
     }
-    for (Collider* c : colliders) {
-        ColliderState& s = Access::of(*c);
-        if (s.dirty)
-            continue;
-        if (c->isTrigger != s.builtTrigger || !(c->center == s.builtCenter) || !sameShape(c->shape(), s.builtShape) ||
-            !(absolute(s.seenScale) == s.builtScale)) {
-            s.dirty = true;
-            rebuildPending = true;
-            if (s.owner)
-                Access::of(*s.owner).dirty = true;
-        }
-    }
+    // Shape, centre and trigger flag are plain fields: each collider's are compared every step.
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (!builtAsIs(*colliders[i], built[i]))
+            markDirty(*colliders[i]);
     for (RigidBody* b : bodies) {
         BodyState& s = Access::of(*b);
         if (b->isKinematic != s.builtKinematic || b->mass != s.builtMass || b->useGravity != s.builtGravity ||
@@ -448,6 +464,16 @@ void WorldState::detectChanges() {
             s.rigid->setDamping(b->drag, b->angularDrag);
         }
     }
+}
+
+void WorldState::markDirty(Collider& c) {
+    ColliderState& s = Access::of(c);
+    if (s.dirty)
+        return;
+    s.dirty = true;
+    rebuildPending = true;
+    if (s.owner)
+        Access::of(*s.owner).dirty = true;
 }
 
 void WorldState::syncInbound() {
@@ -515,11 +541,9 @@ bool WorldState::onlyCarried() const {
         if (s.inWorld && !s.builtKinematic)
             return false;
     }
-    for (const Collider* c : colliders) {
-        const ColliderState& s = Access::of(*c);
-        if (s.inWorld && s.builtTrigger)
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+        if (built[i].trigger && Access::of(*colliders[i]).inWorld)
             return false;
-    }
     return true;
 }
 

@@ -43,7 +43,18 @@ struct WorldState {
     PairFilter filter;
     TriggerTracker triggers;
 
+    // What a registered collider's Bullet side was built from, with where the collider keeps its
+    // size: each step compares these with the collider's fields, so they sit side by side.
+    struct Built {
+        const Vec3* boxSize = nullptr;       // the collider's own field, when it is a box
+        const float* sphereRadius = nullptr; // the collider's own field, when it is a sphere
+        Collider::Shape shape;
+        Vec3 center;
+        bool trigger = false;
+    };
+
     std::vector<Collider*> colliders;  // registered (live) colliders
+    std::vector<Built> built;          // by the colliders' slots
     std::vector<RigidBody*> bodies;    // registered (live) bodies
     std::vector<ColliderState*> awake; // own collision objects simulated this step
     // The registered colliders on each object, and those whose object (or an ancestor) moved
@@ -74,6 +85,9 @@ private:
     void markMoved(const GameObject& o);
     void markMoved(Collider& c);
     void detectChanges();
+    void markDirty(Collider& c); // and its body: rebuilt before the next step
+    void recordBuilt(const Collider& c);
+    [[nodiscard]] static bool builtAsIs(const Collider& c, const Built& b);
     void resolveOwner(Collider& c);
     void detachFromOwner(Collider& c);
     void rebuildBody(RigidBody& b);

@@ -2,6 +2,9 @@
 // how that follows bodies and colliders coming, going and moving in the tree.
 #include "tests/platform/physics/physics_fixture.h"
 
+#include <optional>
+#include <string>
+
 namespace wp::test {
 namespace {
 
@@ -127,6 +130,68 @@ TEST_F(OwnerTest, InactiveObjectsLeaveTheWorldAndComeBack) {
     frames(1);
     EXPECT_EQ(world().colliderCount(), 1u);
     EXPECT_EQ(world().bodyCount(), 0u);
+}
+
+// A collider's shape, centre or trigger flag written while it is in the world takes effect at the
+// next step, standing alone or as a part of a body, and stays so.
+TEST(ColliderChangeTest, ShapeCentreAndTriggerWrittenLaterTakeEffectAtTheNextStep) {
+    struct Case {
+        const char* name;
+        bool sphere;
+        void (*change)(Collider&);
+        std::optional<float> hitX; // where a ray along -x from x = 10 meets it afterwards
+    };
+    const Case cases[] = {
+        {"box grown", false,
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).size = {4, 1, 1};
+         },
+         2.0f},
+        {"box off its centre", false,
+         [](Collider& c) {
+             c.center = {1, 0, 0};
+         },
+         1.5f},
+        {"box turned trigger", false, [](Collider& c) { c.isTrigger = true; }, std::nullopt},
+        {"sphere grown", true, [](Collider& c) { static_cast<SphereCollider&>(c).radius = 1; }, 1.0f},
+        {"sphere off its centre", true,
+         [](Collider& c) {
+             c.center = {-1, 0, 0};
+         },
+         -0.5f},
+    };
+    for (const Case& test : cases) {
+        for (const bool onBody : {false, true}) {
+            SCOPED_TRACE(std::string(test.name) + (onBody ? ", part of a body" : ", standing alone"));
+            PhysicsBench bench;
+            Collider* collider = nullptr;
+            bench.start([&](Scene& s) {
+                GameObject& holder = s.create("holder");
+                if (onBody)
+                    holder.addComponent<RigidBody>().isKinematic = true;
+                GameObject& part = s.create("part", &holder);
+                if (test.sphere)
+                    collider = &part.addComponent<SphereCollider>();
+                else
+                    collider = &part.addComponent<BoxCollider>();
+            });
+            const auto hitX = [&]() -> std::optional<float> {
+                const std::optional<RayHit> hit = bench.world().raycast({10, 0, 0}, {-10, 0, 0});
+                return hit ? std::optional<float>(hit->point.x) : std::nullopt;
+            };
+            bench.frames(2);
+            ASSERT_TRUE(hitX());
+            EXPECT_NEAR(*hitX(), 0.5f, 1e-3f);
+            test.change(*collider);
+            for (int frame = 0; frame < 2; ++frame) {
+                bench.frames(1);
+                ASSERT_EQ(hitX().has_value(), test.hitX.has_value()) << "frame " << frame;
+                if (test.hitX) {
+                    EXPECT_NEAR(*hitX(), *test.hitX, 1e-3f) << "frame " << frame;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
