@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 namespace wp {
 namespace {
@@ -161,6 +162,30 @@ ShapeMesh drum(int segments) {
     return mesh;
 }
 
+// Merges vertices that share their place, normal and own colour (a sphere's poles and seam, the
+// rows where a rounded box's faces meet, a wheel's spokes), so each is shaded once.
+ShapeMesh welded(const ShapeMesh& mesh) {
+    auto key = [](const ShapeVertex& v) {
+        auto q = [](float f) { return static_cast<long>(std::lround(f * 1e4f)); };
+        return std::array{q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x), q(v.normal.y),
+                          q(v.normal.z),   q(v.own.r),      q(v.own.g),      q(v.own.b),    q(v.own.a)};
+    };
+    ShapeMesh out;
+    std::map<std::array<long, 10>, std::uint16_t> seen;
+    std::vector<std::uint16_t> remap;
+    remap.reserve(mesh.vertices.size());
+    for (const ShapeVertex& v : mesh.vertices) {
+        const auto [at, added] = seen.try_emplace(key(v), static_cast<std::uint16_t>(out.vertices.size()));
+        if (added)
+            out.vertices.push_back(v);
+        remap.push_back(at->second);
+    }
+    out.indices.reserve(mesh.indices.size());
+    for (std::uint16_t i : mesh.indices)
+        out.indices.push_back(remap[i]);
+    return out;
+}
+
 // A box whose edges are quarter rounds: each face is a grid whose outer rows bend its normal
 // toward the neighbouring faces (the cube-to-sphere mapping over the last 45 degrees), and whose
 // vertices name the corner of the shrunk box they hang from (see ShapeVertex).
@@ -219,10 +244,10 @@ int wheelSegments(ShapeDetail detail) {
 ShapeMesh unitShape(MeshRenderer::Shape shape, ShapeDetail detail) {
     const Cut cut = cutOf(detail);
     switch (shape) {
-    case MeshRenderer::Shape::sphere: return sphere(cut.rings, cut.segments);
+    case MeshRenderer::Shape::sphere: return welded(sphere(cut.rings, cut.segments));
     case MeshRenderer::Shape::cylinder:
-        return detail == ShapeDetail::coarse ? drum(wheelSegments(detail)) : wheel(wheelSegments(detail));
-    case MeshRenderer::Shape::rounded: return rounded(cut.steps);
+        return welded(detail == ShapeDetail::coarse ? drum(wheelSegments(detail)) : wheel(wheelSegments(detail)));
+    case MeshRenderer::Shape::rounded: return welded(rounded(cut.steps));
     case MeshRenderer::Shape::box: break;
     }
     return box();

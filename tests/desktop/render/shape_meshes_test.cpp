@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace wp {
 namespace {
@@ -38,6 +40,22 @@ TEST(ShapeMeshes, UnitShapesFillTheUnitCubeWithOutwardNormals) {
                 EXPECT_NEAR(c, 0.5f, sides);
             for (std::uint16_t i : mesh.indices)
                 EXPECT_LT(i, mesh.vertices.size());
+        }
+}
+
+// Each vertex is shaded once a draw: no two share their place, normal and own colour.
+TEST(ShapeMeshes, NoVertexIsRepeated) {
+    for (auto shape : allShapes)
+        for (auto detail : allDetails) {
+            SCOPED_TRACE(static_cast<int>(shape) * 10 + static_cast<int>(detail));
+            const ShapeMesh mesh = unitShape(shape, detail);
+            std::set<std::array<long, 10>> seen;
+            for (const ShapeVertex& v : mesh.vertices) {
+                auto q = [](float f) { return std::lround(f * 1e4f); };
+                EXPECT_TRUE(seen.insert({q(v.position.x), q(v.position.y), q(v.position.z), q(v.normal.x),
+                                         q(v.normal.y), q(v.normal.z), q(v.own.r), q(v.own.g), q(v.own.b), q(v.own.a)})
+                                .second);
+            }
         }
 }
 
