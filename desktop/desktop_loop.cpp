@@ -1,6 +1,7 @@
 // The desktop loop's frame: devices, engine tick, sound, drawing.
 #include "desktop/desktop_loop.h"
 
+#include "desktop/render/shader_compiler.h"
 #include "desktop/ui/debug_overlay.h"
 #include "desktop/ui/hud_renderer.h"
 #include "desktop/window.h"
@@ -28,6 +29,7 @@ constexpr float fixedFrame = 1 / 60.0f;     // seconds per frame of a run of cou
 DesktopLoop::DesktopLoop(Engine& engine, Window& window)
     : engine_(engine), window_(window), fonts_(labelFontFile), ui_(fonts_), houseAds_(engine) {
     engine_.app().drawn = true;
+    releaseShaderCompiler();  // the renderer's and the UI's programs are built
     idleMemory_.releaseNow(); // what building the renderer, the programs and the fonts left behind
 }
 

@@ -10,9 +10,11 @@
 #include "desktop/render/scene_renderer.h"
 
 #include "desktop/render/scene_shaders.h"
+#include "desktop/render/shader_compiler.h"
 #include "desktop/render/shape_meshes.h"
 #include "desktop/render/surface_textures.h"
 #include "desktop/render/view_math.h"
+#include "desktop/resident_memory.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -116,23 +118,57 @@ const SceneRenderer::Program& SceneRenderer::shapeProgram(Look look) const {
     return shapes_[static_cast<std::size_t>(look)];
 }
 
-// Only the variants of one quality level are kept: each costs the rasteriser a megabyte or more,
+// Only the programs of one quality level are kept: each costs the rasteriser about a megabyte,
 // and a change of level (the settings panel) builds the new ones in a few milliseconds.
-void SceneRenderer::prepareShapePrograms(const RenderQuality& quality) {
-    if (quality.shadowTaps == shapeTaps_ && quality.shine == shapeShine_)
+void SceneRenderer::prepareLevelPrograms(const RenderQuality& quality) {
+    const bool shadows = quality.shadowMapSize > 0;
+    if (quality.shadowTaps == shapeTaps_ && quality.shine == shapeShine_ && quality.edgeSmoothing == smoothing_ &&
+        shadows == shadows_)
         return;
     shapeTaps_ = quality.shadowTaps;
     shapeShine_ = quality.shine;
+    smoothing_ = quality.edgeSmoothing;
+    shadows_ = shadows;
+    deleteShapePrograms();
+    std::array<std::string, 3> sources;
     for (Look look : {Look::matte, Look::shiny, Look::flowing}) {
-        Program& program = shapes_[static_cast<std::size_t>(look)];
-        if (program.id)
-            glDeleteProgram(program.id);
+        const auto at = static_cast<std::size_t>(look);
         const bool shiny = look != Look::matte && quality.shine;
-        const std::string fragment = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(quality.shadowTaps) +
-                                     "\n#define SHINY " + (shiny ? "1" : "0") + "\n#define FLOWING " +
-                                     (look == Look::flowing ? "1" : "0") + "\n" + shaders::shapeFragment;
-        program.id = link(shaders::shapeVertex, fragment.c_str(), "shape");
+        sources[at] = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(quality.shadowTaps) +
+                      "\n#define SHINY " + (shiny ? "1" : "0") + "\n#define FLOWING " +
+                      (look == Look::flowing ? "1" : "0") + "\n" + shaders::shapeFragment;
+        // Looks drawn alike at this level (no highlight) share one program.
+        const auto same = std::find(sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(at), sources[at]);
+        shapes_[at].id = same != sources.begin() + static_cast<std::ptrdiff_t>(at)
+                             ? shapes_[static_cast<std::size_t>(same - sources.begin())].id
+                             : link(shaders::shapeVertex, sources[at].c_str(), "shape");
     }
+    keepProgram(depth_, shadows, shaders::depthVertex, shaders::depthFragment, "shadow depth");
+    keepProgram(smooth_, quality.edgeSmoothing, shaders::smoothVertex, shaders::smoothFragment, "edge smoothing");
+    releaseShaderCompiler();
+    releaseIdleMemory();
+}
+
+void SceneRenderer::keepProgram(Program& program, bool wanted, const char* vertex, const char* fragment,
+                                const char* name) {
+    if (wanted && !program.id) {
+        program.id = link(vertex, fragment, name);
+    } else if (!wanted && program.id) {
+        glDeleteProgram(program.id);
+        program.id = 0;
+    }
+}
+
+void SceneRenderer::deleteShapePrograms() {
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        const GLuint id = shapes_[i].id;
+        const bool sharedEarlier = std::any_of(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(i),
+                                               [&](const Program& earlier) { return earlier.id == id; });
+        if (id && !sharedEarlier)
+            glDeleteProgram(id);
+    }
+    for (Program& p : shapes_)
+        p.id = 0;
 }
 
 void SceneRenderer::setFrameUniforms(const Program& p, const FrameLight& light) const {
@@ -157,10 +193,8 @@ void SceneRenderer::setFrameUniforms(const Program& p, const FrameLight& light) 
 // [SECTION] Set-up
 
 SceneRenderer::SceneRenderer() {
-    depth_.id = link(shaders::depthVertex, shaders::depthFragment, "shadow depth");
     sky_.id = link(shaders::skyVertex, shaders::skyFragment, "sky");
     particles_.id = link(shaders::particleVertex, shaders::particleFragment, "particle");
-    smooth_.id = link(shaders::smoothVertex, shaders::smoothFragment, "edge smoothing");
 
     glGenBuffers(1, &instanceBuffer_);
     for (auto shape : meshShapes)
@@ -243,9 +277,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     for (Target* t : {&scene_, &resolved_, &picture_})
         releaseTarget(*t);
-    for (Program& p : shapes_)
-        if (p.id)
-            glDeleteProgram(p.id);
+    deleteShapePrograms();
     for (Program* p : {&depth_, &sky_, &particles_, &smooth_})
         if (p->id)
             glDeleteProgram(p->id);
@@ -356,7 +388,7 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     if (camera)
-        prepareShapePrograms(quality);
+        prepareLevelPrograms(quality);
     if (!camera || !shapeProgram(Look::matte).id || windowWidth < 1 || windowHeight < 1) {
         glClearColor(defaultSky.r, defaultSky.g, defaultSky.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

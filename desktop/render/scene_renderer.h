@@ -77,14 +77,18 @@ private:
     void setFrameUniforms(const Program& program, const FrameLight& light) const;
     enum class Look { matte, shiny, flowing }; // flowing: shiny, its pattern drifting (water)
     [[nodiscard]] static Look lookFor(const ShapeBatch& batch);
-    void prepareShapePrograms(const RenderQuality& quality);
+    // The shape programs of `quality`, and the shadow depth and edge smoothing programs where it
+    // uses them; what another level built goes.
+    void prepareLevelPrograms(const RenderQuality& quality);
+    static void keepProgram(Program& program, bool wanted, const char* vertex, const char* fragment, const char* name);
+    void deleteShapePrograms(); // a program shared by looks once
     [[nodiscard]] const Program& shapeProgram(Look look) const;
 
     // Shape programs by look, built for `shapeTaps_` shadow taps (0, 1 or 4) and with the sun's
-    // highlight where `shapeShine_`.
+    // highlight where `shapeShine_`; looks drawn alike share one.
     std::array<Program, 3> shapes_;
     int shapeTaps_ = -1;
-    bool shapeShine_ = false;
+    bool shapeShine_ = false, smoothing_ = false, shadows_ = false;
     Program depth_, sky_, particles_, smooth_;
     [[nodiscard]] const GpuMesh& meshOf(const ShapeBatch& batch) const;
     std::array<GpuMesh, 4 * shapeDetails> meshes_; // by MeshRenderer::Shape, then ShapeDetail

@@ -84,6 +84,7 @@ FontAtlas::FontAtlas(const std::filesystem::path& labelFontFile) {
         }
         labelFonts_.emplace_back(size, added);
     }
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight; // its height rounded up to 2048 left 600 rows empty
     atlas.Build();
     // The backend's programs now, not at the first frame, so the pixels can go once they are on
     // the GPU. Its own texture holds four bytes a pixel where coverage needs one: it is replaced

@@ -164,6 +164,23 @@ TEST_F(LevelWindowTest, AtTheLowestQualityThereIsNoShadowButTheSameHud) {
     expectWorldDrawn(picture, *VehicleController::player());
 }
 
+// Each level keeps only its own programs (looks drawn alike share one, and the shadow and
+// smoothing programs go where a level has no use for them) and lets the shader compiler go after
+// building them: changing levels back and forth still draws the world, with no GL error.
+TEST_F(LevelWindowTest, ChangingTheGraphicsLevelBackAndForthKeepsDrawingTheWorld) {
+    engine().app().qualityLevel = 1;
+    play("set LevelManegs.Levelindex 0\nscene Gameplay\nautoplay 2\n");
+    engine().time().timeScale = 0;
+    for (int level : {1, 2, 0, 1, 0, 2, 1}) {
+        engine().app().qualityLevel = level;
+        const Texture picture = frames(2);
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(loop().sceneStats().quality, level);
+        expectWorldDrawn(picture, *VehicleController::player());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
 TEST_F(LevelWindowTest, AWonLevelShowsTheSuccessPanelOverTheScene) {
     engine().app().qualityLevel = 1;
     play("set LevelManegs.Levelindex 0\nscene Gameplay\nautoplay\n");
