@@ -5,9 +5,10 @@
 // The fair baseline is Bullet with no game code: the level's own static colliders (solid ones and
 // trigger volumes), copies of the level's own vehicles (chassis, wheels, tuning, the trigger
 // volumes they carry) as many as were live on average, each on the game's ground ray, in a world
-// with the game's broadphase, bounds setting and pool sizes, driving steady circles for as many steps as the
-// level took. Both are timed in processor time of the thread, a baseline run after each play, and
-// the ratio is the quickest play to the quickest baseline run (as many runs on each side).
+// with the game's broadphase, bounds setting, pool sizes and pair filter (as in the level, no
+// trigger pairs with a static solid), driving steady circles for as many steps as the level took.
+// Both are timed in processor time of the thread, a baseline run after each play, and the ratio
+// is the quickest play to the quickest baseline run (as many runs on each side).
 // Machines are noisy; the ratio holds where absolute figures do not. Goals: every level at most
 // 1.5 times its baseline and at least 1500 times real time (the short run: 2.5 times and 200
 // times). A level that does not load or is not won, or a goal missed, fails the run.
@@ -162,8 +163,10 @@ public:
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, s.shape.get());
             info.m_startWorldTransform = s.frame;
             bodies_.push_back(std::make_unique<btRigidBody>(info));
+            // As in the level, triggers form no pairs with scenery.
             world_.addRigidBody(bodies_.back().get(), btBroadphaseProxy::StaticFilter,
-                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^
+                                    btBroadphaseProxy::SensorTrigger);
         }
         for (int i = 0; i < count && !level.vehicles.empty(); ++i) {
             const auto round = static_cast<std::size_t>(i) / level.vehicles.size();

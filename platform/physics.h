@@ -50,7 +50,8 @@ struct RayHit {
 //      whose object was moved by someone else is moved there;
 //   2. forces of this step and gravity act, bodies move and collide;
 //   3. dynamic bodies write their poses back to their objects;
-//   4. trigger calls: for each pair of overlapping colliders of which at least one is a trigger,
+//   4. trigger calls: for each pair of overlapping colliders of which at least one is a trigger
+//      (and, with setTriggersIgnoreScenery, neither is a static solid),
 //      onTriggerEnter on the first step of the overlap, onTriggerStay on each following step,
 //      onTriggerExit on the first step without it. Each call goes to the live components of the
 //      collider's own object and, when the collider moves with a body on an ancestor, of that
@@ -74,6 +75,13 @@ public:
     // Metres per second squared; (0, -9.81, 0) by default.
     [[nodiscard]] Vec3 gravity() const;
     void setGravity(Vec3 gravity);
+
+    // Off by default. On: a trigger and a static solid collider (one that moves with no body) form
+    // no pair, so they get no trigger calls and cost no collision test, for a game whose trigger
+    // calls look only for other triggers and for bodies (a moving trigger would otherwise be
+    // tested against the ground and each wall it passes). Pairs formed before stay until they end.
+    void setTriggersIgnoreScenery(bool on);
+    [[nodiscard]] bool triggersIgnoreScenery() const;
 
     // What a ray query can hit: every solid collider, or only scenery (static colliders, those
     // that move with no body).

@@ -32,6 +32,10 @@ void PhysicsWorld::objectDestroyed(GameObject& object) {
     state_->triggers.sendPendingExits();
 }
 
+void PhysicsWorld::setTriggersIgnoreScenery(bool on) { state_->filter.triggersIgnoreScenery = on; }
+
+bool PhysicsWorld::triggersIgnoreScenery() const { return state_->filter.triggersIgnoreScenery; }
+
 Vec3 PhysicsWorld::gravity() const { return physics::fromBullet(state_->world.getGravity()); }
 
 void PhysicsWorld::setGravity(Vec3 gravity) {

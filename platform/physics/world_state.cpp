@@ -77,8 +77,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
         return false;
-    const auto* ha = static_cast<const Handle*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
-    const auto* hb = static_cast<const Handle*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+    const auto& oa = *static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto& ob = *static_cast<const btCollisionObject*>(b->m_clientObject);
+    if (triggersIgnoreScenery) {
+        const auto scenery = [](const btCollisionObject& o) { return o.isStaticObject() && o.hasContactResponse(); };
+        if ((!oa.hasContactResponse() && scenery(ob)) || (!ob.hasContactResponse() && scenery(oa)))
+            return false;
+    }
+    const auto* ha = static_cast<const Handle*>(oa.getUserPointer());
+    const auto* hb = static_cast<const Handle*>(ob.getUserPointer());
     return !(ha && hb && ha->owner && ha->owner == hb->owner);
 }
 

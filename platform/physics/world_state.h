@@ -13,9 +13,11 @@
 
 namespace wp::physics {
 
-// Broadphase filter: the usual group and mask test, and no pairs between the parts of one body.
+// Broadphase filter: the usual group and mask test, no pairs between the parts of one body and,
+// when asked, none between a trigger and a static solid.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    bool triggersIgnoreScenery = false;
 };
 
 // Collision groups (Bullet's filter bits).

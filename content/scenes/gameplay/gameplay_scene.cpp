@@ -24,6 +24,7 @@
 #include "hostbridge/load_scene.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
 
@@ -146,6 +147,9 @@ ReplayGhost& buildGhost(Scene& s, const GameplayUi& ui) {
 void buildGameplayScene(Scene& s) {
     const GameData& data = gameData(s.engine().app().assetsPath, s.engine().app().levelsFile);
     const int level = LevelManegs::Levelindex;
+    // The level's trigger calls look for triggers and bodies only: its moving triggers (the
+    // car's ram, hit and park colliders) need no pairs with the ground, walls and props.
+    s.engine().extension<PhysicsWorld>().setTriggersIgnoreScenery(true);
 
     GameObject& managerObject = s.create("GameManager");
     AudioSource& ambience = managerObject.addComponent<AudioSource>(); // looped by the TimeController

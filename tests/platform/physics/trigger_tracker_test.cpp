@@ -146,6 +146,45 @@ TEST_F(TriggerTest, OverlapsBetweenObjectsWithoutBodiesAndBetweenTriggersCount) 
     EXPECT_EQ(take(), (std::vector<std::string>{"bay enter plain", "bay stay zone"}));
 }
 
+// A trigger carried by a body meets a wall (scenery), a static trigger and another body's solid,
+// and the wall only while the world does not have triggers ignore scenery.
+TEST(TriggerSceneryTest, ACarriedTriggerMeetsTheWallUnlessTriggersIgnoreScenery) {
+    for (const bool ignore : {false, true}) {
+        SCOPED_TRACE(ignore ? "ignoring scenery" : "meeting scenery");
+        PhysicsBench bench;
+        GameObject* car = nullptr;
+        bench.start([&](Scene& s) {
+            bench.world().setTriggersIgnoreScenery(ignore);
+            car = &s.create("car");
+            car->setLocalPosition({20, 0, 0});
+            car->addComponent<RigidBody>().isKinematic = true;
+            bench.logOn(bench.box(s, "ram", {}, {1, 1, 1}, true, car).gameObject(), "ram");
+            bench.box(s, "wall", {0, 0, 0}, {1, 1, 1});
+            bench.box(s, "zone", {0, 0, 5}, {1, 1, 1}, true);
+            GameObject& other = s.create("other");
+            other.setLocalPosition({0, 0, 10});
+            other.addComponent<RigidBody>().isKinematic = true;
+            bench.box(s, "rival", {}, {1, 1, 1}, false, &other);
+        });
+        bench.frames(2);
+        EXPECT_EQ(bench.world().triggersIgnoreScenery(), ignore);
+        std::vector<std::string> entered;
+        for (const float z : {0.0f, 5.0f, 10.0f}) {
+            car->setPosition({0.3f, 0, z});
+            bench.frames(2);
+            for (const std::string& call : bench.take())
+                if (call.find(" enter ") != std::string::npos)
+                    entered.push_back(call);
+            car->setPosition({20, 0, z});
+            bench.frames(2);
+            bench.take();
+        }
+        const std::vector<std::string> met{"ram enter zone", "ram enter rival"};
+        EXPECT_EQ(entered,
+                  ignore ? met : (std::vector<std::string>{"ram enter wall", "ram enter zone", "ram enter rival"}));
+    }
+}
+
 TEST_F(TriggerTest, PartsOfOneBodyNeverPair) {
     start([&](Scene& s) {
         GameObject& v = s.create("vehicle");
