@@ -29,7 +29,6 @@
 #include <memory>
 #include <queue>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -241,7 +240,12 @@ private:
     AudioLog audio_;
     std::unique_ptr<Store> store_;
     std::unique_ptr<WebClient> web_;
-    std::vector<std::pair<std::type_index, std::unique_ptr<Extension>>> extensions_;
+    struct MadeExtension {
+        int slot; // its class's index in extensionSlots_
+        std::unique_ptr<Extension> extension;
+    };
+    std::vector<MadeExtension> extensions_;  // in the order they were made
+    std::vector<Extension*> extensionSlots_; // by class index (see classIndex), null when not made
 
     std::vector<std::pair<std::string, SceneBuilder>> registry_;
     std::vector<std::unique_ptr<Scene>> scenes_; // loaded scenes in load order
@@ -283,16 +287,18 @@ T& Engine::extension() {
         return *found;
     auto made = std::make_unique<T>(*this);
     T& ref = *made;
-    extensions_.emplace_back(std::type_index(typeid(T)), std::move(made));
+    const int slot = classIndex<T>();
+    extensions_.push_back({slot, std::move(made)});
+    if (static_cast<int>(extensionSlots_.size()) <= slot)
+        extensionSlots_.resize(static_cast<std::size_t>(slot) + 1);
+    extensionSlots_[static_cast<std::size_t>(slot)] = &ref;
     return ref;
 }
 
 template <class T>
 T* Engine::findExtension() const {
-    for (const auto& [type, ext] : extensions_)
-        if (type == std::type_index(typeid(T)))
-            return static_cast<T*>(ext.get());
-    return nullptr;
+    const auto slot = static_cast<std::size_t>(classIndex<T>());
+    return slot < extensionSlots_.size() ? static_cast<T*>(extensionSlots_[slot]) : nullptr;
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace wp {
@@ -148,10 +149,37 @@ T& GameObject::addComponent(Args&&... args) {
     return component;
 }
 
+namespace detail {
+
+// `component` as a T, or null. dynamic_cast compares class names as texts for every class that
+// is not the one asked for; whether a component class is a T never changes, so each thread
+// keeps the answer per class (a few pointer compares a component afterwards).
+template <class T>
+T* componentAs(Component* component) {
+    if constexpr (requires { static_cast<T*>(component); }) {
+        struct Known {
+            const std::type_info* type;
+            bool isT;
+        };
+        thread_local std::vector<Known> known;
+        const std::type_info* type = &typeid(*component);
+        for (const Known& k : known)
+            if (k.type == type)
+                return k.isT ? static_cast<T*>(component) : nullptr;
+        T* cast = dynamic_cast<T*>(component);
+        known.push_back({type, cast != nullptr});
+        return cast;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
+} // namespace detail
+
 template <class T>
 T* GameObject::getComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_)
+        if (T* t = detail::componentAs<T>(c.get()); t && !c->destroyed_)
             return t;
     return nullptr;
 }

@@ -59,8 +59,10 @@ Engine::~Engine() {
     survivors_.reset();
     prefabs_.reset();
     // In the order they were made: the class-wide values before the facilities they point into.
-    for (auto& made : extensions_)
-        made.second.reset();
+    for (MadeExtension& made : extensions_) {
+        extensionSlots_[static_cast<std::size_t>(made.slot)] = nullptr;
+        made.extension.reset();
+    }
     extensions_.clear();
     web_.reset();
     store_.reset();
@@ -108,7 +110,7 @@ void Engine::tick(float realDt) {
         runPendingStarts();
         runHookKind(hookFixedUpdate);
         for (std::size_t i = 0; i < extensions_.size(); ++i)
-            extensions_[i].second->fixedStep(step);
+            extensions_[i].extension->fixedStep(step);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -122,7 +124,7 @@ void Engine::tick(float realDt) {
     runRoutines();
     runInvokes();
     for (std::size_t i = 0; i < extensions_.size(); ++i)
-        extensions_[i].second->frame(time_.deltaTime, realDt);
+        extensions_[i].extension->frame(time_.deltaTime, realDt);
     runHookKind(hookLateUpdate);
 
     endOfFrame();
@@ -574,8 +576,8 @@ void Engine::destroyNow(GameObject& root) {
             cancelInvokes(*c);
             stopRoutines(*c);
         }
-        for (auto& [type, ext] : extensions_)
-            ext->objectDestroyed(*o);
+        for (MadeExtension& made : extensions_)
+            made.extension->objectDestroyed(*o);
     }
     if (root.parent_)
         std::erase(root.parent_->children_, &root);

@@ -91,6 +91,21 @@ bool present(const fs::path& file) {
     return fs::symlink_status(file, ignored).type() != fs::file_type::not_found;
 }
 
+// True when `file` and the journals SQLite would read with it hold nothing (none there, or no
+// bytes): the store is new, and there is nothing to check yet.
+bool holdsNothing(const fs::path& file) {
+    for (const char* sibling : {"", "-wal", "-journal"}) {
+        std::error_code ec;
+        const fs::path path = fs::path(file) += sibling;
+        const fs::file_status status = fs::symlink_status(path, ec);
+        if (status.type() == fs::file_type::not_found)
+            continue;
+        if (status.type() != fs::file_type::regular || fs::file_size(path, ec) != 0 || ec)
+            return false;
+    }
+    return true;
+}
+
 void ensureRegularFile(const fs::path& file) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
@@ -239,6 +254,7 @@ Store::~Store() { close(); }
 
 void Store::open(const fs::path& file) {
     ensureRegularFile(file);
+    const bool empty = holdsNothing(file);
     sqlite3* raw = openConnection(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, *lockWaits_);
     db_.reset(raw);
     // SQLite quietly opens a file it may not write read-only; every write would then fail.
@@ -246,7 +262,7 @@ void Store::open(const fs::path& file) {
         throw OpenFailure("the file is read-only", Fault::unavailable);
 
     // Only reads until the file is known to be ours, so a file moved aside keeps its bytes.
-    const bool fresh = checkOurs(raw);
+    const bool fresh = empty || checkOurs(raw);
     exec(raw, "PRAGMA journal_mode=WAL");
     // In WAL mode NORMAL writes each commit to the WAL before returning: a killed process loses
     // nothing, and no fsync stalls the main thread.

@@ -304,6 +304,27 @@ TEST_F(StoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+TEST_F(StoreTest, FilesOfNoBytesStartAFreshStore) {
+    const std::vector<std::vector<std::string>> emptyFiles = {
+        {}, {"progress.sqlite"}, {"progress.sqlite", "progress.sqlite-wal", "progress.sqlite-journal"}};
+    for (const std::vector<std::string>& names : emptyFiles) {
+        SCOPED_TRACE(names.size());
+        test::TempDir folder;
+        for (const std::string& name : names)
+            writeFile(folder / name, "");
+        log::clear();
+        {
+            Store store(folder / Store::fileName);
+            EXPECT_EQ(store.getInt("TotalEarning", -1), -1);
+            store.setInt("TotalEarning", 100);
+        }
+        Store reopened(folder / Store::fileName);
+        EXPECT_EQ(reopened.getInt("TotalEarning"), 100);
+        EXPECT_TRUE(errors().empty()) << errors()[0];
+        EXPECT_FALSE(fs::exists(folder / "progress.sqlite.corrupt-1"));
+    }
+}
+
 TEST_F(StoreTest, MovingAsideNeverReplacesAnExistingFile) {
     writeFile(dir_ / "progress.sqlite.corrupt-1", "older");
     writeFile(file_, "first garbage");

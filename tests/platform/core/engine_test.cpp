@@ -304,6 +304,29 @@ TEST_F(EngineTest, DestroyAfterGameClockSeconds) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(EngineTest, ReferencesTakenAtAnyTimeEmptyWithTheirObjectAndNotWithItsCopy) {
+    Probe* p = nullptr;
+    engine_.registerScene("first", [&](Scene& s) { p = &probe(s, "p"); });
+    engine_.start();
+    GameObject& copy = engine_.instantiate(p->gameObject());
+    Probe& copied = *copy.getComponent<Probe>();
+    const Ref<GameObject> early(p->gameObject());
+    const Ref<Probe> copiedRef(copied);
+    engine_.tick(frame);
+    const Ref<GameObject> late(p->gameObject());
+    const Ref<Probe> component(p); // the first reference to the component itself
+    engine_.destroy(p->gameObject());
+    const Ref<GameObject> afterTheCall(p->gameObject());
+    EXPECT_TRUE(early && late && component && afterTheCall);
+    engine_.tick(frame);
+    EXPECT_FALSE(early);
+    EXPECT_FALSE(late);
+    EXPECT_FALSE(component);
+    EXPECT_FALSE(afterTheCall);
+    EXPECT_EQ(copiedRef.get(), &copied);
+    EXPECT_TRUE(copied.alive());
+}
+
 TEST_F(EngineTest, LoadReplacesTheSceneAfterTheCallAndSurvivorsStay) {
     Probe* keeper = nullptr;
     Probe* local = nullptr;
@@ -358,6 +381,29 @@ TEST_F(EngineTest, ActivatingAnObjectDuringTheCreationStepWakesItAtOnce) {
     engine_.start();
     EXPECT_EQ(events, (std::vector<std::string>{"late.awake", "late.enable", "late.start"}));
 }
+
+// A small class tree for looking components up by class: two kinds of vehicle part, a class
+// whose Component part is not its first base, and an interface outside the component tree.
+class Part : public Component {
+    WP_COMPONENT(Part)
+};
+const ClassInfo Part::info{"Part", {}, {}};
+class Wheel : public Part {
+    WP_COMPONENT(Wheel)
+};
+const ClassInfo Wheel::info{"Wheel", {}, {}};
+class Door : public Part {
+    WP_COMPONENT(Door)
+};
+const ClassInfo Door::info{"Door", {}, {}};
+struct Tinted {
+    virtual ~Tinted() = default;
+    float tint = 0.5f;
+};
+class Window : public Tinted, public Component {
+    WP_COMPONENT(Window)
+};
+const ClassInfo Window::info{"Window", {}, {}};
 
 TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
     GameObject* outside = nullptr;
@@ -414,6 +460,38 @@ TEST_F(EngineTest, FindFirstPrefersActiveObjects) {
     EXPECT_EQ(engine_.findFirst<Probe>(), nullptr);
     EXPECT_EQ(engine_.findFirst<Probe>(true)->label, "hidden");
     EXPECT_EQ(engine_.find("shown"), nullptr);
+}
+
+TEST_F(EngineTest, GetComponentFindsTheFirstOfAClassOrItsSubclassesEveryTime) {
+    GameObject* car = nullptr;
+    GameObject* van = nullptr;
+    engine_.registerScene("first", [&](Scene& s) {
+        car = &s.create("car");
+        car->addComponent<Probe>();
+        car->addComponent<Wheel>();
+        car->addComponent<Window>();
+        car->addComponent<Door>();
+        van = &s.create("van");
+        van->addComponent<Door>();
+    });
+    engine_.start();
+    const auto at = [](GameObject* o, std::size_t i) { return o->components()[i].get(); };
+    for (int round = 0; round < 2; ++round) { // the second round asks again
+        SCOPED_TRACE(round);
+        EXPECT_EQ(car->getComponent<Component>(), at(car, 0));
+        EXPECT_EQ(car->getComponent<Part>(), at(car, 1));
+        EXPECT_EQ(car->getComponent<Wheel>(), at(car, 1));
+        EXPECT_EQ(car->getComponent<Door>(), at(car, 3));
+        EXPECT_EQ(van->getComponent<Part>(), at(van, 0));
+        EXPECT_EQ(van->getComponent<Wheel>(), nullptr);
+        EXPECT_EQ(van->getComponent<Window>(), nullptr);
+        Window* window = car->getComponent<Window>();
+        ASSERT_EQ(static_cast<Component*>(window), at(car, 2));
+        Tinted* tinted = car->getComponent<Tinted>();
+        ASSERT_EQ(tinted, static_cast<Tinted*>(window));
+        EXPECT_EQ(tinted->tint, 0.5f);
+        EXPECT_EQ(van->getComponent<Tinted>(), nullptr);
+    }
 }
 
 TEST_F(EngineTest, ListedComponentsAreVisitedWhileLiveInTheOrderTheyBecameLive) {
