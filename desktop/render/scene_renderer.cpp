@@ -450,6 +450,7 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     if (length(flatForward) < 0.5f)
         flatForward = {0, 0, 1};
     ShapeQuery query{viewProjection, eye, quality.drawDistance, 0, {}};
+    query.towardsSun = towardsSun;
     query.focalPixels = 0.5f * static_cast<float>(height) / std::tan(cameraPointer->fieldOfView * degToRad * 0.5f);
     if (quality.shadowMapSize > 0) {
         query.shadowReach = quality.shadowReach;

@@ -64,6 +64,17 @@ float roundingOf(MeshRenderer::Shape shape, Vec3 size, float bevel) {
     return 0;
 }
 
+// Whether the sphere at `centre` of `radius` reaches into the shadow map's square across the
+// sunlight (its depth is not bounded: everything along the sunlight is drawn into it).
+bool reachesShadowMap(const ShapeQuery& q, Vec3 centre, float radius) {
+    const Vec3 along = normalized(-q.towardsSun);
+    const Vec3 side = normalized(cross(Vec3{0, 1, 0}, along));
+    const Vec3 up = cross(along, side);
+    const Vec3 d = centre - q.shadowFocus;
+    const float half = q.shadowReach / 2 + radius;
+    return std::abs(dot(d, side)) < half && std::abs(dot(d, up)) < half;
+}
+
 } // namespace
 
 ShapeDetail detailFor(MeshRenderer::Shape shape, float rounding, float distance, float focalPixels) {
@@ -121,7 +132,8 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
         const bool solid = color.a >= 1;
         if (solid && query.shadowReach > 0 && centre.y + half.y > 0.06f) {
             const float dx = centre.x - query.shadowFocus.x, dz = centre.z - query.shadowFocus.z;
-            if (std::sqrt(dx * dx + dz * dz) < query.shadowReach * 0.75f + radius) {
+            if (std::sqrt(dx * dx + dz * dz) < query.shadowReach * 0.75f + radius &&
+                reachesShadowMap(query, centre, radius)) {
                 casters.push_back(g);
                 if (mesh->shape != MeshRenderer::Shape::box) // the sun's texels are coarser than the cut
                     casters.back().detail = ShapeDetail::coarse;

@@ -48,6 +48,8 @@ struct ShapeQuery {
     float drawDistance = 1000;
     float shadowReach = 0; // 0: no casters
     Vec3 shadowFocus;
+    // The shadow map spans shadowReach across the sunlight round shadowFocus, seen from this way.
+    Vec3 towardsSun{0.42f, 0.8f, 0.3f};
     // The view's focal length in pixels (half the target's height over the tangent of half the
     // field of view): round shapes far enough to stray under half a pixel are drawn coarser.
     // 0: every shape at full detail.

@@ -166,6 +166,29 @@ TEST(ShapeDetailTest, TheCoarsestDetailThatStaysWithinHalfAPixel) {
     }
 }
 
+// The shadow map is a square across the sunlight: a shape whose sphere stays outside it has no
+// texel to write, however near the focus it stands.
+TEST_F(SceneShapesTest, CastersOutsideTheShadowMapsSquareAreLeftOut) {
+    const Vec3 across = normalized(Vec3{-0.3f, 0, 0.42f}); // level, square to the sun's way
+    open([&](Scene& s) {
+        shape(s, "inside", across * 9 + Vec3{0, 1, 0});
+        shape(s, "beside", across * 12 + Vec3{0, 1, 0});
+        shape(s, "beside, the other way", across * -12 + Vec3{0, 1, 0});
+        shape(s, "toward the sun", Vec3{0.42f, 0, 0.3f} * 20 + Vec3{0, 1, 0}); // its shadow lands near
+    });
+    ShapeQuery q = query();
+    q.shadowReach = 20; // 10 m each side of the focus
+    q.shadowFocus = {0, 0, 0};
+    q.towardsSun = {0.42f, 0.8f, 0.3f};
+    const SceneShapes shapes = collectShapes(engine_, q);
+    std::vector<float> across_;
+    for (const ShapeInstance& i : shapes.casters.instances)
+        across_.push_back(dot(centre(i), across));
+    ASSERT_EQ(across_.size(), 2u) << "a unit box reaches 0.87 m round its centre";
+    EXPECT_NEAR(std::min(across_[0], across_[1]), 0, 1e-3f) << "the one toward the sun";
+    EXPECT_NEAR(std::max(across_[0], across_[1]), 9, 1e-3f);
+}
+
 TEST_F(SceneShapesTest, FarRoundShapesAreDrawnCoarserAndCastAtTheCoarsest) {
     open([&](Scene& s) {
         shape(s, "near wheel", {0, 1, 4}, {1, 1, 1, 1}, MeshRenderer::Shape::cylinder).size = {0.3f, 0.7f, 0.7f};
