@@ -65,7 +65,14 @@ FontAtlas::FontAtlas(const std::filesystem::path& labelFontFile) {
     ImVector<ImWchar> ranges; // read by Build() below
     wanted.BuildRanges(&ranges);
 
+    // The backend's programs first, over an atlas of ImGui's small default font: the backend
+    // uploads the atlas it finds at four bytes a pixel, which for the label fonts held a 6 MB copy
+    // of the pixels and a 6 MB texture at once.
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    ImGui_ImplOpenGL3_DestroyDeviceObjects();
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
     atlas.Clear();
     atlas.AddFontDefault(); // the overlay's font, first so ImGui uses it by default
     for (float size : labelSizes) {
@@ -86,12 +93,7 @@ FontAtlas::FontAtlas(const std::filesystem::path& labelFontFile) {
     }
     atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight; // its height rounded up to 2048 left 600 rows empty
     atlas.Build();
-    // The backend's programs now, not at the first frame, so the pixels can go once they are on
-    // the GPU. Its own texture holds four bytes a pixel where coverage needs one: it is replaced
-    // by one channel read as white with that coverage (a quarter of the memory).
-    ImGui_ImplOpenGL3_DestroyDeviceObjects();
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    // One channel, read as white with that coverage (a quarter of the backend's four bytes).
     unsigned char* coverage = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
