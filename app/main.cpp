@@ -184,7 +184,8 @@ int play(wp::GameOptions& options) {
         return wp::benchEachQuality(options);
     // Counted runs (screenshots, the benchmark) draw at the default size, whatever was remembered.
     const bool counted = options.frames > 0 || options.benchFrames > 0;
-    if (auto window = counted ? wp::Window::open("wreckpark", wp::WindowSettings{}, noWindow)
+    const wp::WindowSettings countedWindow{.depthBuffer = options.quality && wp::depthBufferFor(*options.quality)};
+    if (auto window = counted ? wp::Window::open("wreckpark", countedWindow, noWindow)
                               : wp::openGameWindow(wp::dataFolder(options), noWindow)) {
         if (options.benchFrames > 0)
             return benchInWindow(options, std::move(window));

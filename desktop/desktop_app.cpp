@@ -32,8 +32,11 @@ int playInWindow(Engine& engine, std::unique_ptr<Window> window, const WindowRun
         else
             loop.run();
     }
-    if (run.frames == 0) // a counted run's window is not the player's
-        saveWindowSettings(engine.app().dataPath, window->settings());
+    if (run.frames == 0) { // a counted run's window is not the player's
+        WindowSettings remembered = window->settings();
+        remembered.depthBuffer = depthBufferFor(engine.app().qualityLevel);
+        saveWindowSettings(engine.app().dataPath, remembered);
+    }
     window.reset();
     SDL_Quit();
     if (!run.screenshot.empty()) {

@@ -1,4 +1,4 @@
-// Reads and writes "window.json": {"width": 1280, "height": 720, "fullscreen": false}.
+// Reads and writes "window.json": {"width": 1280, "height": 720, "fullscreen": false, "depth": false}.
 #include "desktop/window_settings.h"
 
 #include "platform/json.h"
@@ -29,6 +29,10 @@ WindowSettings read(std::string_view text) {
             s.fullscreen = m.value.boolean;
         else if (m.key == "fullscreen")
             throw std::runtime_error("fullscreen is not true or false");
+        else if (m.key == "depth" && m.value.kind == json::Kind::boolean)
+            s.depthBuffer = m.value.boolean;
+        else if (m.key == "depth")
+            throw std::runtime_error("depth is not true or false");
         // Other members belong to a later version; they are left alone.
     }
     s.width = std::max(s.width, smallestWindowWidth);
@@ -57,7 +61,8 @@ void saveWindowSettings(const std::filesystem::path& folder, const WindowSetting
     const std::filesystem::path file = folder / windowSettingsFile;
     std::ofstream out(file, std::ios::trunc);
     out << "{\"width\": " << s.width << ", \"height\": " << s.height
-        << ", \"fullscreen\": " << (s.fullscreen ? "true" : "false") << "}\n";
+        << ", \"fullscreen\": " << (s.fullscreen ? "true" : "false")
+        << ", \"depth\": " << (s.depthBuffer ? "true" : "false") << "}\n";
     if (!out.flush())
         log::error("window settings: cannot write " + file.string());
 }

@@ -1,5 +1,5 @@
 // The window's size and fullscreen state, remembered between runs in "window.json" of the data
-// folder. Display-free.
+// folder, and whether its framebuffer has a depth buffer. Display-free.
 #pragma once
 
 #include <filesystem>
@@ -11,11 +11,19 @@ struct WindowSettings {
     int width = 1280; // window coordinates, of the window when it is not fullscreen
     int height = 720;
     bool fullscreen = false;
+    // Only graphics level 0 draws the 3D pass straight into the window and needs its depth buffer
+    // (3.5 MB at 1280x720); the other levels draw into targets of their own, and level 0 in a
+    // window without one does too. Remembered from the level the last run ended at.
+    bool depthBuffer = false;
 
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
 inline constexpr std::string_view windowSettingsFile = "window.json";
+
+// Whether a window for graphics level `qualityLevel` wants a depth buffer (levels below 0 draw
+// as level 0).
+[[nodiscard]] constexpr bool depthBufferFor(int qualityLevel) { return qualityLevel <= 0; }
 
 // Smallest window the game opens (a remembered size below it grows to it).
 inline constexpr int smallestWindowWidth = 320;

@@ -193,6 +193,15 @@ void SceneRenderer::setFrameUniforms(const Program& p, const FrameLight& light) 
 // [SECTION] Set-up
 
 SceneRenderer::SceneRenderer() {
+    // The size of an attachment that is not there is an error to ask for: its kind first.
+    GLint windowDepthKind = GL_NONE, windowDepthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &windowDepthKind);
+    if (windowDepthKind != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &windowDepthBits);
+    windowHasDepth_ = windowDepthBits > 0;
     sky_.id = link(shaders::skyVertex, shaders::skyFragment, "sky");
     particles_.id = link(shaders::particleVertex, shaders::particleFragment, "particle");
 
@@ -396,12 +405,14 @@ void SceneRenderer::draw(const Engine& engine, Vec2 viewport) {
     }
 
     // Where the 3D pass draws: the window itself, or a target of its own when it is
-    // multisampled or smoothed afterwards (smoothed, at its level's share of the window).
+    // multisampled or smoothed afterwards (smoothed, at its level's share of the window) or the
+    // window has no depth buffer (copied over it then).
     const bool smooth = quality.edgeSmoothing && smooth_.id;
-    const bool offscreen = smooth || quality.msaaSamples > 1;
+    const bool offscreen = smooth || quality.msaaSamples > 1 || !windowHasDepth_;
     const float scale = smooth ? std::clamp(quality.smoothedScale, 0.25f, 1.0f) : 1.0f;
     const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) * scale)));
     const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) * scale)));
+    stats_.offscreen = offscreen;
     if (offscreen) {
         prepareTargets(width, height, quality, smooth);
     } else {

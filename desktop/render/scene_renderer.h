@@ -35,7 +35,8 @@ public:
         int drawCalls = 0;
         int shapes = 0; // drawn, after culling
         int particles = 0;
-        int quality = 0; // the level drawn at
+        int quality = 0;        // the level drawn at
+        bool offscreen = false; // the 3D pass drew into a target of its own, not the window
     };
     [[nodiscard]] const Stats& lastFrame() const { return stats_; }
 
@@ -103,6 +104,7 @@ private:
     int shadowSize_ = 0;
     Target scene_, resolved_, picture_;
     enum class WindowResolve { untried, works, refused } windowResolve_ = WindowResolve::untried;
+    bool windowHasDepth_ = false; // the window's framebuffer: without one every level draws offscreen
     QualityChooser quality_;
     ParticleSystem particleSystem_;
     Stats stats_;

@@ -15,9 +15,11 @@ namespace {
 TEST(WindowSettings, NoFileGivesTheDefaultWindowAndASavedOneComesBack) {
     test::TempDir dir;
     EXPECT_EQ(loadWindowSettings(dir.path()), WindowSettings{});
-    const WindowSettings wide{.width = 1680, .height = 720, .fullscreen = true};
-    saveWindowSettings(dir.path(), wide);
-    EXPECT_EQ(loadWindowSettings(dir.path()), wide);
+    for (const WindowSettings& saved : {WindowSettings{.width = 1680, .height = 720, .fullscreen = true},
+                                        WindowSettings{.width = 800, .height = 600, .depthBuffer = true}}) {
+        saveWindowSettings(dir.path(), saved);
+        EXPECT_EQ(loadWindowSettings(dir.path()), saved);
+    }
 }
 
 TEST(WindowSettings, FilesThatAreNotSettingsGiveTheDefaultWindowWithOneLine) {
@@ -32,6 +34,11 @@ TEST(WindowSettings, FilesThatAreNotSettingsGiveTheDefaultWindowWithOneLine) {
         {"a size that is text", R"({"width": "800", "height": 600})", {}, true},
         {"a negative size", R"({"width": -800, "height": 600})", {}, true},
         {"fullscreen as a number", R"({"fullscreen": 1})", {}, true},
+        {"depth as text", R"({"depth": "yes"})", {}, true},
+        {"a file of an earlier version has no depth member",
+         R"({"width": 1024, "height": 768, "fullscreen": false})",
+         {.width = 1024, .height = 768},
+         false},
         {"a tiny window grows to the smallest",
          R"({"width": 10, "height": 10})",
          {.width = smallestWindowWidth, .height = smallestWindowHeight},

@@ -18,6 +18,8 @@ namespace {
 
 class LevelWindowTest : public WindowTest {
 protected:
+    using WindowTest::WindowTest;
+
     // Where a world point lands in the picture, or nothing when it is behind the camera.
     std::optional<Vec2> onScreen(Vec3 p) {
         const Camera* camera = Camera::main();
@@ -166,7 +168,8 @@ TEST_F(LevelWindowTest, AtTheLowestQualityThereIsNoShadowButTheSameHud) {
 
 // Each level keeps only its own programs (looks drawn alike share one, and the shadow and
 // smoothing programs go where a level has no use for them) and lets the shader compiler go after
-// building them: changing levels back and forth still draws the world, with no GL error.
+// building them: changing levels back and forth still draws the world, with no GL error. The
+// window has no depth buffer, so level 0 draws into a target of its own too.
 TEST_F(LevelWindowTest, ChangingTheGraphicsLevelBackAndForthKeepsDrawingTheWorld) {
     engine().app().qualityLevel = 1;
     play("set LevelManegs.Levelindex 0\nscene Gameplay\nautoplay 2\n");
@@ -176,6 +179,28 @@ TEST_F(LevelWindowTest, ChangingTheGraphicsLevelBackAndForthKeepsDrawingTheWorld
         const Texture picture = frames(2);
         SCOPED_TRACE("level " + std::to_string(level));
         EXPECT_EQ(loop().sceneStats().quality, level);
+        EXPECT_TRUE(loop().sceneStats().offscreen);
+        expectWorldDrawn(picture, *VehicleController::player());
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// The window of a player who left the game at level 0: it has a depth buffer, and level 0 draws
+// straight into it.
+class LevelInADepthWindowTest : public LevelWindowTest {
+protected:
+    LevelInADepthWindowTest() : LevelWindowTest(WindowSettings{.depthBuffer = true}) {}
+};
+
+TEST_F(LevelInADepthWindowTest, LevelZeroDrawsStraightIntoTheWindow) {
+    engine().app().qualityLevel = 0;
+    play("set LevelManegs.Levelindex 0\nscene Gameplay\nautoplay 2\n");
+    engine().time().timeScale = 0;
+    for (int level : {0, 1, 0}) {
+        engine().app().qualityLevel = level;
+        const Texture picture = frames(2);
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(loop().sceneStats().offscreen, level != 0);
         expectWorldDrawn(picture, *VehicleController::player());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }

@@ -22,14 +22,14 @@
 
 namespace wp::test {
 
-WindowTest::WindowTest() {
+WindowTest::WindowTest(const WindowSettings& settings) {
     log::setEcho(false);
     GameOptions options;
     options.dataDir = dir_.path();
     options.headless = true; // URLs are recorded, never opened
     engine_ = startGame(options);
     std::string error;
-    window_ = Window::open("wreckpark window test", WindowSettings{}, error);
+    window_ = Window::open("wreckpark window test", settings, error);
     if (!window_) {
         ADD_FAILURE() << "no window: " << error;
         return;

@@ -25,7 +25,8 @@ namespace test {
 
 class WindowTest : public ::testing::Test {
 protected:
-    WindowTest();
+    WindowTest() : WindowTest(WindowSettings{}) {}
+    explicit WindowTest(const WindowSettings& settings); // the window opened with these
     ~WindowTest() override;
 
     // Runs scenario commands (one a line) as the headless runner would, in this game.
