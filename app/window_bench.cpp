@@ -221,10 +221,10 @@ int benchOneQuality(const GameOptions& options, std::unique_ptr<Window> window, 
     const double processorPerFrame = (processorMilliseconds() - processorBefore) / static_cast<double>(times.size());
     const SceneRenderer::Stats& drawn = loop.sceneStats();
     std::printf("quality %d: p50 %.2f ms, p99 %.2f ms, processor %.2f ms a frame, this thread's p10 %.2f ms "
-                "and p50 %.2f ms (%d shapes, %d particles, %d draw calls in the last frame)\n",
+                "and p50 %.2f ms (%d shapes, %d particles, %d draw calls, %d shape vertices in the last frame)\n",
                 quality, percentile(times, 0.5), percentile(times, 0.99), processorPerFrame,
                 percentile(threadTimes, 0.1), percentile(threadTimes, 0.5), drawn.shapes, drawn.particles,
-                drawn.drawCalls);
+                drawn.drawCalls, drawn.vertices);
     printResident("timed frames");
     std::printf(resultFormat, quality, percentile(times, 0.5), percentile(times, 0.99), processorPerFrame,
                 residentMemory().peak);

@@ -232,6 +232,7 @@ SceneRenderer::SceneRenderer() {
                 glVertexAttribDivisor(i, 1);
             }
             gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+            gpu.vertexCount = static_cast<int>(mesh.vertices.size());
         }
 
     glGenVertexArrays(1, &particleArray_);
@@ -624,6 +625,7 @@ void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
+        stats_.vertices += mesh.vertexCount * static_cast<int>(b.count);
     }
 }
 
@@ -646,6 +648,7 @@ void SceneRenderer::drawShadows(const ShapeList& casters, const Mat4& sunView) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
                                 static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
+        stats_.vertices += mesh.vertexCount * static_cast<int>(b.count);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

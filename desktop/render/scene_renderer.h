@@ -33,7 +33,8 @@ public:
 
     struct Stats {
         int drawCalls = 0;
-        int shapes = 0; // drawn, after culling
+        int shapes = 0;   // drawn, after culling
+        int vertices = 0; // of the shapes' meshes, shadow pass included: shaded by the drawing thread
         int particles = 0;
         int quality = 0;        // the level drawn at
         bool offscreen = false; // the 3D pass drew into a target of its own, not the window
@@ -45,6 +46,7 @@ private:
         GLuint vertexArray = 0;
         GLuint buffers[2] = {0, 0};
         GLsizei indexCount = 0;
+        int vertexCount = 0;
     };
     struct Program {
         GLuint id = 0;
