@@ -72,8 +72,8 @@ double percentile(std::vector<double> values, double p) {
 void printResident(const char* step) {
     const ResidentMemory m = residentMemory();
     std::printf("step %s: resident %.1f MB (heap %.1f, anonymous %.1f, shader compiler %.1f, driver %.1f, "
-                "game %.1f, other files %.1f), peak so far %.1f MB\n",
-                step, m.total, m.heap, m.anonymous, m.compiler, m.driver, m.game, m.files, m.peak);
+                "game %.1f, other files %.1f), peak so far %.1f MB, allocated %.1f MB\n",
+                step, m.total, m.heap, m.anonymous, m.compiler, m.driver, m.game, m.files, m.peak, m.allocated);
     std::fflush(stdout);
 }
 

@@ -95,6 +95,10 @@ ResidentMemory residentMemory() {
             r.files += mb;
     });
     r.peak = peakMegabytes();
+#ifdef __linux__
+    const struct mallinfo2 heap = mallinfo2();
+    r.allocated = static_cast<double>(heap.uordblks + heap.hblkhd) / (1024 * 1024);
+#endif
     return r;
 }
 

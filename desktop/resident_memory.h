@@ -17,6 +17,9 @@ struct ResidentMemory {
     double driver = 0;    // the OpenGL driver (*_dri.so)
     double game = 0;      // this program's own file
     double files = 0;     // every other mapped file: libraries, shared memory
+    // What malloc has handed out and not had back (every arena and large block, resident or
+    // not): beside heap and anonymous, how much of them is free space kept.
+    double allocated = 0;
 };
 
 [[nodiscard]] ResidentMemory residentMemory();

@@ -34,6 +34,19 @@ TEST(ResidentMemory, FiguresFollowWhatIsTouched) {
     EXPECT_EQ(block[block.size() - 1], 1);
 }
 
+TEST(ResidentMemory, AllocatedFollowsWhatMallocHandsOutNotWhatStaysResident) {
+#ifdef WP_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's allocator is not malloc's";
+#endif
+    const double before = residentMemory().allocated;
+    auto* block = static_cast<unsigned char*>(std::malloc(32 * megabyte)); // untouched: not resident
+    ASSERT_NE(block, nullptr);
+    const ResidentMemory held = residentMemory();
+    EXPECT_GE(held.allocated - before, 31.9);
+    std::free(block);
+    EXPECT_LT(residentMemory().allocated, held.allocated - 31.9);
+}
+
 TEST(ResidentMemory, FreeHeapGoesBackOnceItHasGrown) {
 #ifdef WP_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in quarantine";
