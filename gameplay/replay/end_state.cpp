@@ -32,17 +32,29 @@ replay::Outcome levelOutcome(const GameManager& manager) {
     return replay::Outcome::left;
 }
 
-std::uint64_t endStateHash(const Engine& engine, std::uint32_t steps) {
-    Fnv hash;
+void EndState::take(const Engine& engine, std::uint32_t stepsSoFar) {
+    poses.clear();
     engine.forEachLive<VehicleController>([&](VehicleController& v) {
         const GameObject& o = v.gameObject();
         const Vec3 p = o.position();
         const Quat q = o.rotation();
-        for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
-            hash.add(f);
+        poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
     });
+    steps = stepsSoFar;
+}
+
+std::uint64_t EndState::hash() const {
+    Fnv hash;
+    for (float f : poses)
+        hash.add(f);
     hash.add(std::uint64_t{steps});
     return hash.value;
+}
+
+std::uint64_t endStateHash(const Engine& engine, std::uint32_t steps) {
+    EndState state;
+    state.take(engine, steps);
+    return state.hash();
 }
 
 } // namespace wp

@@ -68,7 +68,8 @@ void ReplayRecorder::lateUpdate() {
     if (dt > 0) {
         replay_.frames.push_back({dt, stepsThisFrame_});
         stepsThisFrame_ = 0;
-        lastHash_ = endStateHash(engine(), replay_.steps());
+        if (recording_)
+            lastState_.take(engine(), replay_.steps());
     }
     const GameManager* manager = GameManager::instance.get();
     const replay::Outcome outcome = manager ? levelOutcome(*manager) : replay::Outcome::left;
@@ -86,7 +87,7 @@ void ReplayRecorder::finish(replay::Outcome outcome) {
     if (!recording_)
         return;
     replay_.header.outcome = outcome;
-    replay_.header.endHash = lastHash_;
+    replay_.header.endHash = lastState_.hash();
     replay::Replay run = std::move(replay_);
     replay_ = {};
     replay_.header = run.header;

@@ -3,6 +3,7 @@
 // until an outcome panel shows or the scene is left; then hands the run to the ReplayLibrary.
 #pragma once
 
+#include "gameplay/replay/end_state.h"
 #include "platform/component.h"
 #include "platform/replay.h"
 
@@ -35,7 +36,7 @@ private:
     bool finished_ = false;
     bool recording_ = false;
     std::uint16_t stepsThisFrame_ = 0;
-    std::uint64_t lastHash_ = 0; // the end state after the last frame of the drive
+    EndState lastState_; // after the last frame of the drive; hashed when the run is handed over
     replay::Replay replay_;
 };
 

@@ -89,6 +89,36 @@ TEST(ReplayRun, RecordedRunsPlayBackToTheirEndHeadless) {
     }
 }
 
+TEST(ReplayRun, ARunLeftFromThePausePanelPlaysBackToWhereItStopped) {
+    // The end state is the one after the last frame that moved, not what is left of the level
+    // when the player walks out of the pause panel.
+    test::TempDir keep;
+    std::filesystem::path file;
+    {
+        AutoplayGame game(32);
+        game.open(26, 3);
+        game.manager().OnMissionStart();
+        for (int i = 0; i < 400; ++i)
+            game.frame();
+        game.manager().OnPause();
+        for (int i = 0; i < 20; ++i)
+            game.frame();
+        game.open(0, 1);
+        game.engine->extension<ReplayLibrary>().flush();
+        const auto runs = runsIn(game.data.path());
+        ASSERT_EQ(runs.size(), 1u);
+        file = keep / runs[0].filename().string();
+        std::filesystem::copy_file(runs[0], file);
+    }
+    const replay::Replay r = replay::read(file);
+    EXPECT_EQ(r.header.outcome, replay::Outcome::left);
+    EXPECT_EQ(r.steps(), 400u);
+    std::string out, err;
+    EXPECT_EQ(playBack(file, out, err), 0) << err;
+    EXPECT_NE(out.find("outcome = left\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("reproduced = true\n"), std::string::npos) << out;
+}
+
 TEST(ReplayRun, APlaybackThatGoesAnotherWayIsToldApart) {
     const auto recorded = record({{4, 1}});
     ASSERT_EQ(recorded->runs.size(), 1u);
