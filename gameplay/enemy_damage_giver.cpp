@@ -17,7 +17,7 @@ namespace wp {
 const ClassInfo EnemyDamageGiver::info{"EnemyDamageGiver", {WP_OP(off_enemy)}, {WP_FIELD(gm_instance)}};
 
 void EnemyDamageGiver::start() {
-    gm_instance = engine().findFirst<GameManager>(true);
+    gm_instance = GameManager::find(engine());
     if (!gm_instance)
         log::error("EnemyDamageGiver: the scene has no GameManager");
 }

@@ -35,6 +35,12 @@ PerEngine<Ref<GameManager>> GameManager::instance;
 
 void GameManager::awake() { instance = this; }
 
+GameManager* GameManager::find(const Engine& engine) {
+    if (GameManager* live = instance.get())
+        return live;
+    return engine.findFirst<GameManager>(true);
+}
+
 void GameManager::start() {
     timeController = gameObject().getComponent<TimeController>();
     showMissionDescription();

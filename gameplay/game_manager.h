@@ -21,6 +21,9 @@ class GameManager : public Component {
     WP_COMPONENT(GameManager)
 public:
     static PerEngine<Ref<GameManager>> instance; // the scene's manager, set when it is created
+    // The level's manager: `instance` while it lives, else the first loaded one (inactive ones
+    // included) or null. No walk over the scene when the manager is up.
+    [[nodiscard]] static GameManager* find(const Engine& engine);
 
     Ref<GameObject> Sucesspanel;
     Ref<GameObject> Failedpanel;

@@ -39,7 +39,7 @@ const ClassInfo PlayerDamageGiver::info{
     "PlayerDamageGiver", {WP_OP(off_enemycar)}, {WP_FIELD(gm_instance), WP_FIELD(dead)}};
 
 void PlayerDamageGiver::start() {
-    gm_instance = engine().findFirst<GameManager>(true);
+    gm_instance = GameManager::find(engine());
     if (!gm_instance)
         log::error("PlayerDamageGiver: the scene has no GameManager");
 }

@@ -1,5 +1,6 @@
 // An enemy ramming the player's vehicle (push, bar, wreck, failure) and falling into a death
 // zone (counted at once, hidden 2 s later).
+#include "gameplay/game_manager.h"
 #include "gameplay/health_bar.h"
 #include "platform/tween.h"
 #include "tests/gameplay/damage_fixture.h"
@@ -109,6 +110,25 @@ TEST_F(DamageTest, ThroughThePhysicsWorldTheEnemysTriggerMeetsThePlayersCollider
     EXPECT_EQ(fillText(*level_.health), "0.8");
     frames(30); // staying in contact is not another hit
     EXPECT_EQ(fillText(*level_.health), "0.8");
+}
+
+TEST_F(DamageTest, AnEnemyThatAppearsDuringPlayRamsThroughTheLevelsManager) {
+    openArena();
+    GameObject& late = engine_.createObject("LateEnemy");
+    EnemyDamageGiver& giver = late.addComponent<EnemyDamageGiver>();
+    frames(1);
+    giver.onTriggerEnter(*playerCollider_);
+    EXPECT_EQ(fillText(*level_.health), "0.8"); // the manager's bar
+}
+
+TEST_F(DamageTest, TheManagerFoundIsTheLiveOneElseTheFirstLoadedElseNone) {
+    EXPECT_EQ(GameManager::find(engine_), nullptr);
+    GameObject& sleeping = engine_.createObject("Sleeping");
+    sleeping.setActive(false);
+    GameManager& never = sleeping.addComponent<GameManager>(); // inactive: never awoken
+    EXPECT_EQ(GameManager::find(engine_), &never);
+    GameManager& live = engine_.createObject("Live").addComponent<GameManager>();
+    EXPECT_EQ(GameManager::find(engine_), &live); // the one the game keeps
 }
 
 TEST_F(DamageTest, WithoutAManagerARamIsLoggedNotFatal) {
