@@ -275,6 +275,7 @@ private:
     RoutineId nextRoutine_ = 1;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<GameObject*> movedObjects_;
+    std::vector<GameObject*> walkedChildren_; // GameObject::refreshTree's children still to walk
     std::vector<DelayedDestroy> delayedDestroys_;
     float fixedAccumulator_ = 0;
 };

@@ -15,7 +15,6 @@
 #include "platform/web.h"
 
 #include <algorithm>
-#include <map>
 
 namespace wp {
 namespace {
@@ -614,41 +613,47 @@ GameObject& Engine::instantiate(const GameObject& original) {
 
 GameObject& Engine::instantiate(const GameObject& original, Vec3 position, Quat rotation) {
     Scene& scene = active_ ? *active_ : *survivors_;
-    std::map<const Object*, Object*> copies;
+    // Each original of the tree with its copy, and the copied components.
+    std::vector<std::pair<const Object*, Object*>> copies;
+    std::vector<Component*> madeComponents;
     ++constructing_;
     std::function<GameObject&(const GameObject&, GameObject*)> copy = [&](const GameObject& from,
                                                                           GameObject* parent) -> GameObject& {
         GameObject& to = scene.create(from.name, parent);
-        copies[&from] = &to;
+        copies.emplace_back(&from, &to);
         to.tag = from.tag;
         to.active_ = from.active_;
         to.setLocalPosition(from.localPosition());
         to.setLocalRotation(from.localRotation());
         to.setLocalScale(from.localScale());
+        to.components_.reserve(from.components_.size());
         for (const auto& c : from.components_) {
             std::unique_ptr<Component> made = c->clone();
             if (!made) {
                 log::error(std::string(c->classInfo().name()) + " cannot be copied; left out of " + from.name);
                 continue;
             }
-            copies[c.get()] = made.get();
+            copies.emplace_back(c.get(), made.get());
+            madeComponents.push_back(made.get());
             made->object_ = &to;
             to.components_.push_back(std::move(made));
         }
+        to.children_.reserve(from.children_.size());
         for (const GameObject* child : from.children_)
             copy(*child, &to);
         return to;
     };
     GameObject& root = copy(original, nullptr);
     // References into the copied tree point at the copies.
-    for (auto& [from, to] : copies) {
-        auto* component = dynamic_cast<Component*>(to);
-        if (!component)
-            continue;
+    const auto byOriginal = [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); };
+    std::sort(copies.begin(), copies.end(), byOriginal);
+    for (Component* component : madeComponents) {
         for (const FieldInfo& f : component->classInfo().fields()) {
             if (!f.setRef || f.isStatic)
                 continue;
-            if (auto it = copies.find(f.getRef(component)); it != copies.end())
+            const std::pair<const Object*, Object*> target{f.getRef(component), nullptr};
+            if (auto it = std::lower_bound(copies.begin(), copies.end(), target, byOriginal);
+                it != copies.end() && it->first == target.first)
                 f.setRef(component, it->second);
         }
     }

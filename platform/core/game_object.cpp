@@ -33,12 +33,20 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::refreshTree() {
-    // Hooks may change the tree while it is walked: take the components and children first.
     for (std::size_t i = 0; i < components_.size(); ++i)
         engine_->refresh(*components_[i]);
-    std::vector<GameObject*> children = children_;
-    for (GameObject* child : children)
-        if (child->parent_ == this)
+    // Hooks may change the tree while it is walked: the children are taken first, onto a list
+    // that nested walks share (it stops growing once it holds the deepest walk).
+    std::vector<GameObject*>& taken = engine_->walkedChildren_;
+    struct Untake {
+        std::vector<GameObject*>& taken;
+        std::size_t first;
+        ~Untake() { taken.resize(first); }
+    } untake{taken, taken.size()};
+    taken.insert(taken.end(), children_.begin(), children_.end());
+    const std::size_t end = taken.size();
+    for (std::size_t i = untake.first; i < end; ++i)
+        if (GameObject* child = taken[i]; child->parent_ == this)
             child->refreshTree();
 }
 

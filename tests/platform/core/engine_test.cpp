@@ -429,6 +429,33 @@ TEST_F(EngineTest, InstantiateCopiesTheTreeAndRebindsInnerReferences) {
     EXPECT_EQ(&engine_.prefab("wreck", [](GameObject&) { FAIL(); }), &tpl);
 }
 
+TEST_F(EngineTest, InstantiateRebindsEveryReferenceIntoTheCopiedTree) {
+    engine_.registerScene("first", [](Scene&) {});
+    engine_.start();
+    // A chain of parts, each holding the part after it and the part two before it.
+    constexpr int parts = 12;
+    GameObject& tpl = engine_.prefab("chain", [&](GameObject& root) {
+        std::vector<GameObject*> made{&root};
+        for (int i = 1; i < parts; ++i)
+            made.push_back(&root.scene()->create("part" + std::to_string(i), made.back()));
+        for (int i = 0; i < parts; ++i) {
+            Holder& holder = made[static_cast<std::size_t>(i)]->addComponent<Holder>();
+            holder.inner = made[static_cast<std::size_t>((i + 1) % parts)];
+            holder.outer = made[static_cast<std::size_t>((i + parts - 2) % parts)];
+        }
+    });
+    GameObject& copy = engine_.instantiate(tpl);
+    std::vector<GameObject*> copied{&copy};
+    for (int i = 1; i < parts; ++i)
+        copied.push_back(copied.back()->child(0));
+    for (int i = 0; i < parts; ++i) {
+        SCOPED_TRACE(i);
+        const Holder* holder = copied[static_cast<std::size_t>(i)]->getComponent<Holder>();
+        EXPECT_EQ(holder->inner.get(), copied[static_cast<std::size_t>((i + 1) % parts)]);
+        EXPECT_EQ(holder->outer.get(), copied[static_cast<std::size_t>((i + parts - 2) % parts)]);
+    }
+}
+
 TEST_F(EngineTest, WorldTransformsThroughParents) {
     engine_.registerScene("first", [&](Scene& s) {
         GameObject& parent = s.create("parent");
