@@ -65,8 +65,11 @@ struct BodyState {
     bool builtKinematic = false;
     bool builtGravity = true;
     Vec3 builtCenterOfMass;
-    Vec3 centerOffset; // centre of mass from the object's origin, object axes, metres
-    Pose written;      // the object pose after the last write-back or move
+    Vec3 centerOffset;               // centre of mass from the object's origin, object axes, metres
+    Pose written;                    // the object pose after the last write-back or move
+    bool resting = false;            // kinematic, put to sleep while the game leaves it where it is
+    int stillSteps = 0;              // kinematic: steps begun unmoved since it was built or moved
+    std::uint64_t touchedAtStep = 0; // kinematic: the last step (plus one) it touched a simulated body
 
     // Kept on this side while no Bullet body is in the world.
     Vec3 velocity;

@@ -361,6 +361,8 @@ void WorldState::rebuildBody(RigidBody& b) {
     rigid.setUserPointer(&s.handle);
     rigid.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     rigid.setDeactivationTime(0);
+    s.resting = false;
+    s.stillSteps = 0;
     if (kinematic)
         world.addRigidBody(&rigid, groupStatic, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     else
@@ -483,7 +485,46 @@ void WorldState::markDirty(Collider& c) {
         Access::of(*s.owner).dirty = true;
 }
 
+void WorldState::markKinematicsTouchingSimulated() {
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        if (m.getNumContacts() == 0)
+            continue;
+        const btCollisionObject* a = m.getBody0();
+        const btCollisionObject* b = m.getBody1();
+        if (b->isKinematicObject())
+            std::swap(a, b);
+        if (!a->isKinematicObject() || b->isStaticOrKinematicObject())
+            continue;
+        if (const auto* handle = static_cast<const Handle*>(a->getUserPointer()); handle && handle->body)
+            handle->body->touchedAtStep = steps + 1;
+    }
+}
+
+// A kinematic body the game left where it was, that went through a whole step awake since it was
+// built or moved (its pairs formed, its velocity taken back to zero) and touches no simulated
+// body, sleeps: Bullet then leaves its velocity, bounds and broadphase entry as they are, which
+// is all it would do with them. A move or a touch wakes it.
+void WorldState::restOrWakeKinematic(BodyState& s, bool movedNow) {
+    btRigidBody& rigid = *s.rigid;
+    const bool touched = s.touchedAtStep == steps + 1;
+    s.stillSteps = movedNow ? 0 : s.stillSteps + 1;
+    if (s.resting) {
+        if (movedNow || touched) {
+            rigid.forceActivationState(DISABLE_DEACTIVATION);
+            s.resting = false;
+        }
+        return;
+    }
+    if (s.stillSteps > 1 && !touched && rigid.getActivationState() == DISABLE_DEACTIVATION &&
+        rigid.getLinearVelocity().isZero() && rigid.getAngularVelocity().isZero()) {
+        rigid.forceActivationState(ISLAND_SLEEPING);
+        s.resting = true;
+    }
+}
+
 void WorldState::syncInbound() {
+    markKinematicsTouchingSimulated();
     for (Collider* c : moved) {
         ColliderState& s = Access::of(*c);
         s.moved = false;
@@ -505,7 +546,8 @@ void WorldState::syncInbound() {
             continue;
         const GameObject::Frame frame = b->gameObject().worldFrame();
         const Pose now{frame.position, frame.rotation};
-        if (!(now == s.written)) {
+        const bool movedNow = !(now == s.written);
+        if (movedNow) {
             // Moved by its object (kinematic), or placed by someone else (dynamic).
             const btTransform frame(toBullet(now.rotation), toBullet(now.position + now.rotation * s.centerOffset));
             s.rigid->setWorldTransform(frame);
@@ -516,6 +558,8 @@ void WorldState::syncInbound() {
             }
             s.written = now;
         }
+        if (s.builtKinematic)
+            restOrWakeKinematic(s, movedNow);
         if (!s.builtKinematic && !(s.force == Vec3{})) {
             s.rigid->applyCentralForce(toBullet(s.force));
             s.rigid->activate(true);

@@ -97,6 +97,8 @@ private:
     void removeOwnObject(ColliderState& s);
     void wake(ColliderState& s);
     void syncInbound();
+    void markKinematicsTouchingSimulated();
+    void restOrWakeKinematic(BodyState& s, bool movedNow);
     void writeBack();
     // No dynamic body and no trigger: nothing for a Bullet step to simulate or detect.
     [[nodiscard]] bool onlyCarried() const;

@@ -114,6 +114,39 @@ TEST_F(RigidBodyTest, KinematicBodiesMoveTheSameWithOrWithoutOthersInTheWorld) {
     }
 }
 
+// A kinematic body the game leaves where it is sleeps (Bullet leaves its bounds alone); a move
+// wakes it where it was put, and a simulated body touching it keeps both awake as before.
+TEST_F(RigidBodyTest, AKinematicBodyLeftWhereItIsSleepsUntilMovedOrTouched) {
+    RigidBody* wreck = nullptr;
+    RigidBody* crate = nullptr;
+    start([&](Scene& s) {
+        ground(s);
+        wreck = &body(s, "wreck", {0, 0.5f, 0});
+        wreck->isKinematic = true;
+        crate = &body(s, "crate", {10, 0.5f, 0});
+    });
+    frames(3);
+    EXPECT_TRUE(wreck->isSleeping());
+    wreck->gameObject().setLocalPosition({5, 0.5f, 0});
+    frames(1);
+    EXPECT_FALSE(wreck->isSleeping());
+    EXPECT_NEAR(wreck->velocity().x, 5.0f * 60.0f, 1e-2f); // told how it moved
+    const std::optional<RayHit> hit = world().raycast({5, 3, 0}, {5, -1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject().name, "wreck"); // its bounds went with it
+    EXPECT_NEAR(hit->point.y, 1.0f, 1e-4f);
+    frames(2); // still once to take its velocity to zero, then asleep
+    EXPECT_NEAR(wreck->velocity().x, 0.0f, 1e-6f);
+    EXPECT_TRUE(wreck->isSleeping());
+
+    crate->gameObject().setLocalPosition({5, 1.6f, 0}); // dropped onto it
+    crate->wakeUp();
+    frames(300);
+    EXPECT_NEAR(crate->gameObject().position().y, 1.5f, 0.02f);
+    EXPECT_FALSE(wreck->isSleeping());
+    EXPECT_FALSE(crate->isSleeping()); // a kinematic body awake under it keeps it awake
+}
+
 TEST_F(RigidBodyTest, SwitchingToKinematicStopsTheBodyWhereItIs) {
     RigidBody* b = nullptr;
     start([&](Scene& s) { b = &body(s, "wreck", {0, 10, 0}); });
