@@ -16,6 +16,7 @@ RenderQuality renderQualityOf(int level) {
                 .shadowTaps = 0,
                 .shadowReach = 0,
                 .msaaSamples = 1,
+                .vertexLight = true,
                 .drawDistance = 150,
                 .maxParticles = 250,
                 .particleRate = 0.4f};

@@ -16,6 +16,7 @@ struct RenderQuality {
     float smoothedScale = 1;    // with edge smoothing: the 3D pass's share of the window's width and
                                 // height, scaled up by the smoothing pass it already pays for
     bool shine = false;         // the sun's highlight on paint, ice and water
+    bool vertexLight = false;   // sun and sky lit per vertex (no shadows, no shine), not per pixel
     float drawDistance = 0;     // metres: farther shapes are left out, the fog hides the edge
     int maxParticles = 0;
     float particleRate = 0; // share of each emitter's rate that is emitted

@@ -122,26 +122,31 @@ const SceneRenderer::Program& SceneRenderer::shapeProgram(Look look) const {
 // and a change of level (the settings panel) builds the new ones in a few milliseconds.
 void SceneRenderer::prepareLevelPrograms(const RenderQuality& quality) {
     const bool shadows = quality.shadowMapSize > 0;
+    const bool vertexLight = quality.vertexLight && !shadows && !quality.shine;
     if (quality.shadowTaps == shapeTaps_ && quality.shine == shapeShine_ && quality.edgeSmoothing == smoothing_ &&
-        shadows == shadows_)
+        shadows == shadows_ && vertexLight == vertexLight_)
         return;
     shapeTaps_ = quality.shadowTaps;
     shapeShine_ = quality.shine;
+    vertexLight_ = vertexLight;
     smoothing_ = quality.edgeSmoothing;
     shadows_ = shadows;
     deleteShapePrograms();
+    const std::string lighting =
+        std::string("#version 330 core\n#define VERTEX_LIGHT ") + (vertexLight ? "1" : "0") + "\n";
+    const std::string vertex = lighting + shaders::shapeVertex;
     std::array<std::string, 3> sources;
     for (Look look : {Look::matte, Look::shiny, Look::flowing}) {
         const auto at = static_cast<std::size_t>(look);
         const bool shiny = look != Look::matte && quality.shine;
-        sources[at] = "#version 330 core\n#define SHADOW_TAPS " + std::to_string(quality.shadowTaps) +
-                      "\n#define SHINY " + (shiny ? "1" : "0") + "\n#define FLOWING " +
-                      (look == Look::flowing ? "1" : "0") + "\n" + shaders::shapeFragment;
+        sources[at] = lighting + "#define SHADOW_TAPS " + std::to_string(quality.shadowTaps) + "\n#define SHINY " +
+                      (shiny ? "1" : "0") + "\n#define FLOWING " + (look == Look::flowing ? "1" : "0") + "\n" +
+                      shaders::shapeFragment;
         // Looks drawn alike at this level (no highlight) share one program.
         const auto same = std::find(sources.begin(), sources.begin() + static_cast<std::ptrdiff_t>(at), sources[at]);
         shapes_[at].id = same != sources.begin() + static_cast<std::ptrdiff_t>(at)
                              ? shapes_[static_cast<std::size_t>(same - sources.begin())].id
-                             : link(shaders::shapeVertex, sources[at].c_str(), "shape");
+                             : link(vertex.c_str(), sources[at].c_str(), "shape");
     }
     keepProgram(depth_, shadows, shaders::depthVertex, shaders::depthFragment, "shadow depth");
     keepProgram(smooth_, quality.edgeSmoothing, shaders::smoothVertex, shaders::smoothFragment, "edge smoothing");

@@ -87,11 +87,12 @@ private:
     void deleteShapePrograms(); // a program shared by looks once
     [[nodiscard]] const Program& shapeProgram(Look look) const;
 
-    // Shape programs by look, built for `shapeTaps_` shadow taps (0, 1 or 4) and with the sun's
-    // highlight where `shapeShine_`; looks drawn alike share one.
+    // Shape programs by look, built for `shapeTaps_` shadow taps (0, 1 or 4), with the sun's
+    // highlight where `shapeShine_` and lit per vertex where `vertexLight_`; looks drawn alike
+    // share one.
     std::array<Program, 3> shapes_;
     int shapeTaps_ = -1;
-    bool shapeShine_ = false, smoothing_ = false, shadows_ = false;
+    bool shapeShine_ = false, smoothing_ = false, shadows_ = false, vertexLight_ = false;
     Program depth_, sky_, particles_, smooth_;
     [[nodiscard]] const GpuMesh& meshOf(const ShapeBatch& batch) const;
     std::array<GpuMesh, 4 * shapeDetails> meshes_; // by MeshRenderer::Shape, then ShapeDetail

@@ -4,7 +4,9 @@
 namespace wp::shaders {
 
 // Per vertex: position, normal, own colour; per instance: three matrix rows, colour, size.
-inline constexpr const char* shapeVertex = R"(#version 330 core
+// VERTEX_LIGHT 1 lights the vertices (sun and sky, no shadow), which is exact on flat faces and
+// leaves each pixel its pattern and fog. Starts after #version.
+inline constexpr const char* shapeVertex = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 own;
@@ -19,7 +21,14 @@ uniform float normalOffset;
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec4 tint;
+#if VERTEX_LIGHT
+uniform vec3 towardsSun;
+uniform vec3 sunLight;
+uniform vec3 skyLight;
+uniform vec3 groundLight;
+#else
 out vec3 sunPosition;
+#endif
 void main() {
     float bevel = size.w;
     vec4 local = vec4(position * (size.xyz - 2.0 * bevel) + normal * bevel, 1.0);
@@ -28,21 +37,29 @@ void main() {
     worldNormal = normalize(vec3(dot(row0.xyz, n), dot(row1.xyz, n), dot(row2.xyz, n)));
     worldPosition = world;
     tint = vec4(mix(color.rgb, own.rgb, own.a), color.a);
+#if VERTEX_LIGHT
+    vec3 ambient = mix(groundLight, skyLight, 0.5 + 0.5 * worldNormal.y);
+    tint.rgb *= 2.0 * (ambient + sunLight * max(dot(worldNormal, towardsSun), 0.0));
+#else
     vec4 sun = sunViewProjection * vec4(world + worldNormal * normalOffset, 1.0);
     sunPosition = sun.xyz * 0.5 + 0.5;
+#endif
     gl_Position = viewProjection * vec4(world, 1.0);
 }
 )";
 
 // Sun with shadow, sky and ground light, a little shine, the surface's pattern, and fog. Built
 // in variants, as a software rasteriser runs both sides of every branch: SHADOW_TAPS 0 (no
-// shadows), 1 or 4; SHINY 1 for the sun's highlight; FLOWING 1 for a pattern that drifts (water).
-// Starts after #version.
+// shadows), 1 or 4; SHINY 1 for the sun's highlight; FLOWING 1 for a pattern that drifts (water);
+// VERTEX_LIGHT 1 for the light the vertices brought (no shadow, no highlight). Starts after
+// #version.
 inline constexpr const char* shapeFragment = R"(
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec4 tint;
+#if !VERTEX_LIGHT
 in vec3 sunPosition;
+#endif
 uniform sampler2DArray surfaces;
 uniform sampler2DShadow shadowMap;
 uniform float layer;
@@ -60,7 +77,7 @@ uniform float fogDistance;
 out vec4 fragColor;
 
 float sunShadow() {
-#if SHADOW_TAPS == 0
+#if SHADOW_TAPS == 0 || VERTEX_LIGHT
     return 1.0;
 #else
     vec3 p = clamp(sunPosition, 0.0, 1.0);
@@ -78,8 +95,12 @@ float sunShadow() {
 }
 
 void main() {
+#if VERTEX_LIGHT
+    vec3 a = abs(worldNormal); // its largest axis needs no unit length
+#else
     vec3 n = normalize(worldNormal);
     vec3 a = abs(n);
+#endif
     vec2 uv = a.y >= a.x && a.y >= a.z ? worldPosition.xz : (a.x >= a.z ? worldPosition.zy : worldPosition.xy);
 #if FLOWING
     vec4 pattern = 0.5 * (texture(surfaces, vec3((uv + flow * time) / tileMetres, layer)) +
@@ -87,13 +108,17 @@ void main() {
 #else
     vec4 pattern = texture(surfaces, vec3(uv / tileMetres, layer));
 #endif
+    vec3 toEye = eye - worldPosition;
+    float distance = length(toEye);
+#if VERTEX_LIGHT
+    vec3 color = tint.rgb * pattern.rgb;
+#else
     vec3 albedo = tint.rgb * pattern.rgb * 2.0;
     float lit = sunShadow();
     float sun = max(dot(n, towardsSun), 0.0) * lit;
     vec3 ambient = mix(groundLight, skyLight, 0.5 + 0.5 * n.y);
-    vec3 toEye = eye - worldPosition;
-    float distance = length(toEye);
     vec3 color = albedo * (ambient + sunLight * sun);
+#endif
 #if SHINY
     vec3 halfway = normalize(towardsSun + toEye / max(distance, 1e-4));
     color += sunLight * (pattern.a * pow(max(dot(n, halfway), 0.0), 48.0) * lit * 0.6);
