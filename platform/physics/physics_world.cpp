@@ -21,10 +21,10 @@ void PhysicsWorld::objectDestroyed(GameObject& object) {
     // Live parts left with their disable hooks; a body that was not live may still hold
     // colliders waiting for it.
     for (const auto& c : object.components()) {
-        if (auto* body = dynamic_cast<RigidBody*>(c.get())) {
+        if (auto* body = detail::componentAs<RigidBody>(c.get())) {
             state_->removeBody(*body);
             state_->forgetBody(*body);
-        } else if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+        } else if (auto* collider = detail::componentAs<Collider>(c.get())) {
             state_->removeCollider(*collider);
         }
     }
