@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "tests/support/in_child.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,7 @@ namespace wp {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::readFile;
 
 std::vector<std::string> errors() {
     std::vector<std::string> texts;

@@ -11,6 +11,7 @@
 #include "adconfig/string_cipher.h"
 #include "platform/build_settings.h"
 #include "tests/support/http_server.h"
+#include "tests/support/read_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,10 +23,7 @@
 
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using wp::test::readFile;
 
 std::string withOrigin(std::string text, const std::string& origin) {
     const std::string placeholder = "@ORIGIN@";
