@@ -2,7 +2,7 @@
 // Internal to platform/web.
 #pragma once
 
-#include <curl/curl.h>
+#include "platform/web/curl_library.h"
 
 #include <chrono>
 #include <cstddef>
@@ -20,7 +20,7 @@ public:
 
     // Sets up a GET of `url` whose body may hold at most `maxBytes`; handle() is null when curl
     // cannot make one.
-    Transfer(const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes);
+    Transfer(const CurlLibrary& curl, const std::string& url, std::chrono::milliseconds timeout, std::size_t maxBytes);
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -33,6 +33,7 @@ private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
 
+    const CurlLibrary& curl_;
     CURL* easy_ = nullptr;
     std::string body_;
     std::size_t maxBytes_;

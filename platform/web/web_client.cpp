@@ -1,21 +1,35 @@
-// The web client: one curl multi handle holding every transfer in flight, advanced by poll().
+// The web client: one curl multi handle holding every transfer in flight, advanced by poll(). The
+// library is loaded and the handle made when the first transfer starts.
 #include "platform/web.h"
 
+#include "platform/web/curl_library.h"
 #include "platform/web/transfer.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 #include <string_view>
 
 namespace wp {
 namespace {
 
-void initCurlOnce() {
-    // curl_global_init is not safe to race with other curl calls: run it once, before any handle.
-    [[maybe_unused]] static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+constexpr std::string_view unreservedPunctuation = "-._~";
+
+bool isUnreserved(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           unreservedPunctuation.find(c) != std::string_view::npos;
+}
+
+void appendEscaped(std::string& url, std::string_view name) {
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    for (const char c : name) {
+        if (isUnreserved(c)) {
+            url += c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        url += '%';
+        url += hex[byte >> 4];
+        url += hex[byte & 0xf];
+    }
 }
 
 } // namespace
@@ -26,27 +40,24 @@ struct WebClient::Impl {
         std::shared_ptr<WebRequest> request;
     };
 
-    CURLM* multi = nullptr;
+    const web::CurlLibrary* curl = nullptr;
+    CURLM* multi = nullptr; // made with the first transfer
     std::vector<Active> active;
     std::chrono::milliseconds timeout = defaultTimeout;
     std::vector<std::string> urls;
     std::size_t urlsTaken = 0;
 };
 
-WebClient::WebClient() : impl_(std::make_unique<Impl>()) {
-    initCurlOnce();
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi)
-        throw std::runtime_error("cannot create a curl multi handle");
-}
+WebClient::WebClient() : impl_(std::make_unique<Impl>()) {}
 
 WebClient::~WebClient() {
     for (Impl::Active& a : impl_->active) {
-        curl_multi_remove_handle(impl_->multi, a.transfer->handle());
+        impl_->curl->multiRemoveHandle(impl_->multi, a.transfer->handle());
         a.transfer.reset();
         complete(*a.request, 0, "web client closed before the transfer ended", {});
     }
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi)
+        impl_->curl->multiCleanup(impl_->multi);
 }
 
 void WebClient::complete(WebRequest& request, long status, std::string error, std::string body) {
@@ -58,9 +69,22 @@ void WebClient::complete(WebRequest& request, long status, std::string error, st
 
 std::shared_ptr<WebRequest> WebClient::get(std::string url, std::size_t maxBytes) {
     impl_->urls.push_back(url);
-    auto transfer = std::make_unique<web::Transfer>(url, impl_->timeout, maxBytes);
     std::shared_ptr<WebRequest> request(new WebRequest(std::move(url)));
-    if (!transfer->handle() || curl_multi_add_handle(impl_->multi, transfer->handle()) != CURLM_OK) {
+    if (!impl_->multi) {
+        std::string why;
+        impl_->curl = web::curlLibrary(why);
+        if (impl_->curl) {
+            impl_->multi = impl_->curl->multiInit();
+            if (!impl_->multi)
+                why = "cannot create a curl multi handle";
+        }
+        if (!impl_->multi) {
+            complete(*request, 0, "cannot start a web request: " + why, {});
+            return request;
+        }
+    }
+    auto transfer = std::make_unique<web::Transfer>(*impl_->curl, request->url(), impl_->timeout, maxBytes);
+    if (!transfer->handle() || impl_->curl->multiAddHandle(impl_->multi, transfer->handle()) != CURLM_OK) {
         complete(*request, 0, "cannot start a web request", {});
         return request;
     }
@@ -72,9 +96,9 @@ void WebClient::poll() {
     if (impl_->active.empty())
         return;
     int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    impl_->curl->multiPerform(impl_->multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
+    while (CURLMsg* message = impl_->curl->multiInfoRead(impl_->multi, &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         // The message dies with the handle's removal: read it first.
@@ -82,7 +106,7 @@ void WebClient::poll() {
         const CURLcode result = message->data.result;
         const auto it = std::find_if(impl_->active.begin(), impl_->active.end(),
                                      [handle](const Impl::Active& a) { return a.transfer->handle() == handle; });
-        curl_multi_remove_handle(impl_->multi, handle);
+        impl_->curl->multiRemoveHandle(impl_->multi, handle);
         web::Transfer::Outcome outcome = it->transfer->finish(result);
         const std::shared_ptr<WebRequest> request = std::move(it->request);
         impl_->active.erase(it);
@@ -96,15 +120,15 @@ void WebClient::waitForNetwork(std::chrono::steady_clock::time_point until) {
     if (active == 0)
         return;
     int running = 0;
-    curl_multi_perform(impl_->multi, &running);
+    impl_->curl->multiPerform(impl_->multi, &running);
     while (running == active) {
         const auto left = until - steady_clock::now();
         if (left <= steady_clock::duration::zero())
             return;
         const int ms = static_cast<int>(std::max<long long>(1, ceil<milliseconds>(left).count()));
-        if (curl_multi_poll(impl_->multi, nullptr, 0, ms, nullptr) != CURLM_OK)
+        if (impl_->curl->multiPoll(impl_->multi, nullptr, 0, ms, nullptr) != CURLM_OK)
             return;
-        curl_multi_perform(impl_->multi, &running);
+        impl_->curl->multiPerform(impl_->multi, &running);
     }
 }
 
@@ -130,14 +154,7 @@ std::string fileUrl(const std::filesystem::path& path) {
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = text.find('/', start);
-        const std::string_view name = std::string_view(text).substr(start, slash - start);
-        if (!name.empty()) {
-            char* escaped = curl_easy_escape(nullptr, name.data(), static_cast<int>(name.size()));
-            if (!escaped)
-                throw std::bad_alloc();
-            url += escaped;
-            curl_free(escaped);
-        }
+        appendEscaped(url, std::string_view(text).substr(start, slash - start));
         if (slash == std::string::npos)
             return url;
         url += '/';

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fstream>
 #include <functional>
 #include <netinet/in.h>
@@ -221,6 +222,28 @@ TEST(WebClient, RequestOutlivingItsClientEndsWithAnError) {
     EXPECT_NE(pending->error(), "");
     EXPECT_EQ(finished->error(), "");
     EXPECT_EQ(finished->text(), "kept");
+}
+
+bool curlIsLoaded() { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; }
+
+// A run that fetches nothing never maps libcurl and the libraries it brings; the first request
+// loads it. Run in a fresh process, as other tests load it.
+TEST(WebClientLibrary, LoadedByTheFirstRequestOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WebClient client;
+            client.poll();
+            client.waitForNetwork(std::chrono::steady_clock::now());
+            const std::string url = fileUrl("/no/such/folder/Data.xml");
+            if (curlIsLoaded())
+                std::_Exit(1);
+            const auto request = client.get(url);
+            if (!pollUntilDone(client, *request) || request->error().find("Couldn't open file") == std::string::npos)
+                std::_Exit(2);
+            std::_Exit(curlIsLoaded() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FileUrl, NamesArePercentEncodedAndTheSlashesKept) {
