@@ -255,17 +255,23 @@ SceneRenderer::SceneRenderer() {
     glGenVertexArrays(1, &emptyArray_);
     glBindVertexArray(0);
 
-    // One layer per surface; the plain one is white.
+    // One layer per surface; the plain one is white. The mipmaps are made here: the driver's own
+    // glGenerateMipmap builds blit programs that it keeps for the run (2.3 MB on llvmpipe).
     glGenTextures(1, &surfaces_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, surfaceTextureSize, surfaceTextureSize, surfaceCount, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    for (int level = 0, size = surfaceTextureSize; size >= 1; ++level, size /= 2)
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, surfaceCount, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
     for (int layer = 0; layer < surfaceCount; ++layer) {
-        const Texture t = surfaceTexture(static_cast<MeshRenderer::Surface>(layer), surfaceTextureSize);
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, t.width, t.height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        t.rgba.data());
+        Texture t = surfaceTexture(static_cast<MeshRenderer::Surface>(layer), surfaceTextureSize);
+        for (int level = 0;; ++level) {
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, layer, t.width, t.height, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                            t.rgba.data());
+            if (t.width == 1)
+                break;
+            t = halvedTexture(t);
+        }
     }
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER,
                     GL_LINEAR_MIPMAP_NEAREST); // bilinear: half the cost of trilinear
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

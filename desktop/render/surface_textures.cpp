@@ -189,6 +189,28 @@ Texture surfaceTexture(MeshRenderer::Surface surface, int size) {
     return t;
 }
 
+Texture halvedTexture(const Texture& texture) {
+    Texture half;
+    half.width = std::max(1, texture.width / 2);
+    half.height = std::max(1, texture.height / 2);
+    half.rgba.resize(static_cast<std::size_t>(half.width) * static_cast<std::size_t>(half.height) * 4);
+    const auto at = [&texture](int x, int y, int channel) -> unsigned {
+        const auto texel =
+            static_cast<std::size_t>(std::min(y, texture.height - 1)) * static_cast<std::size_t>(texture.width) +
+            static_cast<std::size_t>(std::min(x, texture.width - 1));
+        return texture.rgba[texel * 4 + static_cast<std::size_t>(channel)];
+    };
+    std::uint8_t* out = half.rgba.data();
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x)
+            for (int channel = 0; channel < 4; ++channel) {
+                const unsigned top = (at(2 * x, 2 * y, channel) + at(2 * x + 1, 2 * y, channel) + 1) / 2;
+                const unsigned bottom = (at(2 * x, 2 * y + 1, channel) + at(2 * x + 1, 2 * y + 1, channel) + 1) / 2;
+                *out++ = static_cast<std::uint8_t>((top + bottom + 1) / 2);
+            }
+    return half;
+}
+
 float surfaceTileMetres(MeshRenderer::Surface surface) {
     switch (surface) {
     case MeshRenderer::Surface::asphalt: return 3;

@@ -13,6 +13,11 @@ namespace wp {
 // is white with the gloss of paint.
 [[nodiscard]] Texture surfaceTexture(MeshRenderer::Surface surface, int size);
 
+// The next smaller mipmap level of a power-of-two `texture`: half its width and height (at least
+// 1), each texel the mean of the 2x2 texels it covers, rounded as a bilinear blit rounds it (each
+// row's pair halved rounding up, then the two rows), which is what glGenerateMipmap gives on llvmpipe.
+[[nodiscard]] Texture halvedTexture(const Texture& texture);
+
 // Metres of world one tile covers on `surface`.
 [[nodiscard]] float surfaceTileMetres(MeshRenderer::Surface surface);
 
