@@ -16,10 +16,18 @@ void ObjectiveLine::update() {
         mission_ = handler->missionIndex();
         const Mission* mission = handler->mission();
         steps_ = mission ? objectiveSteps(*mission) : std::vector<ObjectiveStep>{};
+        made_ = false;
     }
-    std::string text = objectiveLine(steps_, handler->objectiveIndex(), handler->enemiesLeft());
-    if (label->text != text)
-        label->text = std::move(text);
+    const int objective = handler->objectiveIndex();
+    const int enemiesLeft = handler->enemiesLeft();
+    if (!made_ || objective != objective_ || enemiesLeft != enemiesLeft_) {
+        text_ = objectiveLine(steps_, objective, enemiesLeft);
+        objective_ = objective;
+        enemiesLeft_ = enemiesLeft;
+        made_ = true;
+    }
+    if (label->text != text_)
+        label->text = text_;
 }
 
 } // namespace wp

@@ -18,6 +18,11 @@ public:
 private:
     int mission_ = -1; // the mission `steps_` were read from
     std::vector<ObjectiveStep> steps_;
+    // The line for the objective in play and the enemies left it was made for.
+    std::string text_;
+    int objective_ = -1;
+    int enemiesLeft_ = -1;
+    bool made_ = false;
 };
 
 } // namespace wp

@@ -63,8 +63,16 @@ void TimeController::update() {
             log::error("TimeController: time is up but there is no GameManager");
         isTimeOver = true;
     }
-    if (Label* label = timeTM.get())
-        label->text = "0" + std::to_string(minutes) + ":" + (seconds <= 9 ? "0" : "") + std::to_string(seconds);
+    Label* label = timeTM.get();
+    if (!label)
+        return;
+    if (minutes != shownMinutes_ || seconds != shownSeconds_) {
+        shown_ = "0" + std::to_string(minutes) + ":" + (seconds <= 9 ? "0" : "") + std::to_string(seconds);
+        shownMinutes_ = minutes;
+        shownSeconds_ = seconds;
+    }
+    if (label->text != shown_)
+        label->text = shown_;
 }
 
 } // namespace wp

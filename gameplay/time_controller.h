@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 
 #include <array>
+#include <string>
 
 namespace wp {
 
@@ -37,6 +38,13 @@ public:
     void start() override;
     // The countdown step.
     void update();
+
+private:
+    // What the label was last given, rebuilt only when the minutes or seconds change (or
+    // something else wrote the label).
+    int shownMinutes_ = -1;
+    int shownSeconds_ = -1;
+    std::string shown_;
 };
 
 } // namespace wp

@@ -86,6 +86,16 @@ TEST_F(LevelTest, TheLabelShowsWholeMinutesAndSecondsClampedBeforeTheFramesStep)
     EXPECT_EQ(level_.timeLabel->text, "00:59");
 }
 
+TEST_F(LevelTest, TheLabelIsRestoredWhenSomethingElseWritesItWithinTheSameSecond) {
+    openLevel(0);
+    level_.timer->timeToCompleteLevel = 65.5f;
+    frames(1);
+    EXPECT_EQ(level_.timeLabel->text, "01:05");
+    level_.timeLabel->text = "written elsewhere";
+    frames(1);
+    EXPECT_EQ(level_.timeLabel->text, "01:05");
+}
+
 TEST_F(LevelTest, PausingHoldsTheCountdown) {
     openLevel(0);
     level_.manager->OnMissionStart();
