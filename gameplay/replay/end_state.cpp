@@ -35,9 +35,9 @@ replay::Outcome levelOutcome(const GameManager& manager) {
 void EndState::take(const Engine& engine, std::uint32_t stepsSoFar) {
     poses.clear();
     engine.forEachLive<VehicleController>([&](VehicleController& v) {
-        const GameObject& o = v.gameObject();
-        const Vec3 p = o.position();
-        const Quat q = o.rotation();
+        const GameObject::Frame frame = v.gameObject().worldFrame(); // one walk up for both
+        const Vec3 p = frame.position;
+        const Quat q = frame.rotation;
         poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
     });
     steps = stepsSoFar;
