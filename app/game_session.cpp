@@ -10,6 +10,7 @@
 #include "platform/log.h"
 
 #include <system_error>
+#include <utility>
 
 namespace wp {
 
@@ -17,8 +18,9 @@ std::filesystem::path dataFolder(const GameOptions& options) {
     return options.dataDir.empty() ? defaultDataPath() : options.dataDir;
 }
 
-std::unique_ptr<Engine> startGame(const GameOptions& options) {
+std::unique_ptr<Engine> startGame(const GameOptions& options, std::shared_ptr<Store> store) {
     EngineConfig config;
+    config.store = std::move(store);
     config.dataDir = dataFolder(options);
     config.assetsDir = options.assetsDir.empty() ? std::filesystem::path(build::defaultAssetsDir) : options.assetsDir;
     config.platform = options.platform;

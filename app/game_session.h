@@ -13,7 +13,8 @@ namespace wp {
 
 // Makes the engine for these options (creating the data folder), registers the scenes and the
 // platform's clients, and opens the first scene. Throws jni::JvmUnavailable when the options ask
-// for the Java virtual machine and it cannot start.
-std::unique_ptr<Engine> startGame(const GameOptions& options);
+// for the Java virtual machine and it cannot start. A `store` given is used in place of the data
+// folder's (see EngineConfig::store).
+std::unique_ptr<Engine> startGame(const GameOptions& options, std::shared_ptr<Store> store = nullptr);
 
 } // namespace wp

@@ -3,12 +3,13 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/per_engine.h"
 #include "platform/store.h"
 
 namespace wp {
 namespace {
 
-std::size_t nextTip = 0; // through the whole run, so that each wait shows another tip
+PerEngine<std::size_t> nextTip{0}; // through the whole run, so that each wait shows another tip
 
 } // namespace
 
@@ -27,7 +28,7 @@ const std::vector<std::string_view>& LoadingDetails::tips() {
 
 void LoadingDetails::onEnable() {
     if (Label* line = tip.get())
-        line->text = std::string(tips()[nextTip++ % tips().size()]);
+        line->text = std::string(tips()[nextTip.value()++ % tips().size()]);
     // "Vehicle" counts from 1; missing (0) is the first vehicle, as the level scene reads it.
     const int stored = engine().store().getInt("Vehicle");
     const std::size_t index = stored <= 1 ? 0 : static_cast<std::size_t>(stored - 1);

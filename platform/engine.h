@@ -58,6 +58,9 @@ struct EngineConfig {
     std::uint32_t seed = 20261222;
     bool headless = true;           // URLs are recorded, not opened
     float fixedStep = 1.0f / 60.0f; // physics step, seconds
+    // The store to use, kept by the caller across engines (a harness running many short games
+    // on one store it empties between them); null: the engine opens dataDir's on first use.
+    std::shared_ptr<Store> store;
 };
 
 class Engine {
@@ -238,7 +241,7 @@ private:
     Input input_;
     Random random_;
     AudioLog audio_;
-    std::unique_ptr<Store> store_;
+    std::shared_ptr<Store> store_;
     std::unique_ptr<WebClient> web_;
     struct MadeExtension {
         int slot; // its class's index in extensionSlots_

@@ -28,7 +28,8 @@ constexpr int maxFixedStepsPerFrame = 10;
 
 // [SECTION] Construction and facilities
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), store_(std::move(config_.store)) {
     liveEngines().push_back(this);
     extension<ClassWideValues>(); // first made, first gone
     time_.fixedDeltaTime = config_.fixedStep;

@@ -142,9 +142,12 @@ void Writer::run() {
             lock.unlock();
             retryAfter = std::min(retryAfter * 2, std::chrono::duration_cast<std::chrono::milliseconds>(longestRetry));
         }
+        // The saved changes are let go before anyone hears they are saved.
+        const std::uint64_t through = groups.back().number;
+        groups = {};
         lock.lock();
         failing_ = false;
-        saved_.store(groups.back().number, std::memory_order_release);
+        saved_.store(through, std::memory_order_release);
         changed_.notify_all();
     }
 }
