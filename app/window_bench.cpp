@@ -160,6 +160,33 @@ std::optional<QualityResult> runQualityProcess(const GameOptions& options, int q
     return result;
 }
 
+// One timed frame: the loop's parts, the wait for the finished picture, the whole.
+struct TimedFrame {
+    FrameParts parts;
+    double finish = 0;
+    double total = 0;
+    int shapes = 0, particles = 0;
+};
+
+void printFrame(const char* label, const TimedFrame& f) {
+    const FrameParts& p = f.parts;
+    std::printf("  %s %.2f ms: events %.2f, game %.2f (%d physics steps), sound %.2f, UI lists %.2f, 3D %.2f, "
+                "UI and HUD %.2f, present %.2f, housekeeping %.2f, finish %.2f (%d shapes, %d particles)\n",
+                label, f.total, p.events, p.tick, p.fixedSteps, p.sound, p.uiBuild, p.scene, p.ui, p.present,
+                p.housekeeping, f.finish, f.shapes, f.particles);
+}
+
+// The slowest few frames with their parts, and the parts of a median frame beside them.
+void printSlowestFrames(std::vector<TimedFrame> frames, std::size_t count) {
+    std::sort(frames.begin(), frames.end(), [](const TimedFrame& a, const TimedFrame& b) { return a.total > b.total; });
+    count = std::min(count, frames.size());
+    std::printf("slowest %zu frames and the median one:\n", count);
+    for (std::size_t i = 0; i < count; ++i)
+        printFrame(("#" + std::to_string(i + 1)).c_str(), frames[i]);
+    if (!frames.empty())
+        printFrame("median", frames[frames.size() / 2]);
+}
+
 // Draws `frames` frames of the current scene.
 void drawFrames(DesktopLoop& loop, int frames) {
     for (int i = 0; i < frames; ++i)
@@ -205,13 +232,19 @@ int benchOneQuality(const GameOptions& options, std::unique_ptr<Window> window, 
     printResident("level played");
 
     std::vector<double> times, threadTimes;
+    std::vector<TimedFrame> parts;
+    parts.reserve(static_cast<std::size_t>(frames));
     auto timedFrame = [&] {
         const auto start = std::chrono::steady_clock::now();
         const double threadStart = threadProcessorMilliseconds();
         loop.tickAndDraw(ScenarioRunner::frameSeconds);
+        const auto drawn = std::chrono::steady_clock::now();
         glFinish();
         threadTimes.push_back(threadProcessorMilliseconds() - threadStart);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
+        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        parts.push_back({loop.lastParts(), std::chrono::duration<double, std::milli>(end - drawn).count(), times.back(),
+                         loop.sceneStats().shapes, loop.sceneStats().particles});
     };
     drawFrames(loop, 10); // the level's targets and maps are made
     const double processorBefore = processorMilliseconds();
@@ -225,6 +258,7 @@ int benchOneQuality(const GameOptions& options, std::unique_ptr<Window> window, 
                 quality, percentile(times, 0.5), percentile(times, 0.99), processorPerFrame,
                 percentile(threadTimes, 0.1), percentile(threadTimes, 0.5), drawn.shapes, drawn.particles,
                 drawn.drawCalls, drawn.vertices);
+    printSlowestFrames(parts, 5);
     printResident("timed frames");
     std::printf(resultFormat, quality, percentile(times, 0.5), percentile(times, 0.99), processorPerFrame,
                 residentMemory().peak);

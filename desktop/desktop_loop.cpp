@@ -14,6 +14,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wp {
 namespace {
@@ -63,13 +64,18 @@ bool DesktopLoop::step(float dt) {
 }
 
 void DesktopLoop::tickAndDraw(float dt) {
+    PartClock clock;
+    parts_ = {};
     SDL_PumpEvents();
     engine_.input().screenSize = window_.size();
-    engine_.tick(dt);
+    parts_.events = clock.lap();
+    tick(dt);
+    parts_.tick = clock.lap();
     draw(nullptr);
 }
 
 void DesktopLoop::redraw(Texture* capture) {
+    parts_ = {};
     engine_.input().screenSize = window_.size();
     draw(capture);
 }
@@ -90,7 +96,16 @@ bool DesktopLoop::pollEvents() {
     return open;
 }
 
+void DesktopLoop::tick(float dt) {
+    const double fixedBefore = engine_.time().fixedTime;
+    engine_.tick(dt);
+    parts_.fixedSteps = static_cast<int>(
+        std::lround((engine_.time().fixedTime - fixedBefore) / static_cast<double>(engine_.time().fixedDeltaTime)));
+}
+
 void DesktopLoop::frame(float dt, Texture* capture) {
+    PartClock clock;
+    parts_ = {};
     frameStats_.add(dt);
     Input& input = engine_.input();
     input.screenSize = window_.size();
@@ -105,14 +120,17 @@ void DesktopLoop::frame(float dt, Texture* capture) {
     readControls(driving_);
     if (!adTookInput)
         pressButtons(driving_);
+    parts_.events = clock.lap();
 
-    engine_.tick(dt);
+    tick(dt);
 
     if (const Camera* camera = Camera::main())
         forwardSpeed_ = cameraMotion_.update(camera->gameObject().position(), camera->gameObject().forward(), dt);
     else
         cameraMotion_.forget();
+    parts_.tick = clock.lap();
     sound_.update(engine_);
+    parts_.sound = clock.lap();
     draw(capture);
 }
 
@@ -157,14 +175,17 @@ void DesktopLoop::pressButtons(bool driving) {
 }
 
 void DesktopLoop::draw(Texture* capture) {
+    PartClock clock;
     shown_ = buildUiDisplayList(engine_, engine_.input().screenSize);
     adsShown_ = houseAds_.overlay(engine_.input().screenSize);
+    parts_.uiBuild = clock.lap();
     window_.beginFrame();
     const bool mouseFree = devices_.mouseInside() && !ImGui::GetIO().WantCaptureMouse;
     const Button* hovered = mouseFree ? buttonAt(shown_, devices_.mousePosition()) : nullptr;
     const auto mousePress = pressedButtons_.find(mouseId);
     const bool pressed = hovered && mousePress != pressedButtons_.end() && mousePress->second.get() == hovered;
     scene_.draw(engine_, window_.drawableSize());
+    parts_.scene = clock.lap();
     ui_.draw(shown_, hovered, pressed, focus_.focused(shown_), engine_.time().realtimeSinceStartup);
     drawHud(*ImGui::GetBackgroundDrawList(), engine_, fonts_, shown_, driving_ ? &touch_ : nullptr, window_.size());
     ui_.draw(adsShown_, nullptr, false);
@@ -172,8 +193,11 @@ void DesktopLoop::draw(Texture* capture) {
         overlayDrawer_(*ImGui::GetForegroundDrawList(), fonts_, window_.size());
     if (overlay_)
         drawDebugOverlay(engine_, frameStats_, scene_.lastFrame().drawCalls, window_.size());
+    parts_.ui = clock.lap();
     window_.endFrame(capture);
+    parts_.present = clock.lap();
     idleMemory_.afterFrame();
+    parts_.housekeeping = clock.lap();
 }
 
 } // namespace wp

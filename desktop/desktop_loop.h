@@ -51,6 +51,9 @@ public:
     // What the 3D pass drew last.
     [[nodiscard]] const SceneRenderer::Stats& sceneStats() const { return scene_.lastFrame(); }
 
+    // Where the last frame's time went.
+    [[nodiscard]] const FrameParts& lastParts() const { return parts_; }
+
     // What the UI pass drew last, and the button the focus ring is on (tests read them).
     [[nodiscard]] const UiDisplayList& shown() const { return shown_; }
     [[nodiscard]] Button* focused() { return focus_.focused(shown_); }
@@ -58,6 +61,7 @@ public:
 private:
     bool pollEvents();
     void frame(float dt, Texture* capture = nullptr);
+    void tick(float dt); // the engine's frame, its fixed steps counted
     void pressButtons(bool driving);
     void readControls(bool driving);
     void draw(Texture* capture);
@@ -78,6 +82,7 @@ private:
     ForwardSpeed cameraMotion_;
     float forwardSpeed_ = 0;
     FrameStats frameStats_;
+    FrameParts parts_;
     bool overlay_ = false;
     Overlay overlayDrawer_;
     bool driving_ = false; // the on-screen controls are up: driving keys drive

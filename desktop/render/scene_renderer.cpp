@@ -148,7 +148,7 @@ void SceneRenderer::prepareLevelPrograms(const RenderQuality& quality) {
                              ? shapes_[static_cast<std::size_t>(same - sources.begin())].id
                              : link(vertex.c_str(), sources[at].c_str(), "shape");
     }
-    keepProgram(depth_, shadows, shaders::depthVertex, shaders::depthFragment, "shadow depth");
+    keepProgram(depth_, true, shaders::depthVertex, shaders::depthFragment, "depth"); // shadows, faded shapes
     keepProgram(smooth_, quality.edgeSmoothing, shaders::smoothVertex, shaders::smoothFragment, "edge smoothing");
     releaseShaderCompiler();
     releaseIdleMemory();
@@ -481,15 +481,16 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     }
     const SceneShapes shapes = collectShapes(engine, query);
 
-    // Every instance of the frame in one buffer: opaque, see-through, casters.
+    // Every instance of the frame in one buffer: opaque, see-through, faded, casters.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t total =
-        shapes.opaque.instances.size() + shapes.seeThrough.instances.size() + shapes.casters.instances.size();
+    const std::size_t seeThroughAt = shapes.opaque.instances.size();
+    const std::size_t fadedAt = seeThroughAt + shapes.seeThrough.instances.size();
+    const std::size_t castersAt = fadedAt + shapes.faded.instances.size();
+    const std::size_t total = castersAt + shapes.casters.instances.size();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(ShapeInstance)), nullptr, GL_STREAM_DRAW);
-    instanceBase_ = {0, shapes.opaque.instances.size(),
-                     shapes.opaque.instances.size() + shapes.seeThrough.instances.size()};
+    instanceBase_ = {0, seeThroughAt, fadedAt, castersAt};
     std::size_t at = 0;
-    for (const ShapeList* list : {&shapes.opaque, &shapes.seeThrough, &shapes.casters}) {
+    for (const ShapeList* list : {&shapes.opaque, &shapes.seeThrough, &shapes.faded, &shapes.casters}) {
         if (!list->instances.empty())
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at * sizeof(ShapeInstance)),
                             static_cast<GLsizeiptr>(list->instances.size() * sizeof(ShapeInstance)),
@@ -536,12 +537,12 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawShapes(shapes.opaque, false);
+    drawShapes(shapes.opaque, instanceBase_.opaque);
     drawSky(camera, aspect, horizon, zenith); // only where no shape is: it lies on the far plane
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawShapes(shapes.seeThrough, true);
+    drawShapes(shapes.seeThrough, instanceBase_.seeThrough);
 
     if (withParticles) {
         const Vec3 right = eyeObject.rotation() * Vec3{1, 0, 0};
@@ -551,6 +552,7 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
         uniform(particles_.at("horizon"), horizon);
         drawParticles(viewProjection, eye, right, up);
     }
+    drawFaded(shapes.faded, viewProjection);
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -559,7 +561,8 @@ void SceneRenderer::drawView(const Engine& engine, const Camera& camera, const R
     glBindVertexArray(0);
     glUseProgram(0);
 
-    stats_.shapes = static_cast<int>(shapes.opaque.instances.size() + shapes.seeThrough.instances.size());
+    stats_.shapes = static_cast<int>(shapes.opaque.instances.size() + shapes.seeThrough.instances.size() +
+                                     shapes.faded.instances.size());
 }
 
 // Each picture camera whose image has no picture yet: its view, drawn once and read back.
@@ -614,9 +617,7 @@ void SceneRenderer::pointInstancesAt(std::size_t first) {
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(ShapeInstance, size)));
 }
 
-void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
-    // Where this list starts in the frame's instance buffer.
-    const std::size_t offset = seeThrough ? instanceBase_.seeThrough : instanceBase_.opaque;
+void SceneRenderer::drawShapes(const ShapeList& list, std::size_t base) {
     GLuint used = 0;
     for (const ShapeBatch& b : list.batches) {
         const bool flowing = lookFor(b) == Look::flowing;
@@ -627,7 +628,7 @@ void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
         }
         const GpuMesh& mesh = meshOf(b);
         glBindVertexArray(mesh.vertexArray);
-        pointInstancesAt(offset + b.first);
+        pointInstancesAt(base + b.first);
         glUniform1f(program.at("layer"), static_cast<float>(static_cast<int>(b.surface)));
         glUniform1f(program.at("tileMetres"), surfaceTileMetres(b.surface));
         glUniform2f(program.at("flow"), flowing ? 0.35f : 0, flowing ? 0.2f : 0);
@@ -638,6 +639,38 @@ void SceneRenderer::drawShapes(const ShapeList& list, bool seeThrough) {
         ++stats_.drawCalls;
         stats_.vertices += mesh.vertexCount * static_cast<int>(b.count);
     }
+}
+
+// A faded vehicle shows as one see-through layer over what stands behind it: its depth first,
+// then its colour only where it is nearest, so each of its pixels is shaded once (its parts
+// overlap several deep in front of the camera). Drawn last: what it hides is already there.
+void SceneRenderer::drawFaded(const ShapeList& faded, const Mat4& viewProjection) {
+    if (faded.batches.empty())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glUseProgram(depth_.id);
+    uniform(depth_.at("sunViewProjection"), viewProjection);
+    for (const ShapeBatch& b : faded.batches) {
+        const GpuMesh& mesh = meshOf(b);
+        glBindVertexArray(mesh.vertexArray);
+        pointInstancesAt(instanceBase_.faded + b.first);
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        stats_.vertices += mesh.vertexCount * static_cast<int>(b.count);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawShapes(faded, instanceBase_.faded);
+    glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::drawShadows(const ShapeList& casters, const Mat4& sunView) {

@@ -71,7 +71,8 @@ private:
     void prepareShadowMap(int size);
     void drawShadows(const ShapeList& casters, const Mat4& sunViewProjection);
     void drawSky(const Camera& camera, float aspect, Color horizon, Color zenith);
-    void drawShapes(const ShapeList& list, bool seeThrough);
+    void drawShapes(const ShapeList& list, std::size_t base); // base: where the list starts in the instances
+    void drawFaded(const ShapeList& faded, const Mat4& viewProjection);
     void drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up);
     void smoothOnto(const Target& source, int windowWidth, int windowHeight);
     void pointInstancesAt(std::size_t first);
@@ -98,7 +99,7 @@ private:
     std::array<GpuMesh, 4 * shapeDetails> meshes_; // by MeshRenderer::Shape, then ShapeDetail
     GLuint instanceBuffer_ = 0;
     struct {
-        std::size_t opaque = 0, seeThrough = 0, casters = 0;
+        std::size_t opaque = 0, seeThrough = 0, faded = 0, casters = 0;
     } instanceBase_; // this frame's lists in it
     GLuint particleArray_ = 0, particleBuffer_ = 0;
     GLuint emptyArray_ = 0; // for the sky's triangle

@@ -21,6 +21,7 @@ uniform float normalOffset;
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec4 tint;
+invariant gl_Position; // as in depthVertex: a faded shape's colour meets its own depth exactly
 #if VERTEX_LIGHT
 uniform vec3 towardsSun;
 uniform vec3 sunLight;
@@ -135,7 +136,8 @@ layout(location = 3) in vec4 row0;
 layout(location = 4) in vec4 row1;
 layout(location = 5) in vec4 row2;
 layout(location = 7) in vec4 size;
-uniform mat4 sunViewProjection;
+uniform mat4 sunViewProjection; // or the camera's, for the depth of faded shapes
+invariant gl_Position;
 void main() {
     vec4 local = vec4(position * (size.xyz - 2.0 * size.w) + normal * size.w, 1.0);
     gl_Position = sunViewProjection * vec4(dot(row0, local), dot(row1, local), dot(row2, local), 1.0);

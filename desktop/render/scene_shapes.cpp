@@ -91,7 +91,7 @@ ShapeDetail detailFor(MeshRenderer::Shape shape, float rounding, float distance,
 
 SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
     const ViewVolume view = viewVolume(query.viewProjection);
-    std::vector<Gathered> opaque, seeThrough, casters;
+    std::vector<Gathered> opaque, seeThrough, faded, casters;
     engine.forEachLive<MeshRenderer>([&](const MeshRenderer& live) {
         const MeshRenderer* mesh = &live;
         const GameObject& object = mesh->gameObject();
@@ -141,7 +141,7 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
         }
         if (depth - radius > query.drawDistance || !view.sees(centre, radius))
             return;
-        (solid ? opaque : seeThrough).push_back(g);
+        (solid ? opaque : mesh->fade < 1 ? faded : seeThrough).push_back(g);
     });
     // Batches by key (the backdrop last), each near to far, so that hidden pixels are rejected
     // before they are shaded.
@@ -149,10 +149,11 @@ SceneShapes collectShapes(const Engine& engine, const ShapeQuery& query) {
         return std::tuple(key(a), a.depth) < std::tuple(key(b), b.depth);
     };
     std::sort(opaque.begin(), opaque.end(), byKey);
+    std::sort(faded.begin(), faded.end(), byKey);
     std::sort(casters.begin(), casters.end(), byKey);
     std::stable_sort(seeThrough.begin(), seeThrough.end(),
                      [](const Gathered& a, const Gathered& b) { return a.depth > b.depth; });
-    return {batch(opaque), batch(seeThrough), batch(casters)};
+    return {batch(opaque), batch(seeThrough), batch(faded), batch(casters)};
 }
 
 } // namespace wp

@@ -39,6 +39,7 @@ struct ShapeList {
 struct SceneShapes {
     ShapeList opaque;     // batched by mesh, surface and winding
     ShapeList seeThrough; // back to front from the eye; neighbours batch when they can
+    ShapeList faded;      // shapes a camera fades (`MeshRenderer::fade` under 1), batched like opaque
     ShapeList casters;    // opaque shapes near `shadowFocus` that stand above the ground, coarse
 };
 

@@ -103,11 +103,14 @@ TEST_F(SceneShapesTest, LargeOpaqueShapesAreDrawnAfterTheSmallOnes) {
     EXPECT_EQ(shapes.opaque.batches[0].count, 2u) << "the two crates in one draw";
 }
 
-TEST_F(SceneShapesTest, AFadedShapeIsDrawnSeeThroughAndCastsNoShadow) {
+// Faded shapes have a list of their own (drawn as one layer over the rest), batched near first;
+// glass that nothing fades stays see-through.
+TEST_F(SceneShapesTest, AFadedShapeIsDrawnFadedAndCastsNoShadow) {
     open([&](Scene& s) {
-        shape(s, "faded", {0, 1, 10}, {1, 0.5f, 0, 1}).fade = 0.2f;
         shape(s, "faded glass", {0, 1, 12}, {1, 1, 1, 0.5f}).fade = 0.5f;
+        shape(s, "faded", {0, 1, 10}, {1, 0.5f, 0, 1}).fade = 0.2f;
         shape(s, "gone", {0, 1, 14}).fade = 0;
+        shape(s, "glass", {0, 1, 16}, {1, 1, 1, 0.5f});
     });
     ShapeQuery q = query();
     q.shadowReach = 60;
@@ -115,10 +118,14 @@ TEST_F(SceneShapesTest, AFadedShapeIsDrawnSeeThroughAndCastsNoShadow) {
     const SceneShapes shapes = collectShapes(engine_, q);
     EXPECT_TRUE(shapes.opaque.instances.empty());
     EXPECT_TRUE(shapes.casters.instances.empty());
-    ASSERT_EQ(shapes.seeThrough.instances.size(), 2u);
-    EXPECT_FLOAT_EQ(shapes.seeThrough.instances[0].color.a, 0.25f);
-    EXPECT_FLOAT_EQ(shapes.seeThrough.instances[1].color.a, 0.2f);
-    EXPECT_FLOAT_EQ(shapes.seeThrough.instances[1].color.g, 0.5f) << "only its alpha changes";
+    ASSERT_EQ(shapes.seeThrough.instances.size(), 1u);
+    EXPECT_EQ(centre(shapes.seeThrough.instances[0]).z, 16);
+    ASSERT_EQ(shapes.faded.instances.size(), 2u);
+    ASSERT_EQ(shapes.faded.batches.size(), 1u) << "two boxes in one draw";
+    EXPECT_EQ(centre(shapes.faded.instances[0]).z, 10) << "near first";
+    EXPECT_FLOAT_EQ(shapes.faded.instances[0].color.a, 0.2f);
+    EXPECT_FLOAT_EQ(shapes.faded.instances[0].color.g, 0.5f) << "only its alpha changes";
+    EXPECT_FLOAT_EQ(shapes.faded.instances[1].color.a, 0.25f);
 }
 
 TEST_F(SceneShapesTest, CastersAreSolidShapesAboveTheGroundNearTheShadowsFocus) {
