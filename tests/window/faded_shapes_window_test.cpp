@@ -25,9 +25,9 @@ Rgb meanColour(const Texture& picture, Rect r) {
                 &picture.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
                                static_cast<std::size_t>(x)) *
                               4];
-            sum.r += p[0];
-            sum.g += p[1];
-            sum.b += p[2];
+            sum.r += static_cast<float>(p[0]);
+            sum.g += static_cast<float>(p[1]);
+            sum.b += static_cast<float>(p[2]);
             ++n;
         }
     return n ? Rgb{sum.r / static_cast<float>(n), sum.g / static_cast<float>(n), sum.b / static_cast<float>(n)} : Rgb{};
