@@ -55,6 +55,13 @@ bool hitBox(const btBoxShape& box, const btTransform& frame, const btVector3& fr
     return true;
 }
 
+// Whether two axis-aligned boxes meet: a segment whose own bounds miss an object's misses the
+// object, so this cheap test comes before crossesBounds.
+bool boundsMeet(const btVector3& lowA, const btVector3& highA, const btVector3& lowB, const btVector3& highB) {
+    return lowA.x() <= highB.x() && highA.x() >= lowB.x() && lowA.y() <= highB.y() && highA.y() >= lowB.y() &&
+           lowA.z() <= highB.z() && highA.z() >= lowB.z();
+}
+
 // Whether the segment crosses the axis-aligned bounds (the broadphase's own test).
 bool crossesBounds(const btVector3& from, const btVector3& to, const btVector3& low, const btVector3& high) {
     btScalar enter = 0;
@@ -172,7 +179,8 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVe
     ClosestHit ray{from, to};
     for (const btCollisionObject* object : statics_) {
         const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-        if (crossesBounds(from, to, proxy->m_aabbMin, proxy->m_aabbMax))
+        if (boundsMeet(low, high, proxy->m_aabbMin, proxy->m_aabbMax) &&
+            crossesBounds(from, to, proxy->m_aabbMin, proxy->m_aabbMax))
             ray.object(*object);
     }
     const btAlignedObjectArray<btRigidBody*>& moving = world_.getNonStaticRigidBodies();
@@ -181,7 +189,8 @@ void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVe
         if (!solidForWheels(body, chassis_))
             continue;
         const btBroadphaseProxy* proxy = body.getBroadphaseHandle();
-        if (crossesBounds(from, to, proxy->m_aabbMin, proxy->m_aabbMax))
+        if (boundsMeet(low, high, proxy->m_aabbMin, proxy->m_aabbMax) &&
+            crossesBounds(from, to, proxy->m_aabbMin, proxy->m_aabbMax))
             ray.object(body);
     }
     if (!ray.hit)
