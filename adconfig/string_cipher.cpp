@@ -42,9 +42,7 @@ crypto::Rijndael256 makeCipher(const std::vector<std::uint8_t>& key) {
     return crypto::Rijndael256(std::span<const std::uint8_t, fieldSize>(key.data(), fieldSize));
 }
 
-} // namespace
-
-std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
+std::string decryptDocument(std::string_view cipherText, std::string_view passPhrase) {
     const std::optional<std::vector<std::uint8_t>> decoded = crypto::base64Decode(cipherText);
     if (!decoded)
         throw CipherError("encrypted document is not valid Base64");
@@ -72,6 +70,23 @@ std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view 
     if (!isUtf8Bytes(result.plain))
         throw CipherError("decrypted document is not valid UTF-8: wrong passphrase or corrupt document");
     return std::string(result.plain.begin(), result.plain.end());
+}
+
+} // namespace
+
+std::string StringCipher::Decrypt(std::string_view cipherText, std::string_view passPhrase) {
+    // The game decrypts the same packaged document at every start: the last text read is kept
+    // with the document and passphrase it came from.
+    static std::mutex lastMutex;
+    static std::string lastCipherText, lastPassPhrase, lastPlainText;
+    const std::lock_guard lock(lastMutex);
+    if (!lastCipherText.empty() && cipherText == lastCipherText && passPhrase == lastPassPhrase)
+        return lastPlainText;
+    std::string plainText = decryptDocument(cipherText, passPhrase);
+    lastCipherText = cipherText;
+    lastPassPhrase = passPhrase;
+    lastPlainText = plainText;
+    return plainText;
 }
 
 std::string StringCipher::Encrypt(std::string_view plainText, std::string_view passPhrase) {

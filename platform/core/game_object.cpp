@@ -4,6 +4,14 @@
 #include <algorithm>
 
 namespace wp {
+namespace {
+
+// Room made at the first component and the first child: most objects get a few of each, so a
+// scene's objects grow their lists once instead of at every doubling.
+constexpr std::size_t componentsReserved = 4;
+constexpr std::size_t childrenReserved = 4;
+
+} // namespace
 
 GameObject::GameObject(Engine& engine, Scene* scene, std::string objectName)
     : name(std::move(objectName)), engine_(&engine), scene_(scene) {}
@@ -76,9 +84,11 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     else if (scene_)
         scene_->removeRoot(*this);
     parent_ = parent;
-    if (parent_)
+    if (parent_) {
+        if (parent_->children_.empty())
+            parent_->children_.reserve(childrenReserved);
         parent_->children_.push_back(this);
-    else if (scene_)
+    } else if (scene_)
         scene_->addRoot(*this);
     if (watched_) {
         for (GameObject* o = parent_; o && !o->watched_; o = o->parent_)
@@ -129,6 +139,8 @@ void GameObject::setRotation(Quat world) { setLocalRotation(parent_ ? parent_->r
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component& c = *component;
+    if (components_.empty())
+        components_.reserve(componentsReserved);
     components_.push_back(std::move(component));
     if (scene_ && scene_->activated())
         engine_->refresh(c);

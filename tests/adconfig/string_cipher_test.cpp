@@ -275,7 +275,7 @@ TEST(StringCipher, WrongPassphraseIsAnError) {
 
 // Documents read one after another each give their own text: the same one again, one changed in
 // a single character (same salt: refused, or garbled where the change falls), and one with
-// another salt (the key kept from the last must not serve it).
+// another salt (neither the text nor the key kept from the last may serve them).
 TEST(StringCipher, DocumentsReadInTurnGiveTheirOwnText) {
     const std::string document = StringCipher::Encrypt(sampleXml, passPhrase);
     EXPECT_EQ(StringCipher::Decrypt(document, passPhrase), sampleXml);
