@@ -169,12 +169,22 @@ uniform vec3 horizon;
 uniform vec3 towardsSun;
 uniform vec3 sunLight;
 out vec4 fragColor;
+// Powers by multiplication: a software rasteriser's pow is a logarithm and an exponential.
 void main() {
     vec3 d = normalize(ray);
     float up = max(d.y, 0.0);
-    vec3 sky = mix(horizon, zenith, pow(up, 0.55));
-    float sun = max(dot(d, towardsSun), 0.0);
-    sky += sunLight * (pow(sun, 900.0) * 1.2 + pow(sun, 12.0) * 0.12);
+    vec3 sky = mix(horizon, zenith, sqrt(up) * (0.9 + 0.1 * up)); // within 0.01 of up to the 0.55
+    float s = max(dot(d, towardsSun), 0.0);
+    float s4 = s * s;
+    s4 *= s4;
+    float s128 = s4 * s4; // s to the 8th, then squared up to the 128th
+    s128 *= s128;
+    s128 *= s128;
+    s128 *= s128;
+    s128 *= s128;
+    float s256 = s128 * s128;
+    float s900 = s256 * s256 * s256 * s128 * s4;
+    sky += sunLight * (s900 * 1.2 + s4 * s4 * s4 * 0.12);
     fragColor = vec4(sky, 1.0);
 }
 )";
