@@ -4,9 +4,10 @@
 //
 // The fair baseline is Bullet with no game code: the level's own static colliders (solid ones and
 // trigger volumes), copies of the level's own vehicles (chassis, wheels, tuning, the trigger
-// volumes they carry) as many as were live on average, each on the game's ground ray, in a world
-// with the game's broadphase, bounds setting, pool sizes and pair filter (as in the level, no
-// trigger pairs with a static solid), driving steady circles for as many steps as the level took.
+// volumes they carry) as many as were driven on average, each on the game's ground ray, and as
+// many resting kinematic copies of their chassis as there were wrecks on average, in a world with
+// the game's broadphase, bounds setting, pool sizes and pair filter (as in the level, no trigger
+// pairs with a static solid), driving steady circles for as many steps as the level took.
 // Both are timed in processor time of the thread, a baseline run after each play, and the ratio
 // is the quickest play to the quickest baseline run (as many runs on each side).
 // Machines are noisy; the ratio holds where absolute figures do not. Goals: every level at most
@@ -147,10 +148,11 @@ LevelCopy copyLevel(const Engine& engine, PhysicsWorld& physics) {
 }
 
 // Bullet with nothing of ours but the ground ray: the level's statics and `count` of its
-// vehicles (taken in turn; a second round stands 5 m higher), each driving a steady circle.
+// vehicles (taken in turn; a second round stands 5 m higher), each driving a steady circle, and
+// `wrecks` resting kinematic copies of their chassis (as the game's wrecks rest), 20 m aside.
 class FairBaseline {
 public:
-    FairBaseline(const LevelCopy& level, int count)
+    FairBaseline(const LevelCopy& level, int count, int wrecks)
         : collision_(physics::poolSizes()), dispatcher_(&collision_),
           world_(&dispatcher_, &broadphase_, &solver_, &collision_) {
         world_.setGravity(btVector3(0, -9.81f, 0));
@@ -173,6 +175,9 @@ public:
             addVehicle(level.vehicles[static_cast<std::size_t>(i) % level.vehicles.size()],
                        5.0f * static_cast<float>(round));
         }
+        for (int i = 0; i < wrecks && !level.vehicles.empty(); ++i)
+            addWreck(level.vehicles[static_cast<std::size_t>(i) % level.vehicles.size()],
+                     20.0f * static_cast<float>(i + 1));
     }
     ~FairBaseline() {
         for (auto& t : triggers_)
@@ -222,12 +227,31 @@ private:
         return o;
     }
 
-    void addVehicle(const LevelCopy::Vehicle& copied, float lift) {
+    std::unique_ptr<btCompoundShape> chassisShape(const LevelCopy::Vehicle& copied) {
         auto compound = std::make_unique<btCompoundShape>();
         for (const LevelCopy::Part& p : copied.parts) {
             shapes_.push_back(copyShape(*p.shape));
             compound->addChildShape(p.frame, shapes_.back().get());
         }
+        return compound;
+    }
+
+    void addWreck(const LevelCopy::Vehicle& copied, float aside) {
+        std::unique_ptr<btCompoundShape> compound = chassisShape(copied);
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, compound.get());
+        info.m_startWorldTransform = copied.frame;
+        info.m_startWorldTransform.getOrigin() += btVector3(aside, 0, 0);
+        shapes_.push_back(std::move(compound));
+        bodies_.push_back(std::make_unique<btRigidBody>(info));
+        btRigidBody& wreck = *bodies_.back();
+        wreck.setCollisionFlags(wreck.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        world_.addRigidBody(&wreck, btBroadphaseProxy::StaticFilter,
+                            btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        wreck.forceActivationState(ISLAND_SLEEPING);
+    }
+
+    void addVehicle(const LevelCopy::Vehicle& copied, float lift) {
+        std::unique_ptr<btCompoundShape> compound = chassisShape(copied);
         btRigidBody::btRigidBodyConstructionInfo info(copied.mass, nullptr, compound.get(), copied.inertia);
         info.m_startWorldTransform = copied.frame;
         info.m_startWorldTransform.getOrigin() += btVector3(0, lift, 0);
@@ -274,8 +298,8 @@ private:
 };
 
 // Processor seconds of one baseline run of `steps` steps.
-double baselineSeconds(const LevelCopy& level, int vehicles, long steps) {
-    FairBaseline baseline(level, vehicles);
+double baselineSeconds(const LevelCopy& level, int vehicles, int wrecks, long steps) {
+    FairBaseline baseline(level, vehicles, wrecks);
     const double start = threadSeconds();
     for (long i = 0; i < steps; ++i)
         baseline.step();
@@ -351,7 +375,8 @@ void WholeLevelHeadless(benchmark::State& state) {
 
     double gameSeconds = 0;
     double levelSeconds = 0;
-    double vehicleFrames = 0;
+    double vehicleFrames = 0; // driven vehicles a frame, summed
+    double wreckFrames = 0;
     long frames = 0;
     long steps = 0;
     LevelCopy copy;
@@ -359,9 +384,14 @@ void WholeLevelHeadless(benchmark::State& state) {
     const auto frame = [&] {
         engine->tick(ScenarioRunner::frameSeconds);
         std::size_t built = 0;
-        engine->forEachLive<VehicleController>(
-            [&](const VehicleController& c) { built += vehicle::Access::bulletVehicle(c) ? 1 : 0; });
-        vehicleFrames += static_cast<double>(built);
+        std::size_t driven = 0; // a wreck's chassis is kinematic: it rests, carried by nothing
+        engine->forEachLive<VehicleController>([&](const VehicleController& c) {
+            const btRaycastVehicle* v = vehicle::Access::bulletVehicle(c);
+            built += v ? 1 : 0;
+            driven += v && !v->getRigidBody()->isKinematicObject() ? 1 : 0;
+        });
+        vehicleFrames += static_cast<double>(driven);
+        wreckFrames += static_cast<double>(built - driven);
         ++frames;
         if (built > copy.vehicles.size()) { // the vehicles are built in their first step
             const double copyStart = threadSeconds();
@@ -376,8 +406,9 @@ void WholeLevelHeadless(benchmark::State& state) {
     double bestBaseline = 0;
     int baselineRuns = 0;
     int vehicles = 1;
+    int wrecks = 0;
     const auto runBaseline = [&] {
-        const double seconds = baselineSeconds(copy, vehicles, steps);
+        const double seconds = baselineSeconds(copy, vehicles, wrecks, steps);
         bestBaseline = baselineRuns++ == 0 ? seconds : std::min(bestBaseline, seconds);
     };
     std::string failure;
@@ -394,6 +425,7 @@ void WholeLevelHeadless(benchmark::State& state) {
         const double startedAt = engine->time().time;
         const std::uint64_t stepsBefore = physics.stepCount();
         const double framesBefore = vehicleFrames;
+        const double wreckFramesBefore = wreckFrames;
         const long framesCountBefore = frames;
         const double playStart = threadSeconds();
         autoplay(*engine, -1, frame);
@@ -410,8 +442,9 @@ void WholeLevelHeadless(benchmark::State& state) {
         if (copy.vehicles.empty())
             continue;
         state.PauseTiming();
-        const double live = (vehicleFrames - framesBefore) / static_cast<double>(frames - framesCountBefore);
-        vehicles = std::max(1, static_cast<int>(std::lround(live)));
+        const auto playFrames = static_cast<double>(frames - framesCountBefore);
+        vehicles = std::max(1, static_cast<int>(std::lround((vehicleFrames - framesBefore) / playFrames)));
+        wrecks = static_cast<int>(std::lround((wreckFrames - wreckFramesBefore) / playFrames));
         runBaseline();
         state.ResumeTiming();
     }
@@ -435,6 +468,7 @@ void WholeLevelHeadless(benchmark::State& state) {
     state.counters["level_game_seconds"] = gameSeconds / plays;
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["vehicles"] = vehicles;
+    state.counters["wrecks"] = wrecks;
     state.counters["statics"] = static_cast<double>(copy.statics.size());
     const bool quick = bench::shortRun();
     state.counters["ratio_to_fair_baseline"] = ratio;
