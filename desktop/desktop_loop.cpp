@@ -194,10 +194,10 @@ void DesktopLoop::draw(Texture* capture) {
     if (overlay_)
         drawDebugOverlay(engine_, frameStats_, scene_.lastFrame().drawCalls, window_.size());
     parts_.ui = clock.lap();
+    idleMemory_.afterFrame(); // a release runs beside the wait for the finished picture
+    parts_.housekeeping = clock.lap();
     window_.endFrame(capture);
     parts_.present = clock.lap();
-    idleMemory_.afterFrame();
-    parts_.housekeeping = clock.lap();
 }
 
 } // namespace wp

@@ -124,18 +124,54 @@ std::uint64_t releaseIdleMemory() {
     return before > after ? before - after : 0;
 }
 
+IdleMemoryRelease::IdleMemoryRelease() : worker_([this] { work(); }) {}
+
+IdleMemoryRelease::~IdleMemoryRelease() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
 void IdleMemoryRelease::afterFrame() {
     if (++frames_ < framesBetweenLooks)
         return;
     frames_ = 0;
-    if (residentBytes() >= residentAfterRelease_ + growthBytes)
-        releaseNow();
+    if (residentBytes() < residentAfterRelease_ + growthBytes)
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        wanted_ = true;
+    }
+    changed_.notify_all();
 }
 
 void IdleMemoryRelease::releaseNow() {
     releaseIdleMemory();
     residentAfterRelease_ = residentBytes();
     frames_ = 0;
+}
+
+void IdleMemoryRelease::waitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !wanted_; });
+}
+
+void IdleMemoryRelease::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return wanted_ || stopping_; });
+        if (stopping_)
+            return;
+        lock.unlock();
+        releaseIdleMemory();
+        residentAfterRelease_ = residentBytes();
+        lock.lock();
+        wanted_ = false;
+        changed_.notify_all();
+    }
 }
 
 } // namespace wp

@@ -2,8 +2,12 @@
 // handing the heap's free pages back. Linux only; elsewhere it reads zero and releases nothing.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 namespace wp {
 
@@ -32,18 +36,31 @@ struct ResidentMemory {
 std::uint64_t releaseIdleMemory();
 
 // Releases idle memory when resident memory has grown by `growthBytes` since the last release:
-// call once a frame; it looks every `framesBetweenLooks` frames.
+// call once a frame; it looks every `framesBetweenLooks` frames, and the release (a millisecond
+// or more) runs on a thread of its own, off the frame's path.
 class IdleMemoryRelease {
 public:
     static constexpr std::uint64_t growthBytes = 4u << 20;
     static constexpr int framesBetweenLooks = 30;
 
+    IdleMemoryRelease();
+    ~IdleMemoryRelease();
+    IdleMemoryRelease(const IdleMemoryRelease&) = delete;
+    IdleMemoryRelease& operator=(const IdleMemoryRelease&) = delete;
+
     void afterFrame();
-    void releaseNow();
+    void releaseNow();    // on the calling thread
+    void waitUntilIdle(); // until a release asked for has run
 
 private:
-    std::uint64_t residentAfterRelease_ = 0;
+    void work();
+
+    std::atomic<std::uint64_t> residentAfterRelease_{0};
     int frames_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool wanted_ = false, stopping_ = false;
+    std::thread worker_;
 };
 
 } // namespace wp

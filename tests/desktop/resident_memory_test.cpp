@@ -67,8 +67,10 @@ TEST(ResidentMemory, FreeHeapGoesBackOnceItHasGrown) {
     const std::uint64_t held = residentBytes();
     for (int i = 1; i < IdleMemoryRelease::framesBetweenLooks; ++i)
         release.afterFrame();
+    release.waitUntilIdle();
     EXPECT_GE(residentBytes() + megabyte, held) << "nothing released between looks";
     release.afterFrame();
+    release.waitUntilIdle();
     EXPECT_LT(residentBytes() + 12 * megabyte, held) << "the free heap pages went back at the look";
     std::free(fence);
 }
