@@ -131,7 +131,18 @@ int ObjectivesHandler::totalEnemies() const {
     return 0;
 }
 
+void ObjectivesHandler::buildMissionOnce(int index) {
+    if (!buildMission || !validIndex(index, AllMissions.size()))
+        return;
+    missionsBuilt_.resize(AllMissions.size());
+    if (missionsBuilt_[static_cast<std::size_t>(index)])
+        return;
+    missionsBuilt_[static_cast<std::size_t>(index)] = true;
+    AllMissions[static_cast<std::size_t>(index)] = buildMission(index);
+}
+
 void ObjectivesHandler::InitMission(int index) {
+    buildMissionOnce(index);
     if (validIndex(index, AllMissions.size()))
         CurrentMission = index;
     else
@@ -140,6 +151,7 @@ void ObjectivesHandler::InitMission(int index) {
 }
 
 void ObjectivesHandler::InitObjective(int index) {
+    buildMissionOnce(CurrentMission); // the runner may have set it
     const Objective* objective = objectiveAt(index);
     if (!objective)
         return;
@@ -152,6 +164,7 @@ void ObjectivesHandler::InitObjective(int index) {
 }
 
 void ObjectivesHandler::ClearObjective(int index) {
+    buildMissionOnce(CurrentMission); // the runner may have set it
     const Objective* objective = objectiveAt(index);
     if (!objective)
         return;
@@ -161,6 +174,7 @@ void ObjectivesHandler::ClearObjective(int index) {
 }
 
 void ObjectivesHandler::Progressed() {
+    buildMissionOnce(CurrentMission); // the runner may have set it
     const Mission* mission = currentMission();
     if (!mission) {
         log::error("ObjectivesHandler: objective done, but level " + std::to_string(CurrentMission) +

@@ -8,6 +8,7 @@
 #include "platform/per_engine.h"
 #include "platform/ui.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,16 @@ public:
     Ref<Label> missiontext;
     Ref<Label> enemycount;
     std::vector<Ref<GameObject>> LevelsEnv; // one environment per mode, all inactive as built
-    std::vector<Mission> AllMissions;       // per level index
+    std::vector<Mission> AllMissions;       // per level index; see buildMission
     std::vector<int> spawnPoints;           // per level index: the element of player_pos it starts on
     std::vector<std::string> missionTexts;  // per level index: what missiontext shows
+    // Makes a level's mission with its objects. When set, an element of AllMissions is empty until
+    // buildMissionOnce fills it (the scene builds the level that plays, the handler any other it
+    // moves to); when unset, AllMissions is used as it stands.
+    std::function<Mission(int)> buildMission;
+
+    // Fills AllMissions[index] with buildMission the first time it is asked for that index.
+    void buildMissionOnce(int index);
 
     // Vehicle choice, then environment, spawn point and mission text.
     void awake() override;
@@ -67,8 +75,9 @@ private:
 
     int CurrentMission = 0;
     int CurrentObjective = 0;
-    int enemies = 0;     // still to wreck for the current kill objective
-    int enemy_count = 0; // wrecked so far in the level
+    int enemies = 0;                  // still to wreck for the current kill objective
+    int enemy_count = 0;              // wrecked so far in the level
+    std::vector<bool> missionsBuilt_; // per level index, by buildMissionOnce
 };
 
 } // namespace wp

@@ -65,37 +65,39 @@ GameObject& buildSpawn(Scene& s, GameObject& parent, const Placement& p, int ind
 
 } // namespace
 
-MissionObjects buildMissions(Scene& s, const GameData& data, const std::vector<GameObject*>& environments,
-                             const BayRefs& refs) {
-    MissionObjects out;
-    for (int level = 0; level < static_cast<int>(data.levels.size()); ++level) {
-        const LevelDef& def = data.levels[static_cast<std::size_t>(level)];
-        const LevelMode* mode = data.modes.modeOfLevel(level);
-        GameObject* arena = mode && static_cast<std::size_t>(mode->number) < environments.size()
-                                ? environments[static_cast<std::size_t>(mode->number)]
-                                : nullptr;
-        GameObject& parent = s.create(levelTag(level), arena);
-        Mission mission;
-        int enemies = 0, bays = 0, props = 0;
-        for (const ObjectiveDef& o : def.objectives) {
-            Objective objective{o.kind, {}};
-            for (const EnemyDef& e : o.enemies) {
-                GameObject& enemy = buildEnemy(s, parent, *data.enemyKind(e.kind), e, refs.viewer,
-                                               levelTag(level) + " Enemy " + std::to_string(++enemies));
-                objective.AssociatedObjects.push_back({false, &enemy}); // wrecks stay where they stopped
-                out.enemies.push_back(&enemy);
-            }
-            for (const BayDef& b : o.bays)
-                objective.AssociatedObjects.push_back(
-                    {true, &buildBay(s, parent, b, refs, levelTag(level) + " Bay " + std::to_string(++bays))});
-            for (const PropDef& p : o.props)
-                objective.AssociatedObjects.push_back(
-                    {p.hideAfter, &buildProp(s, parent, p, levelTag(level) + " Prop " + std::to_string(++props))});
-            mission.Objectives.push_back(std::move(objective));
-        }
-        out.missions.push_back(std::move(mission));
-    }
+GameObject* arenaOfLevel(const GameData& data, int level, const std::vector<GameObject*>& environments) {
+    const LevelMode* mode = data.modes.modeOfLevel(level);
+    return mode && static_cast<std::size_t>(mode->number) < environments.size()
+               ? environments[static_cast<std::size_t>(mode->number)]
+               : nullptr;
+}
 
+LevelMission buildMission(Scene& s, const GameData& data, int level, GameObject* arena, const BayRefs& refs) {
+    LevelMission out;
+    const LevelDef& def = data.levels[static_cast<std::size_t>(level)];
+    GameObject& parent = s.create(levelTag(level), arena);
+    int enemies = 0, bays = 0, props = 0;
+    for (const ObjectiveDef& o : def.objectives) {
+        Objective objective{o.kind, {}};
+        for (const EnemyDef& e : o.enemies) {
+            GameObject& enemy = buildEnemy(s, parent, *data.enemyKind(e.kind), e, refs.viewer,
+                                           levelTag(level) + " Enemy " + std::to_string(++enemies));
+            objective.AssociatedObjects.push_back({false, &enemy}); // wrecks stay where they stopped
+            out.enemies.push_back(&enemy);
+        }
+        for (const BayDef& b : o.bays)
+            objective.AssociatedObjects.push_back(
+                {true, &buildBay(s, parent, b, refs, levelTag(level) + " Bay " + std::to_string(++bays))});
+        for (const PropDef& p : o.props)
+            objective.AssociatedObjects.push_back(
+                {p.hideAfter, &buildProp(s, parent, p, levelTag(level) + " Prop " + std::to_string(++props))});
+        out.mission.Objectives.push_back(std::move(objective));
+    }
+    return out;
+}
+
+SpawnObjects buildSpawns(Scene& s, const GameData& data) {
+    SpawnObjects out;
     // Spawn point k is level k's; one that no level starts on (9, which starts on 8's) repeats the
     // one its level starts on, to keep the numbering. Those after the last one a level starts on
     // (29) are left out.

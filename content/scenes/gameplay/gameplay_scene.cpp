@@ -113,21 +113,35 @@ void wireManager(GameManager& m, const GameplayUi& ui, const Cameras& cameras) {
     m.btsound = AudioClip{"button_click"};
 }
 
-// Each environment's surface drives the player's vehicles and the enemies of its levels.
-void listDrivers(const std::vector<GameObject*>& environments, const std::vector<GameObject*>& vehicles,
-                 const std::vector<GameObject*>& enemies) {
-    auto add = [](GameObject& env, GameObject& vehicle) {
-        VehicleController* drive = vehicle.getComponent<VehicleController>();
-        env.getComponent<GroundSurface>()->drivers.push_back({drive, drive->grip});
-    };
-    for (GameObject* env : environments) {
-        for (GameObject* v : vehicles)
-            add(*env, *v);
-        for (GameObject* e : enemies)
-            if (env->isAncestorOf(*e))
-                add(*env, *e);
-    }
+void addDriver(GameObject& environment, GameObject& vehicle) {
+    VehicleController* drive = vehicle.getComponent<VehicleController>();
+    environment.getComponent<GroundSurface>()->drivers.push_back({drive, drive->grip});
 }
+
+// What a level's mission is built from whenever the objectives handler asks for one: its objects
+// go under the environment of its mode, whose surface drives its enemies.
+struct MissionBuilder {
+    Scene* scene;
+    const GameData* data;
+    std::vector<Ref<GameObject>> environments;
+    Ref<GameObject> barFrame;
+    Ref<FilledImage> barFill;
+    Ref<AudioSource> sound;
+    Ref<GameObject> viewer;
+
+    Mission operator()(int level) const {
+        std::vector<GameObject*> arenas;
+        for (const Ref<GameObject>& e : environments)
+            arenas.push_back(e.get());
+        GameObject* arena = arenaOfLevel(*data, level, arenas);
+        LevelMission built =
+            buildMission(*scene, *data, level, arena, {barFrame.get(), barFill.get(), sound.get(), viewer.get()});
+        if (arena)
+            for (GameObject* enemy : built.enemies)
+                addDriver(*arena, *enemy);
+        return std::move(built.mission);
+    }
+};
 
 // The ghost car of the best win, its looks for each player vehicle, and its switch on the pause
 // panel (between the title and the row of buttons).
@@ -197,12 +211,19 @@ void buildGameplayScene(Scene& s) {
         handler.vehicles.emplace_back(vehicles.back());
         ghost.looks.emplace_back(&buildVehicleLooks(s, data.vehicles[i], &ghost.gameObject()));
     }
-    MissionObjects missions =
-        buildMissions(s, data, environments, {ui.parkingFrame, ui.parkingFill, &baySound, cameras.main});
-    listDrivers(environments, vehicles, missions.enemies);
-    handler.AllMissions = std::move(missions.missions);
-    handler.player_pos = std::move(missions.spawns);
-    handler.spawnPoints = std::move(missions.spawnPoints);
+    // Each environment's surface drives the player's vehicles and the enemies of its levels.
+    for (GameObject* env : environments)
+        for (GameObject* v : vehicles)
+            addDriver(*env, *v);
+    // The level that plays is built now, any other when the handler moves to it.
+    handler.buildMission = MissionBuilder{
+        &s,        &data,       {environments.begin(), environments.end()}, ui.parkingFrame, ui.parkingFill,
+        &baySound, cameras.main};
+    handler.AllMissions.resize(data.levels.size());
+    handler.buildMissionOnce(level);
+    SpawnObjects spawns = buildSpawns(s, data);
+    handler.player_pos = std::move(spawns.spawns);
+    handler.spawnPoints = std::move(spawns.spawnPoints);
     for (const LevelDef& l : data.levels) {
         handler.totalenemies.push_back(l.totalenemies);
         handler.missionTexts.push_back(l.missionText);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ios>
+#include <string>
 
 namespace wp {
 namespace {
@@ -14,10 +15,15 @@ namespace {
 using test::AutoplayGame;
 using test::StateHash;
 
-// Poses of every vehicle (player and enemies, wrecked or not) to the bit.
-void addVehiclePoses(const Engine& engine, StateHash& hash) {
+// Poses of every vehicle of the level that played (player and enemies, wrecked or not) to the
+// bit. Enemies of other levels ("L05 Enemy 1" while level index 3, "L04", plays) are left out:
+// the scene builds them only when the game moves to their level.
+void addVehiclePoses(const Engine& engine, int level, StateHash& hash) {
+    const std::string own = "L" + std::string(level < 9 ? "0" : "") + std::to_string(level + 1) + " ";
     engine.forEachObject([&](GameObject& o) {
         if (!o.getComponent<VehicleController>())
+            return;
+        if (o.name.find(" Enemy ") != std::string::npos && o.name.rfind(own, 0) != 0)
             return;
         const Vec3 p = o.position();
         const Quat q = o.rotation();
@@ -31,7 +37,7 @@ TEST(Determinism, ThreeLevelsEndInTheSameState) {
     // A change of physics, of the vehicle kit or of these levels that moves this hash updates it
     // here, in the same commit, on purpose. Anything else that moves it is a fault: a result
     // that depends on the build, on memory addresses or on the order of a hashed container.
-    constexpr std::uint64_t expected = 0x65826228f1769d86;
+    constexpr std::uint64_t expected = 0x57628fc10a2da106;
 
     struct Play {
         int level;   // level index
@@ -47,7 +53,7 @@ TEST(Determinism, ThreeLevelsEndInTheSameState) {
         game.open(play.level, play.vehicle);
         game.play();
         ASSERT_TRUE(AutoplayGame::shown(game.manager().Sucesspanel));
-        addVehiclePoses(*game.engine, hash);
+        addVehiclePoses(*game.engine, play.level, hash);
     }
     hash.add(static_cast<std::uint64_t>(game.engine->store().getInt("TotalEarning")));
     hash.add(game.engine->time().frameCount);

@@ -157,6 +157,7 @@ TEST_F(LevelScene, EveryEnemyIsBuiltTheWayTheDamageComponentsReadIt) {
     ASSERT_EQ(handler_->AllMissions.size(), 30u);
     int enemies = 0;
     for (std::size_t level = 0; level < handler_->AllMissions.size(); ++level) {
+        handler_->buildMissionOnce(static_cast<int>(level));
         int counted = 0;
         for (std::size_t o = 0; o < handler_->AllMissions[level].Objectives.size(); ++o) {
             const Objective& objective = handler_->AllMissions[level].Objectives[o];
@@ -190,6 +191,55 @@ TEST_F(LevelScene, EveryEnemyIsBuiltTheWayTheDamageComponentsReadIt) {
     }
     EXPECT_GT(enemies, 60);
     EXPECT_EQ(handler_->player_pos.size(), 29u);
+}
+
+// Names of every loaded object, active or not, with how many carry each.
+std::map<std::string, int> objectNames(const Engine& engine) {
+    std::map<std::string, int> names;
+    engine.forEachObject([&](GameObject& o) { ++names[o.name]; });
+    return names;
+}
+
+TEST_F(LevelScene, OnlyTheLevelThatPlaysIsBuiltAndAnotherWhenTheMissionMovesToIt) {
+    open(15); // "L16", in the environment of mode 1
+    std::map<std::string, int> names = objectNames(*engine_);
+    EXPECT_EQ(names["L16"], 1);
+    EXPECT_EQ(names["L16 Enemy 1"], 1);
+    for (const char* other : {"L01", "L15", "L17", "L30", "L01 Enemy 1", "L17 Enemy 1"})
+        EXPECT_EQ(names.count(other), 0u) << other;
+    EXPECT_EQ(names["Spawn00"], 1) << "every level's spawn point is built";
+    EXPECT_EQ(names["Spawn28"], 1);
+    EXPECT_EQ(handler_->AllMissions.size(), 30u);
+    EXPECT_TRUE(handler_->AllMissions[3].Objectives.empty());
+
+    // Level index 12 ("L13") plays in the same environment: moving to it builds its objects
+    // there, driven by that environment's surface, and shows those of its first objective.
+    const GroundSurface* surface = handler_->LevelsEnv[1]->getComponent<GroundSurface>();
+    const std::size_t drivers = surface->drivers.size();
+    std::size_t enemies = 0;
+    for (const ObjectiveDef& o : shipped().levels[12].objectives)
+        enemies += o.enemies.size();
+    ASSERT_GT(enemies, 0u);
+    handler_->InitMission(12);
+    EXPECT_EQ(handler_->missionIndex(), 12);
+    const Mission& mission = handler_->AllMissions[12];
+    ASSERT_EQ(mission.Objectives.size(), shipped().levels[12].objectives.size());
+    ASSERT_FALSE(mission.Objectives[0].AssociatedObjects.empty());
+    for (const AssociateObject& a : mission.Objectives[0].AssociatedObjects) {
+        ASSERT_TRUE(a.AssociatedObject);
+        EXPECT_TRUE(a.AssociatedObject->activeInHierarchy()) << a.AssociatedObject->name;
+        EXPECT_TRUE(handler_->LevelsEnv[1]->isAncestorOf(*a.AssociatedObject)) << a.AssociatedObject->name;
+    }
+    EXPECT_EQ(surface->drivers.size(), drivers + enemies);
+
+    // Asked again, the same objects: nothing is built twice.
+    handler_->InitMission(12);
+    handler_->InitMission(15);
+    names = objectNames(*engine_);
+    EXPECT_EQ(names["L13"], 1);
+    EXPECT_EQ(names["L16"], 1);
+    EXPECT_EQ(names["L16 Enemy 1"], 1);
+    EXPECT_EQ(surface->drivers.size(), drivers + enemies);
 }
 
 TEST_F(LevelScene, EveryPlayerVehicleCanBeHurtParkAndBeWrecked) {
