@@ -652,18 +652,7 @@ void SceneRenderer::drawFaded(const ShapeList& faded, const Mat4& viewProjection
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glUseProgram(depth_.id);
-    uniform(depth_.at("sunViewProjection"), viewProjection);
-    for (const ShapeBatch& b : faded.batches) {
-        const GpuMesh& mesh = meshOf(b);
-        glBindVertexArray(mesh.vertexArray);
-        pointInstancesAt(instanceBase_.faded + b.first);
-        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
-        ++stats_.drawCalls;
-        stats_.vertices += mesh.vertexCount * static_cast<int>(b.count);
-    }
+    drawDepth(faded, instanceBase_.faded, viewProjection);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
@@ -671,6 +660,23 @@ void SceneRenderer::drawFaded(const ShapeList& faded, const Mat4& viewProjection
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawShapes(faded, instanceBase_.faded);
     glDepthFunc(GL_LESS);
+}
+
+// The list's depth alone, seen through `viewProjection` (the sun's for shadows, the camera's for
+// faded shapes); `base`: where the list starts in the frame's instances.
+void SceneRenderer::drawDepth(const ShapeList& list, std::size_t base, const Mat4& viewProjection) {
+    glUseProgram(depth_.id);
+    uniform(depth_.at("sunViewProjection"), viewProjection);
+    for (const ShapeBatch& b : list.batches) {
+        const GpuMesh& mesh = meshOf(b);
+        glBindVertexArray(mesh.vertexArray);
+        pointInstancesAt(base + b.first);
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        stats_.vertices += mesh.vertexCount * static_cast<int>(b.count);
+    }
 }
 
 void SceneRenderer::drawShadows(const ShapeList& casters, const Mat4& sunView) {
@@ -683,17 +689,7 @@ void SceneRenderer::drawShadows(const ShapeList& casters, const Mat4& sunView) {
     glDisable(GL_CULL_FACE); // thin shapes must cast from either side
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3);
-    glUseProgram(depth_.id);
-    uniform(depth_.at("sunViewProjection"), sunView);
-    for (const ShapeBatch& b : casters.batches) {
-        const GpuMesh& mesh = meshOf(b);
-        glBindVertexArray(mesh.vertexArray);
-        pointInstancesAt(instanceBase_.casters + b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(b.count));
-        ++stats_.drawCalls;
-        stats_.vertices += mesh.vertexCount * static_cast<int>(b.count);
-    }
+    drawDepth(casters, instanceBase_.casters, sunView);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -73,6 +73,7 @@ private:
     void drawSky(const Camera& camera, float aspect, Color horizon, Color zenith);
     void drawShapes(const ShapeList& list, std::size_t base); // base: where the list starts in the instances
     void drawFaded(const ShapeList& faded, const Mat4& viewProjection);
+    void drawDepth(const ShapeList& list, std::size_t base, const Mat4& viewProjection);
     void drawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up);
     void smoothOnto(const Target& source, int windowWidth, int windowHeight);
     void pointInstancesAt(std::size_t first);
