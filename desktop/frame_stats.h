@@ -34,8 +34,6 @@ struct FrameParts {
     double ui = 0;           // the UI, HUD and overlays into ImGui's lists
     double present = 0;      // ImGui's drawing and the swap
     double housekeeping = 0; // idle memory handed back
-
-    [[nodiscard]] double total() const { return events + tick + sound + uiBuild + scene + ui + present + housekeeping; }
 };
 
 // Milliseconds since it was made or last read.

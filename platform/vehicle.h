@@ -97,6 +97,8 @@ public:
 
     // km/h along the vehicle's forward axis; negative while reversing.
     [[nodiscard]] float speed() const;
+    // km/h of `body` along `forward` (a unit vector): speed() for a heading already read.
+    [[nodiscard]] static float speedAlong(const RigidBody& body, Vec3 forward);
     // Current steering angle of the steered wheels, degrees (right > 0).
     [[nodiscard]] float steerAngle() const;
     [[nodiscard]] int wheelsOnGround() const;

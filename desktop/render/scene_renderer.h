@@ -29,7 +29,7 @@ public:
     void draw(const Engine& engine, Vec2 viewportPixels);
 
     // Sunlight comes from this way (unit vector towards the sun).
-    static constexpr Vec3 towardsSun{0.42f, 0.8f, 0.3f};
+    static constexpr Vec3 towardsSun = towardsTheSun;
 
     struct Stats {
         int drawCalls = 0;

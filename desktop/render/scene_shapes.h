@@ -43,6 +43,9 @@ struct SceneShapes {
     ShapeList casters;    // opaque shapes near `shadowFocus` that stand above the ground, coarse
 };
 
+// The way the sun's light comes from (not unit length): shading, the sky and the shadow map.
+inline constexpr Vec3 towardsTheSun{0.42f, 0.8f, 0.3f};
+
 struct ShapeQuery {
     Mat4 viewProjection;
     Vec3 eye;
@@ -50,7 +53,7 @@ struct ShapeQuery {
     float shadowReach = 0; // 0: no casters
     Vec3 shadowFocus;
     // The shadow map spans shadowReach across the sunlight round shadowFocus, seen from this way.
-    Vec3 towardsSun{0.42f, 0.8f, 0.3f};
+    Vec3 towardsSun = towardsTheSun;
     // The view's focal length in pixels (half the target's height over the tangent of half the
     // field of view): round shapes far enough to stray under half a pixel are drawn coarser.
     // 0: every shape at full detail.

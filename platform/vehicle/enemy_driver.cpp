@@ -127,9 +127,8 @@ void EnemyDriver::fixedUpdate() {
         return;
     }
     // Aim where the target will be by the time we get there, as far ahead as eagerness allows.
-    // Its speed as VehicleController::speed() gives it, along the heading already read.
     const RigidBody* body = self->body();
-    const float kmh = body ? dot(body->velocity(), sight.me.rotation * Vec3{0, 0, 1}) * 3.6f : 0.0f;
+    const float kmh = body ? VehicleController::speedAlong(*body, sight.me.rotation * Vec3{0, 0, 1}) : 0.0f;
     const float closing = std::max(std::abs(kmh) / 3.6f, 3.0f);
     const float lead = eagerness * std::min(length(toGoal) / closing, maxLead);
     const Vec3 aim = sight.me.rotation.inverse() * (toGoal + sight.goalVelocity * lead);

@@ -83,7 +83,11 @@ float VehicleController::speed() const {
     return b ? speedOf(*b) : 0.0f;
 }
 
-float VehicleController::speedOf(const RigidBody& b) const { return dot(b.velocity(), gameObject().forward()) * 3.6f; }
+float VehicleController::speedOf(const RigidBody& b) const { return speedAlong(b, gameObject().forward()); }
+
+float VehicleController::speedAlong(const RigidBody& body, Vec3 forward) {
+    return dot(body.velocity(), forward) * 3.6f;
+}
 
 float VehicleController::steerAngle() const { return steer_ * radToDeg; }
 
